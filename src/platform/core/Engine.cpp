@@ -1,0 +1,306 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+
+namespace vm {
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      routines_(time_, log_),
+      services_(std::move(config_.services)),
+      random_(config_.seed) {
+  if (!services_.prefs) services_.prefs = SqlitePrefsStore::openInMemory();
+  if (!services_.links) services_.links = std::make_unique<RecordingLinkOpener>();
+  if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
+  physics_ = std::make_unique<PhysicsWorld>(*this, config_.fixedStep);
+  lasting_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
+}
+
+Engine::~Engine() {
+  // Everything goes through OnDisable while the services still exist.
+  unloadScenes();
+  lasting_->walk([&](SceneObject& o) { markDestroyed(o); });
+  for (const auto& root : lasting_->roots()) destroyedObjects_.push_back(root);
+  flushDestroyed();
+  lasting_.reset();
+  physics_.reset();
+}
+
+// --- the frame loop -----------------------------------------------------------
+
+void Engine::tick(double unscaledSeconds) {
+  input_.beginFrame();                 // 1. input snapshot
+  time_.beginFrame(unscaledSeconds);
+  applyPendingLoad();                  // 2. scene loads, Awake, Start
+  startPending();
+  physics_->advance(time_.deltaTime());  // 3. fixed physics steps and their events
+  if (dispatchDirty_) rebuildDispatch();
+  for (std::size_t i = 0; i < updateList_.size(); ++i) {  // 4. Update
+    Component* c = updateList_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+  routines_.resumeDue();               // 5. routines and delayed calls
+  if (dispatchDirty_) rebuildDispatch();
+  for (std::size_t i = 0; i < lateUpdateList_.size(); ++i) {  // 6. LateUpdate, removals
+    Component* c = lateUpdateList_[i];
+    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  }
+  flushDestroyed();
+}
+
+void Engine::run(std::uint64_t frames) {
+  for (std::uint64_t i = 0; i < frames && !quitRequested_; ++i) tick();
+}
+
+void Engine::runFor(double seconds) {
+  const double until = time_.unscaledTime() + seconds - 1e-9;
+  while (time_.unscaledTime() < until && !quitRequested_) tick();
+}
+
+void Engine::rebuildDispatch() {
+  updateList_.clear();
+  lateUpdateList_.clear();
+  walkActive([&](SceneObject& o) {
+    for (const auto& c : o.components()) {
+      if (c->type().hasUpdate) updateList_.push_back(c.get());
+      if (c->type().hasLateUpdate) lateUpdateList_.push_back(c.get());
+    }
+  });
+  dispatchDirty_ = false;
+}
+
+void Engine::startPending() {
+  auto pending = std::move(pendingStart_);
+  pendingStart_.clear();
+  for (auto& weak : pending) {
+    auto c = weak.lock();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+// --- lifecycle ------------------------------------------------------------------
+
+void Engine::componentActivated(Component& c) {
+  if (c.isDestroyed()) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.isDestroyed() || !c.object_->activeInHierarchy()) return;
+  }
+  if (!c.enabled_) return;
+  c.OnEnable();
+  if (!c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStart_.push_back(c.weak_from_this());
+  }
+}
+
+void Engine::componentDeactivated(Component& c) {
+  if (c.awoken_ && c.enabled_ && !c.destroyed_) c.OnDisable();
+  // Routines belong to an active object; delayed calls survive deactivation.
+  routines_.stopAll(c);
+}
+
+// --- scenes ----------------------------------------------------------------------
+
+void Engine::registerScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+std::vector<std::string> Engine::registeredScenes() const {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : builders_) names.push_back(name);
+  return names;
+}
+
+void Engine::loadScene(const std::string& name) {
+  if (!hasScene(name)) {
+    log_.error("cannot load scene '" + name + "': no such scene");
+    return;
+  }
+  pendingLoad_ = PendingLoad{name, 0};
+}
+
+void Engine::loadSceneAsync(const std::string& name) {
+  if (!hasScene(name)) {
+    log_.error("cannot load scene '" + name + "': no such scene");
+    return;
+  }
+  pendingLoad_ = PendingLoad{name, 1};
+}
+
+void Engine::applyPendingLoad() {
+  if (!pendingLoad_) return;
+  if (pendingLoad_->framesToWait > 0) {
+    --pendingLoad_->framesToWait;
+    return;
+  }
+  const std::string name = pendingLoad_->scene;
+  pendingLoad_.reset();
+  unloadScenes();
+  buildScene(name);
+}
+
+void Engine::unloadScenes() {
+  for (auto& scene : scenes_) {
+    for (std::size_t i = 0; i < scene->roots().size(); ++i) destroy(*scene->roots()[i]);
+  }
+  flushDestroyed();
+  scenes_.clear();
+}
+
+void Engine::buildScene(const std::string& name) {
+  scenes_.push_back(std::make_unique<Scene>(*this, name));
+  Scene& scene = *scenes_.back();
+  building_ = &scene;
+  builders_.at(name)(scene);
+  building_ = nullptr;
+  // Every Awake of the scene comes before any Start (the next startPending).
+  scene.walk([&](SceneObject& o) {
+    for (std::size_t i = 0; i < o.components().size(); ++i) componentActivated(*o.components()[i]);
+  }, Visit::ActiveOnly);
+  dispatchDirty_ = true;
+}
+
+std::vector<std::string> Engine::loadedSceneNames() const {
+  std::vector<std::string> names;
+  for (const auto& s : scenes_) names.push_back(s->name());
+  if (!lasting_->roots().empty()) names.push_back(lasting_->name());
+  return names;
+}
+
+Scene* Engine::activeScene() const {
+  if (building_) return building_;
+  return scenes_.empty() ? lasting_.get() : scenes_.back().get();
+}
+
+SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
+  Scene& scene = parent ? parent->scene() : *activeScene();
+  return scene.createObject(std::move(name), parent);
+}
+
+void Engine::keepAcrossLoads(SceneObject& object) {
+  SceneObject* root = &object;
+  while (root->parent()) root = root->parent();
+  if (&root->scene() == lasting_.get()) return;
+  auto owned = root->scene().releaseRoot(*root);
+  if (owned) lasting_->adoptRoot(std::move(owned));
+  dispatchDirty_ = true;
+}
+
+void Engine::markDestroyed(SceneObject& object) {
+  object.walk([&](SceneObject& o) {
+    o.destroyed_ = true;
+    for (const auto& c : o.components()) {
+      c->destroyed_ = true;
+      routines_.stopAll(*c);
+      routines_.cancelAllInvokes(*c);
+    }
+  });
+}
+
+void Engine::destroy(SceneObject& object) {
+  if (object.destroyed_) return;
+  if (object.activeInHierarchy() && !isBuilding(object.scene())) object.setActiveInHierarchyChanged(false);
+  markDestroyed(object);
+  destroyedObjects_.push_back(object.shared_from_this());
+  dispatchDirty_ = true;
+}
+
+void Engine::destroy(Component& component) {
+  if (component.destroyed_) return;
+  if (component.awoken_ && component.isActiveAndEnabled()) component.OnDisable();
+  component.destroyed_ = true;
+  routines_.stopAll(component);
+  routines_.cancelAllInvokes(component);
+  destroyedComponents_.push_back(component.shared_from_this());
+  dispatchDirty_ = true;
+}
+
+void Engine::flushDestroyed() {
+  if (destroyedObjects_.empty() && destroyedComponents_.empty()) return;
+  for (auto& c : destroyedComponents_) {
+    auto& list = c->object_->components_;
+    std::erase_if(list, [&](const auto& item) { return item == c; });
+  }
+  destroyedComponents_.clear();
+  auto objects = std::move(destroyedObjects_);
+  destroyedObjects_.clear();
+  for (auto& o : objects) {
+    if (SceneObject* parent = o->parent()) {
+      std::erase_if(parent->children_, [&](const auto& item) { return item == o; });
+    } else {
+      o->scene().releaseRoot(*o);
+    }
+  }
+  dispatchDirty_ = true;
+}
+
+// --- finding ----------------------------------------------------------------------
+
+std::vector<Scene*> Engine::scenesInOrder() const {
+  std::vector<Scene*> order;
+  for (const auto& s : scenes_) order.push_back(s.get());
+  order.push_back(lasting_.get());
+  return order;
+}
+
+void Engine::walkActive(const std::function<void(SceneObject&)>& visitor) const {
+  for (Scene* s : scenesInOrder()) s->walk(visitor, Visit::ActiveOnly);
+}
+
+SceneObject* Engine::find(const std::string& name) const {
+  SceneObject* found = nullptr;
+  walkActive([&](SceneObject& o) {
+    if (!found && o.name() == name) found = &o;
+  });
+  return found;
+}
+
+SceneObject* Engine::findWithTag(const std::string& tag) const {
+  SceneObject* found = nullptr;
+  walkActive([&](SceneObject& o) {
+    if (!found && o.tag() == tag) found = &o;
+  });
+  return found;
+}
+
+std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const {
+  std::vector<SceneObject*> found;
+  walkActive([&](SceneObject& o) {
+    if (o.tag() == tag) found.push_back(&o);
+  });
+  return found;
+}
+
+Component* Engine::findComponentNamed(const std::string& className, const std::string& objectName) const {
+  Component* found = nullptr;
+  walkActive([&](SceneObject& o) {
+    if (found || (!objectName.empty() && o.name() != objectName)) return;
+    for (const auto& c : o.components())
+      if (!c->isDestroyed() && c->enabled() && c->className() == className) {
+        found = c.get();
+        return;
+      }
+  });
+  return found;
+}
+
+// --- random -------------------------------------------------------------------------
+
+int Engine::randomRange(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(random_);
+}
+
+float Engine::randomRange(float minInclusive, float maxInclusive) {
+  if (maxInclusive <= minInclusive) return minInclusive;
+  return std::uniform_real_distribution<float>(minInclusive, maxInclusive)(random_);
+}
+
+}  // namespace vm

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Locale.h"
+#include "platform/core/Log.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/services/Services.h"
+
+namespace vm {
+
+class PhysicsWorld;
+class PrefsStore;
+
+/// How an engine runs; the program's settings fill it.
+struct EngineConfig {
+  /// Frame time of headless runs, seconds.
+  double frameTime = 1.0 / 60.0;
+  /// Physics fixed step, seconds of scaled time.
+  double fixedStep = 0.02;
+  std::uint64_t seed = 1;
+  Locale locale;
+  /// Services to use; the missing ones get their embedded defaults
+  /// (an in-memory store, a recording link opener, the system clock).
+  Services services;
+};
+
+/// One running program: the scenes, the frame loop and clock, the physics
+/// world, the services and the class-wide state of the game's classes.
+/// A fresh Engine is a fresh run; nothing is shared between engines.
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- the frame loop -------------------------------------------------------
+
+  /// Runs one frame of `unscaledSeconds` (headless: the fixed frame time).
+  void tick(double unscaledSeconds);
+  void tick() { tick(config_.frameTime); }
+  /// Runs `frames` fixed frames.
+  void run(std::uint64_t frames);
+  /// Runs whole fixed frames until `seconds` of unscaled time have passed.
+  void runFor(double seconds);
+  double frameTime() const { return config_.frameTime; }
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Log& log() { return log_; }
+  const Locale& locale() const { return config_.locale; }
+  PhysicsWorld& physics() { return *physics_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // --- scenes ---------------------------------------------------------------
+
+  /// Registers the builder of the scene `name`.
+  void registerScene(const std::string& name, SceneBuilder builder);
+  bool hasScene(const std::string& name) const { return builders_.count(name) != 0; }
+  std::vector<std::string> registeredScenes() const;
+  /// Replaces the loaded scenes by `name` at the start of the next frame.
+  void loadScene(const std::string& name);
+  /// The same, a frame later: the scene is prepared in the background.
+  void loadSceneAsync(const std::string& name);
+  /// Names of the loaded scenes, the lasting one included when it holds objects.
+  std::vector<std::string> loadedSceneNames() const;
+  /// The scene new objects go to: the one being built, else the last loaded.
+  Scene* activeScene() const;
+  /// A new object in the active scene.
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  /// Moves the object's root to the lasting scene, which is never unloaded.
+  void keepAcrossLoads(SceneObject& object);
+
+  /// Destroys the object and its subtree: disabled now, removed at the end of the frame.
+  void destroy(SceneObject& object);
+  void destroy(Component& component);
+
+  // --- finding --------------------------------------------------------------
+
+  /// The first active object named `name`, in scene order over every loaded scene.
+  SceneObject* find(const std::string& name) const;
+  SceneObject* findWithTag(const std::string& tag) const;
+  std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+  /// Every active object, in scene order, loaded scenes first, the lasting scene last.
+  void walkActive(const std::function<void(SceneObject&)>& visitor) const;
+  template <class T>
+  T* findObjectOfType() const {
+    T* found = nullptr;
+    walkActive([&](SceneObject& o) {
+      if (!found) found = o.getComponent<T>();
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> found;
+    walkActive([&](SceneObject& o) {
+      for (T* t : o.getComponents<T>()) found.push_back(t);
+    });
+    return found;
+  }
+  /// The first active, enabled component whose class is named `className`.
+  Component* findComponentNamed(const std::string& className, const std::string& objectName = "") const;
+
+  // --- services and program state --------------------------------------------
+
+  Services& services() { return services_; }
+  PrefsStore& prefs() { return *services_.prefs; }
+
+  /// Class-wide state of a game class, created on first use and kept for this run.
+  template <class S>
+  S& classState() {
+    auto& slot = classStates_[std::type_index(typeid(S))];
+    if (!slot) slot = std::make_unique<Holder<S>>();
+    return static_cast<Holder<S>*>(slot.get())->value;
+  }
+
+  /// A random integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  int randomRange(int minInclusive, int maxExclusive);
+  /// A random float in [minInclusive, maxInclusive].
+  float randomRange(float minInclusive, float maxInclusive);
+
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // --- used by SceneObject and Component --------------------------------------
+
+  bool isBuilding(const Scene& scene) const { return building_ == &scene; }
+  void componentActivated(Component& component);
+  void componentDeactivated(Component& component);
+  void hierarchyChanged() { dispatchDirty_ = true; }
+
+ private:
+  struct HolderBase {
+    virtual ~HolderBase() = default;
+  };
+  template <class S>
+  struct Holder final : HolderBase {
+    S value{};
+  };
+  struct PendingLoad {
+    std::string scene;
+    int framesToWait = 0;
+  };
+
+  void applyPendingLoad();
+  void unloadScenes();
+  void buildScene(const std::string& name);
+  void startPending();
+  void rebuildDispatch();
+  void flushDestroyed();
+  void markDestroyed(SceneObject& object);
+  std::vector<Scene*> scenesInOrder() const;
+
+  EngineConfig config_;
+  Log log_;
+  Time time_;
+  Input input_;
+  RoutineScheduler routines_;
+  Services services_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::mt19937_64 random_;
+
+  std::map<std::string, SceneBuilder> builders_;
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> lasting_;
+  Scene* building_ = nullptr;
+  std::optional<PendingLoad> pendingLoad_;
+
+  std::vector<std::weak_ptr<Component>> pendingStart_;
+  std::vector<std::shared_ptr<SceneObject>> destroyedObjects_;
+  std::vector<std::shared_ptr<Component>> destroyedComponents_;
+  std::vector<Component*> updateList_;
+  std::vector<Component*> lateUpdateList_;
+  bool dispatchDirty_ = true;
+  bool quitRequested_ = false;
+
+  std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> classStates_;
+};
+
+}  // namespace vm

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+
+namespace vm::prefs_file {
+
+/// Creates the folders above `file` as needed. Throws `PrefsError` naming the
+/// folder and the OS reason when they cannot be created.
+void ensureParentFolder(const std::filesystem::path& file);
+
+/// Moves a damaged store file aside as `<name>.damaged-<YYYYmmdd-HHMMSS>` (local
+/// time, with "-2", "-3", ... appended when that name is taken), together with
+/// its `-wal`, `-shm` and `-journal` companions, which keep their suffixes so the
+/// moved copy can still be opened as it was. Returns the new path of the file.
+/// Throws `PrefsError` when a file cannot be moved: a stale journal left beside
+/// a fresh store would be replayed into it.
+std::filesystem::path moveDamagedFile(const std::filesystem::path& file);
+
+} // namespace vm::prefs_file
