@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build pkg-config git
   libbullet-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev
   nlohmann-json3-dev libstb-dev libtomlplusplus-dev libcli11-dev
   libsdl2-dev libimgui-dev libgl-dev mesa-common-dev libgl1-mesa-dri

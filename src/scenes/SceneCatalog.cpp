@@ -1,12 +1,18 @@
 #include "scenes/SceneCatalog.h"
 
 #include "platform/core/Engine.h"
+#include "scenes/AnalyticsTestScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/PlayAreaScene.h"
+#include "scenes/TrafficTestScene.h"
 
 namespace vm {
 
 void registerGameScenes(Engine& engine) {
-  // The play scene is built by its own issue; until then it is empty.
-  engine.registerScene("PlayArea", [](Scene&) {});
+  registerLoadingScene(engine);
+  registerAnalyticsTestScene(engine);
+  registerPlayAreaScene(engine);
+  registerTrafficTestScene(engine);
 }
 
 }  // namespace vm

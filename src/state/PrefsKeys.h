@@ -8,7 +8,9 @@
 ///
 /// Composite keys join the decimal text of the numbers (no sign, no leading zeros)
 /// with their literal parts and no separators: mode 2, sub-mode 1, level 10 gives
-/// "2110STAR". The formats are part of the saved data and must never change.
+/// "2110STAR". The numbers are meant to be non-negative; an unset choice reads as 0
+/// and builds a key like any other. The formats are part of the saved data and
+/// must never change.
 namespace vm::prefs_keys {
 
 /// Chosen mode, 1 to 3 (int).
@@ -60,4 +62,4 @@ std::string subModeUnlockedKey(int mode, int subMode);
 /// Level waiting for a rewarded free unlock, or `kDoneMarker` (int): "Unlock{M}_{S}".
 std::string freeUnlockKey(int mode, int subMode);
 
-} // namespace vm::prefs_keys
+}  // namespace vm::prefs_keys

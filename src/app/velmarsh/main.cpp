@@ -1,1 +1,32 @@
-int main() { return 0; }
+// velmarsh: the game. Headless, it runs the same scenes and frame loop
+// without a window, for tests, bots and automation.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <optional>
+
+#include "app/velmarsh/ProgramOptions.h"
+#include "app/velmarsh/Runner.h"
+
+int main(int argc, char** argv) {
+  vm::ProgramOptions options;
+  CLI::App app{"Velmarsh, a car-parking game"};
+  app.add_flag("--headless", options.headless, "Run without a window");
+  app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", options.seconds, "Stop after S seconds of unscaled time")->check(CLI::NonNegativeNumber);
+  app.add_option("--scene", options.scene, "Scene to start in")->capture_default_str();
+  app.add_option("--prefs", options.prefsPath, "Saved-state file (overrides storage.prefs_path)");
+  app.add_option("--settings", options.settingsFile, "Settings file (TOML)")->check(CLI::ExistingFile);
+  app.add_option("--set", options.overrides, "Override one setting: NAME=VALUE (repeatable)");
+  app.add_option("--seed", options.seed, "Random seed (overrides engine.seed)");
+  app.add_option("--frame-time", options.frameTime, "Headless frame time in seconds (overrides engine.frame_time)")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--drive", options.drive, "Answer the automation protocol on standard input and output");
+  CLI11_PARSE(app, argc, argv);
+
+  if (!options.headless) {
+    std::cerr << "velmarsh: the windowed game is not built yet; run it with --headless\n";
+    return 2;
+  }
+  return vm::runHeadless(options);
+}

@@ -24,10 +24,8 @@ void Component::setEnabled(bool enabled) {
   if (!enabled && live) OnDisable();
   enabled_ = enabled;
   e.hierarchyChanged();
-  if (enabled && live) {
-    OnEnable();
-    e.componentActivated(*this);
-  }
+  // componentActivated runs OnEnable (and queues Start when it has not run yet).
+  if (enabled && live) e.componentActivated(*this);
 }
 
 void Component::startRoutine(std::string name, Routine routine) {

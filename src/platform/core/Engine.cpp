@@ -1,9 +1,11 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/services/JsonLinesAnalyticsService.h"
 
 namespace vm {
 
@@ -15,6 +17,8 @@ Engine::Engine(EngineConfig config)
   if (!services_.prefs) services_.prefs = SqlitePrefsStore::openInMemory();
   if (!services_.links) services_.links = std::make_unique<RecordingLinkOpener>();
   if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
+  if (!services_.analytics) services_.analytics = std::make_unique<JsonLinesAnalyticsService>();
+  services_.analytics->setWarningSink([this](const std::string& warning) { log_.warning(warning); });
   physics_ = std::make_unique<PhysicsWorld>(*this, config_.fixedStep);
   lasting_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
 }
@@ -32,23 +36,46 @@ Engine::~Engine() {
 // --- the frame loop -----------------------------------------------------------
 
 void Engine::tick(double unscaledSeconds) {
-  input_.beginFrame();                 // 1. input snapshot
+  input_.beginFrame();                 // 1. input snapshot and work from other threads
+  mainThread_.drain();
   time_.beginFrame(unscaledSeconds);
   applyPendingLoad();                  // 2. scene loads, Awake, Start
   startPending();
   physics_->advance(time_.deltaTime());  // 3. fixed physics steps and their events
   if (dispatchDirty_) rebuildDispatch();
-  for (std::size_t i = 0; i < updateList_.size(); ++i) {  // 4. Update
-    Component* c = updateList_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
-  routines_.resumeDue();               // 5. routines and delayed calls
+  dispatch(updateList_, &Component::Update);  // 4. Update
+  routines_.resumeDue();                       // 5. routines and delayed calls
   if (dispatchDirty_) rebuildDispatch();
-  for (std::size_t i = 0; i < lateUpdateList_.size(); ++i) {  // 6. LateUpdate, removals
-    Component* c = lateUpdateList_[i];
-    if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  dispatch(lateUpdateList_, &Component::LateUpdate);  // 6. LateUpdate, removals
   flushDestroyed();
+}
+
+void Engine::dispatch(const std::vector<Component*>& list, void (Component::*hook)()) {
+  // Index loop: components added meanwhile join at the next rebuild, and the
+  // list's pointers stay valid until flushDestroyed.
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    if (!c->started_ || !c->isActiveAndEnabled()) continue;
+    if (!profiling_) {
+      (c->*hook)();
+      continue;
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    (c->*hook)();
+    ClassTime& slot = classTimes_[c->className()];
+    slot.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    ++slot.calls;
+  }
+}
+
+std::vector<Engine::ClassTime> Engine::frameTimeReport() const {
+  std::vector<ClassTime> report;
+  for (const auto& [name, time] : classTimes_) {
+    report.push_back(time);
+    report.back().className = name;
+  }
+  std::sort(report.begin(), report.end(), [](const ClassTime& a, const ClassTime& b) { return a.seconds > b.seconds; });
+  return report;
 }
 
 void Engine::run(std::uint64_t frames) {
@@ -160,10 +187,13 @@ void Engine::buildScene(const std::string& name) {
   building_ = &scene;
   builders_.at(name)(scene);
   building_ = nullptr;
-  // Every Awake of the scene comes before any Start (the next startPending).
-  scene.walk([&](SceneObject& o) {
-    for (std::size_t i = 0; i < o.components().size(); ++i) componentActivated(*o.components()[i]);
-  }, Visit::ActiveOnly);
+  // Every Awake of the scene comes before any Start (the next startPending). The roots are
+  // copied first: an Awake that keeps its object across loads takes its root out of the scene.
+  const auto roots = scene.roots();
+  for (const auto& root : roots)
+    root->walk([&](SceneObject& o) {
+      for (std::size_t i = 0; i < o.components().size(); ++i) componentActivated(*o.components()[i]);
+    }, Visit::ActiveOnly);
   dispatchDirty_ = true;
 }
 

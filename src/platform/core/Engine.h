@@ -12,6 +12,7 @@
 
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -64,6 +65,8 @@ class Engine {
   const Locale& locale() const { return config_.locale; }
   PhysicsWorld& physics() { return *physics_; }
   RoutineScheduler& routines() { return routines_; }
+  /// Thread-safe: work for the main thread, run at the start of the next frame.
+  void postToMainThread(std::function<void()> work) { mainThread_.post(std::move(work)); }
 
   // --- scenes ---------------------------------------------------------------
 
@@ -133,6 +136,16 @@ class Engine {
   /// A random float in [minInclusive, maxInclusive].
   float randomRange(float minInclusive, float maxInclusive);
 
+  /// Per-class frame-time report: while on, the time spent in each class's Update and LateUpdate is summed.
+  void setProfiling(bool on) { profiling_ = on; }
+  struct ClassTime {
+    std::string className;
+    double seconds = 0;
+    std::uint64_t calls = 0;
+  };
+  /// The summed times since profiling was switched on, costliest first.
+  std::vector<ClassTime> frameTimeReport() const;
+
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -142,6 +155,13 @@ class Engine {
   void componentActivated(Component& component);
   void componentDeactivated(Component& component);
   void hierarchyChanged() { dispatchDirty_ = true; }
+  /// Remembers a component class seen in this run, so its class-wide fields can be read by name.
+  void noteType(const TypeInfo& type) { knownTypes_.emplace(type.name, &type); }
+  /// A component class seen in this run, or nullptr.
+  const TypeInfo* knownType(const std::string& className) const {
+    auto it = knownTypes_.find(className);
+    return it == knownTypes_.end() ? nullptr : it->second;
+  }
 
  private:
   struct HolderBase {
@@ -161,6 +181,7 @@ class Engine {
   void buildScene(const std::string& name);
   void startPending();
   void rebuildDispatch();
+  void dispatch(const std::vector<Component*>& list, void (Component::*hook)());
   void flushDestroyed();
   void markDestroyed(SceneObject& object);
   std::vector<Scene*> scenesInOrder() const;
@@ -170,6 +191,7 @@ class Engine {
   Time time_;
   Input input_;
   RoutineScheduler routines_;
+  MainThreadQueue mainThread_;
   Services services_;
   std::unique_ptr<PhysicsWorld> physics_;
   std::mt19937_64 random_;
@@ -187,8 +209,11 @@ class Engine {
   std::vector<Component*> lateUpdateList_;
   bool dispatchDirty_ = true;
   bool quitRequested_ = false;
+  bool profiling_ = false;
+  std::map<std::string, ClassTime> classTimes_;
 
   std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> classStates_;
+  std::map<std::string, const TypeInfo*> knownTypes_;
 };
 
 }  // namespace vm

@@ -97,6 +97,7 @@ Component* SceneObject::componentNamed(const std::string& className) const {
 
 void SceneObject::attach(std::shared_ptr<Component> component) {
   component->object_ = this;
+  engine_.noteType(component->type());
   components_.push_back(component);
   engine_.hierarchyChanged();
   if (!engine_.isBuilding(*scene_) && activeInHierarchy()) engine_.componentActivated(*component);

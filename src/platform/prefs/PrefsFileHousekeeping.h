@@ -8,6 +8,11 @@ namespace vm::prefs_file {
 /// folder and the OS reason when they cannot be created.
 void ensureParentFolder(const std::filesystem::path& file);
 
+/// True when `file` has content but does not start with SQLite's header. Such a
+/// file is never handed to SQLite, which could otherwise delete a journal beside
+/// it while failing to read it.
+bool lacksSqliteHeader(const std::filesystem::path& file);
+
 /// Moves a damaged store file aside as `<name>.damaged-<YYYYmmdd-HHMMSS>` (local
 /// time, with "-2", "-3", ... appended when that name is taken), together with
 /// its `-wal`, `-shm` and `-journal` companions, which keep their suffixes so the
@@ -16,4 +21,4 @@ void ensureParentFolder(const std::filesystem::path& file);
 /// a fresh store would be replayed into it.
 std::filesystem::path moveDamagedFile(const std::filesystem::path& file);
 
-} // namespace vm::prefs_file
+}  // namespace vm::prefs_file

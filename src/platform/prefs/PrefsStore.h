@@ -10,8 +10,8 @@ namespace vm {
 /// cannot be created, a file that cannot be opened for writing, a disk that is full.
 /// A damaged store file is not an error: it is moved aside and a fresh store starts.
 class PrefsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 /// The game's lasting key-value store: 32-bit integers, 32-bit floats and strings by
@@ -26,22 +26,22 @@ public:
 ///   killed) and is visible to every later read.
 /// Main thread only.
 class PrefsStore {
-public:
-    virtual ~PrefsStore() = default;
+ public:
+  virtual ~PrefsStore() = default;
 
-    /// The integer under `key`, or 0 when the key is missing or holds another kind.
-    virtual int32_t getInt(const std::string& key) = 0;
-    /// The float under `key`, or 0.0f when the key is missing or holds another kind.
-    virtual float getFloat(const std::string& key) = 0;
-    /// The string under `key`, or "" when the key is missing or holds another kind.
-    virtual std::string getString(const std::string& key) = 0;
+  /// The integer under `key`, or 0 when the key is missing or holds another kind.
+  virtual int32_t getInt(const std::string& key) = 0;
+  /// The float under `key`, or 0.0f when the key is missing or holds another kind.
+  virtual float getFloat(const std::string& key) = 0;
+  /// The string under `key`, or "" when the key is missing or holds another kind.
+  virtual std::string getString(const std::string& key) = 0;
 
-    /// Stores an integer under `key`, replacing whatever the key held.
-    virtual void setInt(const std::string& key, int32_t value) = 0;
-    /// Stores a float under `key`, replacing whatever the key held.
-    virtual void setFloat(const std::string& key, float value) = 0;
-    /// Stores a string under `key`, replacing whatever the key held.
-    virtual void setString(const std::string& key, const std::string& value) = 0;
+  /// Stores an integer under `key`, replacing whatever the key held.
+  virtual void setInt(const std::string& key, int32_t value) = 0;
+  /// Stores a float under `key`, replacing whatever the key held.
+  virtual void setFloat(const std::string& key, float value) = 0;
+  /// Stores a string under `key`, replacing whatever the key held.
+  virtual void setString(const std::string& key, const std::string& value) = 0;
 };
 
-} // namespace vm
+}  // namespace vm

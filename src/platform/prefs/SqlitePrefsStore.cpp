@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Writers of other builds wait this long for a lock before a write fails.
+/// How long a write waits for another process holding the file (a second copy of
+/// the game) before it fails.
 constexpr int kBusyTimeoutMs = 5000;
 
 /// The one table of the format. A float that is NaN is stored as NULL (SQLite
@@ -39,78 +40,81 @@ constexpr const char* kUpsertSql =
 /// Resets a statement and drops its bindings when a use of it ends, so that no
 /// read transaction stays open and no binding points at a caller's string.
 class StatementUse {
-public:
-    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
-    ~StatementUse() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    StatementUse(const StatementUse&) = delete;
-    StatementUse& operator=(const StatementUse&) = delete;
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
 
-private:
-    sqlite3_stmt* statement_;
+ private:
+  sqlite3_stmt* statement_;
 };
 
 /// Owns a connection until the store takes it over.
 struct Connection {
-    sqlite3* db = nullptr;
-    Connection() = default;
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ~Connection() { sqlite3_close_v2(db); }
-    sqlite3* release() { return std::exchange(db, nullptr); }
+  sqlite3* db = nullptr;
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() { sqlite3_close_v2(db); }
+  sqlite3* release() { return std::exchange(db, nullptr); }
 };
 
 /// A failure that means the file's contents are unusable, not that it is unreachable.
 bool isDamageCode(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 /// SQLite's message for the last failure, with the OS reason when there is one.
 std::string describeFailure(sqlite3* db) {
-    std::string text = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
-    const int osError = db != nullptr ? sqlite3_system_errno(db) : 0;
-    if (osError != 0) {
-        text += " (" + std::generic_category().message(osError) + ")";
-    }
-    return text;
+  std::string text = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+  const int osError = db != nullptr ? sqlite3_system_errno(db) : 0;
+  if (osError != 0) {
+    text += " (" + std::generic_category().message(osError) + ")";
+  }
+  return text;
 }
 
 /// Result of a statement run while the file is being checked.
 struct CheckStep {
-    bool damaged = false;
-    std::string damage;
+  bool damaged = false;
+  std::string damage;
 };
 
 /// Runs `sql` and hands each row to `onRow`. A damage code is reported in the
 /// result; any other failure means the file cannot be used at all and throws.
 template <typename OnRow>
 CheckStep runCheck(sqlite3* db, const fs::path& file, const char* sql, OnRow onRow) {
-    sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    while (code == SQLITE_OK || code == SQLITE_ROW) {
-        code = sqlite3_step(statement);
-        if (code == SQLITE_ROW) {
-            onRow(statement);
-        }
+  sqlite3_stmt* statement = nullptr;
+  int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  while (code == SQLITE_OK || code == SQLITE_ROW) {
+    code = sqlite3_step(statement);
+    if (code == SQLITE_ROW) {
+      onRow(statement);
     }
-    sqlite3_finalize(statement);
-    if (code == SQLITE_DONE) {
-        return {};
-    }
-    if (isDamageCode(code)) {
-        return {true, sqlite3_errmsg(db)};
-    }
-    throw PrefsError("prefs: cannot read " + file.string() + ": " + describeFailure(db));
+  }
+  // Taken before finalizing, which may reset the connection's error state.
+  const std::string failure = code == SQLITE_DONE ? std::string() : describeFailure(db);
+  const std::string message = code == SQLITE_DONE ? std::string() : sqlite3_errmsg(db);
+  sqlite3_finalize(statement);
+  if (code == SQLITE_DONE) {
+    return {};
+  }
+  if (isDamageCode(code)) {
+    return {true, message};
+  }
+  throw PrefsError("prefs: cannot read " + file.string() + ": " + failure);
 }
 
 /// Runs a statement that returns no rows during set-up; throws when it fails.
 void execOrThrow(sqlite3* db, const fs::path& file, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        throw PrefsError("prefs: cannot set up " + file.string() + ": " + describeFailure(db));
-    }
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw PrefsError("prefs: cannot set up " + file.string() + ": " + describeFailure(db));
+  }
 }
 
 /// What a look at an opened file found.
@@ -119,253 +123,255 @@ enum class FileState { Fresh, Valid, Damaged };
 /// Decides whether an opened file is a fresh database, a valid store of this
 /// format, or damaged; fills `damage` with the reason in the last case.
 FileState inspect(sqlite3* db, const fs::path& file, std::string& damage) {
-    int64_t applicationId = 0;
-    int64_t version = 0;
-    int64_t objects = 0;
-    const auto readInt = [](int64_t& into) {
-        return [&into](sqlite3_stmt* row) { into = sqlite3_column_int64(row, 0); };
-    };
-    for (auto [sql, into] : {std::pair{"PRAGMA application_id", &applicationId},
-                             std::pair{"PRAGMA user_version", &version},
-                             std::pair{"SELECT count(*) FROM sqlite_schema", &objects}}) {
-        CheckStep step = runCheck(db, file, sql, readInt(*into));
-        if (step.damaged) {
-            damage = step.damage;
-            return FileState::Damaged;
-        }
-    }
-    if (applicationId == 0 && version == 0 && objects == 0) {
-        return FileState::Fresh;
-    }
-    if (applicationId != SqlitePrefsStore::kApplicationId) {
-        char text[96];
-        std::snprintf(text, sizeof text, "application id 0x%08" PRIX32 " is not a Velmarsh prefs store",
-                      static_cast<uint32_t>(applicationId));
-        damage = text;
-        return FileState::Damaged;
-    }
-    if (version > SqlitePrefsStore::kFormatVersion) {
-        damage = "format version " + std::to_string(version) + " is newer than this build reads (" +
-                 std::to_string(SqlitePrefsStore::kFormatVersion) + ")";
-        return FileState::Damaged;
-    }
-    if (version < 1) {
-        damage = "unknown format version " + std::to_string(version);
-        return FileState::Damaged;
-    }
-    std::optional<std::string> firstProblem;
-    CheckStep step = runCheck(db, file, "PRAGMA integrity_check", [&firstProblem](sqlite3_stmt* row) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        const std::string line = text != nullptr ? text : "";
-        if (line != "ok" && !firstProblem) {
-            firstProblem = line;
-        }
-    });
+  int64_t applicationId = 0;
+  int64_t version = 0;
+  int64_t objects = 0;
+  const auto readInt = [](int64_t& into) {
+    return [&into](sqlite3_stmt* row) { into = sqlite3_column_int64(row, 0); };
+  };
+  for (auto [sql, into] :
+       {std::pair{"PRAGMA application_id", &applicationId}, std::pair{"PRAGMA user_version", &version},
+        std::pair{"SELECT count(*) FROM sqlite_schema", &objects}}) {
+    CheckStep step = runCheck(db, file, sql, readInt(*into));
     if (step.damaged) {
-        damage = step.damage;
-        return FileState::Damaged;
+      damage = step.damage;
+      return FileState::Damaged;
     }
-    if (firstProblem) {
-        damage = "integrity check failed: " + *firstProblem;
-        return FileState::Damaged;
+  }
+  if (applicationId == 0 && version == 0 && objects == 0) {
+    return FileState::Fresh;
+  }
+  if (applicationId != SqlitePrefsStore::kApplicationId) {
+    char text[96];
+    std::snprintf(text, sizeof text, "application id 0x%08" PRIX32 " is not a Velmarsh prefs store",
+                  static_cast<uint32_t>(applicationId));
+    damage = text;
+    return FileState::Damaged;
+  }
+  if (version > SqlitePrefsStore::kFormatVersion) {
+    damage = "format version " + std::to_string(version) + " is newer than this build reads (" +
+             std::to_string(SqlitePrefsStore::kFormatVersion) + ")";
+    return FileState::Damaged;
+  }
+  if (version < 1) {
+    damage = "unknown format version " + std::to_string(version);
+    return FileState::Damaged;
+  }
+  std::optional<std::string> firstProblem;
+  CheckStep step = runCheck(db, file, "PRAGMA integrity_check", [&firstProblem](sqlite3_stmt* row) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    const std::string line = text != nullptr ? text : "";
+    if (line != "ok" && !firstProblem) {
+      firstProblem = line;
     }
-    return FileState::Valid;
+  });
+  if (step.damaged) {
+    damage = step.damage;
+    return FileState::Damaged;
+  }
+  if (firstProblem) {
+    damage = "integrity check failed: " + *firstProblem;
+    return FileState::Damaged;
+  }
+  return FileState::Valid;
 }
 
 /// Sets the journal and the sync level of a file store; an unavailable WAL mode
 /// is reported, not fatal, since the store still works in rollback mode.
 void configureJournal(sqlite3* db, const fs::path& file, const PrefsWarningSink& onWarning) {
-    std::string mode;
-    CheckStep step = runCheck(db, file, "PRAGMA journal_mode=WAL", [&mode](sqlite3_stmt* row) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-        mode = text != nullptr ? text : "";
-    });
-    if (step.damaged) {
-        throw PrefsError("prefs: cannot set up " + file.string() + ": " + step.damage);
-    }
-    if (mode != "wal" && onWarning) {
-        onWarning("prefs: " + file.string() + " cannot use a WAL journal (mode is '" + mode +
-                  "'); every write still commits on its own");
-    }
-    execOrThrow(db, file, "PRAGMA synchronous=NORMAL");
+  std::string mode;
+  CheckStep step = runCheck(db, file, "PRAGMA journal_mode=WAL", [&mode](sqlite3_stmt* row) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    mode = text != nullptr ? text : "";
+  });
+  if (step.damaged) {
+    throw PrefsError("prefs: cannot set up " + file.string() + ": " + step.damage);
+  }
+  if (mode != "wal" && onWarning) {
+    onWarning("prefs: " + file.string() + " cannot use a WAL journal (mode is '" + mode +
+              "'); every write still commits on its own");
+  }
+  execOrThrow(db, file, "PRAGMA synchronous=NORMAL");
 }
 
 /// Writes the table and the header of a fresh store in one transaction.
 void createFormat(sqlite3* db, const fs::path& file) {
-    const std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateTable +
-                            ";PRAGMA application_id=" + std::to_string(SqlitePrefsStore::kApplicationId) +
-                            ";PRAGMA user_version=" + std::to_string(SqlitePrefsStore::kFormatVersion) +
-                            ";COMMIT";
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const std::string reason = describeFailure(db);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw PrefsError("prefs: cannot create a store in " + file.string() + ": " + reason);
-    }
+  const std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateTable +
+                          ";PRAGMA application_id=" + std::to_string(SqlitePrefsStore::kApplicationId) +
+                          ";PRAGMA user_version=" + std::to_string(SqlitePrefsStore::kFormatVersion) + ";COMMIT";
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const std::string reason = describeFailure(db);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw PrefsError("prefs: cannot create a store in " + file.string() + ": " + reason);
+  }
 }
 
 int bindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    return sqlite3_bind_text64(statement, index, text.data(), static_cast<sqlite3_uint64>(text.size()),
-                               SQLITE_STATIC, SQLITE_UTF8);
+  return sqlite3_bind_text64(statement, index, text.data(), static_cast<sqlite3_uint64>(text.size()), SQLITE_STATIC,
+                             SQLITE_UTF8);
 }
 
-} // namespace
+}  // namespace
 
 SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, fs::path path) : db_(db), path_(std::move(path)) {}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-    sqlite3_finalize(select_);
-    sqlite3_finalize(upsert_);
-    sqlite3_close_v2(db_);
+  sqlite3_finalize(select_);
+  sqlite3_finalize(upsert_);
+  sqlite3_close_v2(db_);
 }
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::open(const fs::path& file, PrefsWarningSink onWarning) {
-    std::error_code ec;
-    // Absolute, so that a file named ":memory:" is still a file and messages name it fully.
-    fs::path target = fs::absolute(file, ec);
-    if (ec) {
-        throw PrefsError("prefs: cannot use path " + file.string() + ": " + ec.message());
-    }
-    prefs_file::ensureParentFolder(target);
+  std::error_code ec;
+  // Absolute, so that a file named ":memory:" is still a file and messages name it fully.
+  fs::path target = fs::absolute(file, ec);
+  if (ec) {
+    throw PrefsError("prefs: cannot use path " + file.string() + ": " + ec.message());
+  }
+  prefs_file::ensureParentFolder(target);
 
-    std::string damage;
-    if (auto store = tryOpen(target, false, onWarning, damage)) {
-        return store;
-    }
-    const fs::path moved = prefs_file::moveDamagedFile(target);
-    if (onWarning) {
-        onWarning("prefs: " + target.string() + " was damaged (" + damage + "); moved it to " + moved.string() +
-                  " and started a fresh store");
-    }
-    std::string freshDamage;
-    if (auto store = tryOpen(target, false, onWarning, freshDamage)) {
-        return store;
-    }
-    throw PrefsError("prefs: a fresh store at " + target.string() + " reads as damaged: " + freshDamage);
+  std::string damage;
+  if (auto store = tryOpen(target, false, onWarning, damage)) {
+    return store;
+  }
+  const fs::path moved = prefs_file::moveDamagedFile(target);
+  if (onWarning) {
+    onWarning("prefs: " + target.string() + " was damaged (" + damage + "); moved it to " + moved.string() +
+              " and started a fresh store");
+  }
+  std::string freshDamage;
+  if (auto store = tryOpen(target, false, onWarning, freshDamage)) {
+    return store;
+  }
+  throw PrefsError("prefs: a fresh store at " + target.string() + " reads as damaged: " + freshDamage);
 }
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openInMemory() {
-    std::string damage;
-    auto store = tryOpen(":memory:", true, {}, damage);
-    if (!store) {
-        throw PrefsError("prefs: cannot create an in-memory store: " + damage);
-    }
-    return store;
+  std::string damage;
+  auto store = tryOpen(":memory:", true, {}, damage);
+  if (!store) {
+    throw PrefsError("prefs: cannot create an in-memory store: " + damage);
+  }
+  return store;
 }
 
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::tryOpen(const fs::path& file, bool inMemory,
-                                                            const PrefsWarningSink& onWarning,
-                                                            std::string& damage) {
-    Connection connection;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (inMemory ? SQLITE_OPEN_MEMORY : 0);
-    if (sqlite3_open_v2(file.c_str(), &connection.db, flags, nullptr) != SQLITE_OK) {
-        throw PrefsError("prefs: cannot open " + file.string() + ": " + describeFailure(connection.db));
-    }
-    sqlite3_extended_result_codes(connection.db, 1);
-    sqlite3_busy_timeout(connection.db, kBusyTimeoutMs);
+                                                            const PrefsWarningSink& onWarning, std::string& damage) {
+  if (!inMemory && prefs_file::lacksSqliteHeader(file)) {
+    damage = "file is not a database: it has no SQLite header";
+    return nullptr;
+  }
+  Connection connection;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (inMemory ? SQLITE_OPEN_MEMORY : 0);
+  if (sqlite3_open_v2(file.c_str(), &connection.db, flags, nullptr) != SQLITE_OK) {
+    throw PrefsError("prefs: cannot open " + file.string() + ": " + describeFailure(connection.db));
+  }
+  sqlite3_extended_result_codes(connection.db, 1);
+  sqlite3_busy_timeout(connection.db, kBusyTimeoutMs);
 
-    const FileState state = inspect(connection.db, file, damage);
-    if (state == FileState::Damaged) {
-        return nullptr;
-    }
-    if (!inMemory) {
-        configureJournal(connection.db, file, onWarning);
-    }
-    if (state == FileState::Fresh) {
-        createFormat(connection.db, file);
-    }
+  const FileState state = inspect(connection.db, file, damage);
+  if (state == FileState::Damaged) {
+    return nullptr;
+  }
+  if (!inMemory) {
+    configureJournal(connection.db, file, onWarning);
+  }
+  if (state == FileState::Fresh) {
+    createFormat(connection.db, file);
+  }
 
-    std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(connection.release(), file));
-    for (auto [sql, statement] : {std::pair{kSelectSql, &store->select_}, std::pair{kUpsertSql, &store->upsert_}}) {
-        if (sqlite3_prepare_v3(store->db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
-            // Right header, wrong table: the file was not written by this store.
-            damage = "its prefs table is unusable: " + std::string(sqlite3_errmsg(store->db_));
-            return nullptr;
-        }
+  std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(connection.release(), file));
+  for (auto [sql, statement] : {std::pair{kSelectSql, &store->select_}, std::pair{kUpsertSql, &store->upsert_}}) {
+    if (sqlite3_prepare_v3(store->db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
+      // Right header, wrong table: the file was not written by this store.
+      damage = "its prefs table is unusable: " + std::string(sqlite3_errmsg(store->db_));
+      return nullptr;
     }
-    return store;
+  }
+  return store;
 }
 
 bool SqlitePrefsStore::selectRow(const std::string& key, Kind kind) {
-    int code = bindText(select_, 1, key);
-    if (code == SQLITE_OK) {
-        code = sqlite3_step(select_);
-    }
-    if (code == SQLITE_ROW) {
-        return sqlite3_column_int(select_, 0) == static_cast<int>(kind);
-    }
-    if (code == SQLITE_DONE) {
-        return false;
-    }
-    throw PrefsError("prefs: cannot read '" + key + "' from " + path_.string() + ": " + describeFailure(db_));
+  int code = bindText(select_, 1, key);
+  if (code == SQLITE_OK) {
+    code = sqlite3_step(select_);
+  }
+  if (code == SQLITE_ROW) {
+    return sqlite3_column_int(select_, 0) == static_cast<int>(kind);
+  }
+  if (code == SQLITE_DONE) {
+    return false;
+  }
+  throw PrefsError("prefs: cannot read '" + key + "' from " + path_.string() + ": " + describeFailure(db_));
 }
 
 int SqlitePrefsStore::bindUpsertKey(const std::string& key, Kind kind) {
-    const int code = bindText(upsert_, 1, key);
-    return code != SQLITE_OK ? code : sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
+  const int code = bindText(upsert_, 1, key);
+  return code != SQLITE_OK ? code : sqlite3_bind_int(upsert_, 2, static_cast<int>(kind));
 }
 
 void SqlitePrefsStore::runUpsert(const std::string& key, int bindCode) {
-    const int code = bindCode == SQLITE_OK ? sqlite3_step(upsert_) : bindCode;
-    if (code != SQLITE_DONE) {
-        throw PrefsError("prefs: cannot store '" + key + "' in " + path_.string() + ": " + describeFailure(db_));
-    }
+  const int code = bindCode == SQLITE_OK ? sqlite3_step(upsert_) : bindCode;
+  if (code != SQLITE_DONE) {
+    throw PrefsError("prefs: cannot store '" + key + "' in " + path_.string() + ": " + describeFailure(db_));
+  }
 }
 
 int32_t SqlitePrefsStore::getInt(const std::string& key) {
-    StatementUse use(select_);
-    if (!selectRow(key, Kind::Int)) {
-        return 0;
-    }
-    return static_cast<int32_t>(sqlite3_column_int64(select_, 1));
+  StatementUse use(select_);
+  if (!selectRow(key, Kind::Int)) {
+    return 0;
+  }
+  return static_cast<int32_t>(sqlite3_column_int64(select_, 1));
 }
 
 float SqlitePrefsStore::getFloat(const std::string& key) {
-    StatementUse use(select_);
-    if (!selectRow(key, Kind::Float)) {
-        return 0.0f;
-    }
-    if (sqlite3_column_type(select_, 1) == SQLITE_NULL) {
-        return std::numeric_limits<float>::quiet_NaN();
-    }
-    return static_cast<float>(sqlite3_column_double(select_, 1));
+  StatementUse use(select_);
+  if (!selectRow(key, Kind::Float)) {
+    return 0.0f;
+  }
+  if (sqlite3_column_type(select_, 1) == SQLITE_NULL) {
+    return std::numeric_limits<float>::quiet_NaN();
+  }
+  return static_cast<float>(sqlite3_column_double(select_, 1));
 }
 
 std::string SqlitePrefsStore::getString(const std::string& key) {
-    StatementUse use(select_);
-    if (!selectRow(key, Kind::String)) {
-        return {};
-    }
-    const auto* text = static_cast<const char*>(sqlite3_column_blob(select_, 1));
-    const int size = sqlite3_column_bytes(select_, 1);
-    return text != nullptr ? std::string(text, static_cast<size_t>(size)) : std::string();
+  StatementUse use(select_);
+  if (!selectRow(key, Kind::String)) {
+    return {};
+  }
+  const auto* text = static_cast<const char*>(sqlite3_column_blob(select_, 1));
+  const int size = sqlite3_column_bytes(select_, 1);
+  return text != nullptr ? std::string(text, static_cast<size_t>(size)) : std::string();
 }
 
 void SqlitePrefsStore::setInt(const std::string& key, int32_t value) {
-    StatementUse use(upsert_);
-    int code = bindUpsertKey(key, Kind::Int);
-    if (code == SQLITE_OK) {
-        code = sqlite3_bind_int64(upsert_, 3, value);
-    }
-    runUpsert(key, code);
+  StatementUse use(upsert_);
+  int code = bindUpsertKey(key, Kind::Int);
+  if (code == SQLITE_OK) {
+    code = sqlite3_bind_int64(upsert_, 3, value);
+  }
+  runUpsert(key, code);
 }
 
 void SqlitePrefsStore::setFloat(const std::string& key, float value) {
-    StatementUse use(upsert_);
-    int code = bindUpsertKey(key, Kind::Float);
-    if (code == SQLITE_OK) {
-        code = std::isnan(value) ? sqlite3_bind_null(upsert_, 3)
-                                 : sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
-    }
-    runUpsert(key, code);
+  StatementUse use(upsert_);
+  int code = bindUpsertKey(key, Kind::Float);
+  if (code == SQLITE_OK) {
+    code =
+        std::isnan(value) ? sqlite3_bind_null(upsert_, 3) : sqlite3_bind_double(upsert_, 3, static_cast<double>(value));
+  }
+  runUpsert(key, code);
 }
 
 void SqlitePrefsStore::setString(const std::string& key, const std::string& value) {
-    StatementUse use(upsert_);
-    int code = bindUpsertKey(key, Kind::String);
-    if (code == SQLITE_OK) {
-        code = bindText(upsert_, 3, value);
-    }
-    runUpsert(key, code);
+  StatementUse use(upsert_);
+  int code = bindUpsertKey(key, Kind::String);
+  if (code == SQLITE_OK) {
+    code = bindText(upsert_, 3, value);
+  }
+  runUpsert(key, code);
 }
 
-} // namespace vm
+}  // namespace vm

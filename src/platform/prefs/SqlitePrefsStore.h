@@ -30,60 +30,57 @@ using PrefsWarningSink = std::function<void(const std::string&)>;
 /// companions), reported through the warning sink, and a fresh store starts in
 /// its place: nothing is deleted.
 class SqlitePrefsStore final : public PrefsStore {
-public:
-    /// Magic number in the file header: "VMPS" (Velmarsh prefs store).
-    static constexpr int32_t kApplicationId = 0x564D5053;
-    /// The format version this build writes and reads.
-    static constexpr int32_t kFormatVersion = 1;
+ public:
+  /// Magic number in the file header: "VMPS" (Velmarsh prefs store).
+  static constexpr int32_t kApplicationId = 0x564D5053;
+  /// The format version this build writes and reads.
+  static constexpr int32_t kFormatVersion = 1;
 
-    /// Opens (or creates) the store at `file`, creating its parent folders.
-    /// Throws `PrefsError` naming the path and the OS reason when the folder or
-    /// the file cannot be created, opened or written.
-    static std::unique_ptr<SqlitePrefsStore> open(const std::filesystem::path& file,
-                                                  PrefsWarningSink onWarning = {});
+  /// Opens (or creates) the store at `file`, creating its parent folders.
+  /// Throws `PrefsError` naming the path and the OS reason when the folder or
+  /// the file cannot be created, opened or written.
+  static std::unique_ptr<SqlitePrefsStore> open(const std::filesystem::path& file, PrefsWarningSink onWarning = {});
 
-    /// A store in a private in-memory SQLite database, gone when the store is.
-    static std::unique_ptr<SqlitePrefsStore> openInMemory();
+  /// A store in a private in-memory SQLite database, gone when the store is.
+  static std::unique_ptr<SqlitePrefsStore> openInMemory();
 
-    ~SqlitePrefsStore() override;
-    SqlitePrefsStore(const SqlitePrefsStore&) = delete;
-    SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
+  ~SqlitePrefsStore() override;
+  SqlitePrefsStore(const SqlitePrefsStore&) = delete;
+  SqlitePrefsStore& operator=(const SqlitePrefsStore&) = delete;
 
-    int32_t getInt(const std::string& key) override;
-    float getFloat(const std::string& key) override;
-    std::string getString(const std::string& key) override;
-    void setInt(const std::string& key, int32_t value) override;
-    void setFloat(const std::string& key, float value) override;
-    void setString(const std::string& key, const std::string& value) override;
+  int32_t getInt(const std::string& key) override;
+  float getFloat(const std::string& key) override;
+  std::string getString(const std::string& key) override;
+  void setInt(const std::string& key, int32_t value) override;
+  void setFloat(const std::string& key, float value) override;
+  void setString(const std::string& key, const std::string& value) override;
 
-    /// The file this store lives in (":memory:" for the in-memory form).
-    const std::filesystem::path& path() const { return path_; }
+  /// The file this store lives in (":memory:" for the in-memory form).
+  const std::filesystem::path& path() const { return path_; }
 
-private:
-    /// Kind codes stored beside each value; part of the file format.
-    enum class Kind : int { Int = 1, Float = 2, String = 3 };
+ private:
+  /// Kind codes stored beside each value; part of the file format.
+  enum class Kind : int { Int = 1, Float = 2, String = 3 };
 
-    SqlitePrefsStore(sqlite3* db, std::filesystem::path path);
+  SqlitePrefsStore(sqlite3* db, std::filesystem::path path);
 
-    /// Opens `file` and checks it. Returns null and fills `damage` when the file is
-    /// damaged; throws `PrefsError` when it cannot be opened at all.
-    static std::unique_ptr<SqlitePrefsStore> tryOpen(const std::filesystem::path& file,
-                                                     bool inMemory,
-                                                     const PrefsWarningSink& onWarning,
-                                                     std::string& damage);
+  /// Opens `file` and checks it. Returns null and fills `damage` when the file is
+  /// damaged; throws `PrefsError` when it cannot be opened at all.
+  static std::unique_ptr<SqlitePrefsStore> tryOpen(const std::filesystem::path& file, bool inMemory,
+                                                   const PrefsWarningSink& onWarning, std::string& damage);
 
-    /// Looks `key` up; true when it holds a value of `kind`, which the select
-    /// statement's second column then carries until the statement is reset.
-    bool selectRow(const std::string& key, Kind kind);
-    /// Binds the key and kind of the upsert statement; returns SQLite's code.
-    int bindUpsertKey(const std::string& key, Kind kind);
-    /// Runs the bound upsert as its own transaction; throws when it fails.
-    void runUpsert(const std::string& key, int bindCode);
+  /// Looks `key` up; true when it holds a value of `kind`, which the select
+  /// statement's second column then carries until the statement is reset.
+  bool selectRow(const std::string& key, Kind kind);
+  /// Binds the key and kind of the upsert statement; returns SQLite's code.
+  int bindUpsertKey(const std::string& key, Kind kind);
+  /// Runs the bound upsert as its own transaction; throws when it fails.
+  void runUpsert(const std::string& key, int bindCode);
 
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    std::filesystem::path path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  std::filesystem::path path_;
 };
 
-} // namespace vm
+}  // namespace vm

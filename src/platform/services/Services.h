@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/services/AnalyticsService.h"
 #include "platform/services/Clock.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/services/Network.h"
@@ -16,6 +17,7 @@ struct Services {
   std::unique_ptr<PrefsStore> prefs;
   std::unique_ptr<LinkOpener> links;
   std::unique_ptr<Clock> clock;
+  std::unique_ptr<AnalyticsService> analytics;
   NetworkStatus network;
 
   Services();

@@ -13,21 +13,21 @@ namespace vm {
 /// A settings file or override that was refused. The message reads
 /// "<source>:<line>: <reason>", or "<source>: <reason>" when there is no line.
 class SettingsError : public std::runtime_error {
-public:
-    /// `line` is 1-based; 0 when the failure has no line (a missing file, the command line).
-    SettingsError(std::string source, int line, std::string reason);
+ public:
+  /// `line` is 1-based; 0 when the failure has no line (a missing file, the command line).
+  SettingsError(std::string source, int line, std::string reason);
 
-    /// The file name as given, or "command line".
-    const std::string& source() const { return source_; }
-    /// The 1-based line of the failure, or 0.
-    int line() const { return line_; }
-    /// What was wrong, without the source and line.
-    const std::string& reason() const { return reason_; }
+  /// The file name as given, or "command line".
+  const std::string& source() const { return source_; }
+  /// The 1-based line of the failure, or 0.
+  int line() const { return line_; }
+  /// What was wrong, without the source and line.
+  const std::string& reason() const { return reason_; }
 
-private:
-    std::string source_;
-    int line_;
-    std::string reason_;
+ private:
+  std::string source_;
+  int line_;
+  std::string reason_;
 };
 
 /// The user's data folder: `$XDG_DATA_HOME/velmarsh`, else `~/.local/share/velmarsh`.
@@ -36,80 +36,80 @@ std::filesystem::path defaultDataDir();
 
 /// Frame clock and randomness of a run (TOML table `[engine]`).
 struct EngineSettings {
-    /// Fixed frame time of headless runs, in seconds.
-    double frameTime = 1.0 / 60.0;
-    /// Length of one physics step, in seconds of scaled game time.
-    double fixedStep = 0.02;
-    /// Seed of the run's random source; the same seed replays the same headless run.
-    uint64_t seed = 1;
+  /// Fixed frame time of headless runs, in seconds.
+  double frameTime = 1.0 / 60.0;
+  /// Length of one physics step, in seconds of scaled game time.
+  double fixedStep = 0.02;
+  /// Seed of the run's random source; the same seed replays the same headless run.
+  uint64_t seed = 1;
 };
 
 /// Where lasting data lives (TOML table `[storage]`).
 struct StorageSettings {
-    /// Folder of the prefs store and the analytics file.
-    std::filesystem::path dataDir = defaultDataDir();
-    /// The prefs store's file; empty means `<dataDir>/prefs.sqlite3`.
-    std::filesystem::path prefsPath;
+  /// Folder of the prefs store and the analytics file.
+  std::filesystem::path dataDir = defaultDataDir();
+  /// The prefs store's file; empty means `<dataDir>/prefs.sqlite3`.
+  std::filesystem::path prefsPath;
 };
 
 /// The debug log (TOML table `[log]`).
 struct LogSettings {
-    /// A file that receives a copy of the debug log; empty means none.
-    std::filesystem::path file;
+  /// A file that receives a copy of the debug log; empty means none.
+  std::filesystem::path file;
 };
 
 /// How numbers and dates are written as text (TOML table `[locale]`).
 struct LocaleSettings {
-    /// Separator between the whole and the fractional part of a number.
-    std::string decimalPoint = ".";
-    /// Pattern of a short date: d, dd, M, MM, yy, yyyy and literal characters.
-    std::string shortDate = "M/d/yyyy";
+  /// Separator between the whole and the fractional part of a number: one ASCII character.
+  std::string decimalPoint = ".";
+  /// Pattern of the short date text, such as "M/d/yyyy" or "dd.MM.yyyy".
+  std::string shortDate = "M/d/yyyy";
 };
 
 /// Limits of every web request (TOML table `[web]`).
 struct WebSettings {
-    /// Longest a request may take, in seconds, before it fails.
-    double timeoutSeconds = 10.0;
-    /// Largest response body accepted, in bytes; a longer one fails the request.
-    int64_t maxBodyBytes = 8 * 1024 * 1024;
+  /// Longest a request may take, in seconds, before it fails.
+  double timeoutSeconds = 10.0;
+  /// Largest response body accepted, in bytes; a longer one fails the request.
+  int64_t maxBodyBytes = 8 * 1024 * 1024;
 };
 
 /// The embedded analytics service (TOML table `[analytics]`).
 struct AnalyticsSettings {
-    /// File the events are appended to, one JSON object a line; empty means
-    /// `<dataDir>/analytics.jsonl`.
-    std::filesystem::path eventsFile;
-    /// What the service's dependency check reports: "available" or a failure name.
-    std::string dependencyStatus = "available";
-    /// How long the dependency check takes on its worker thread, in seconds.
-    double dependencyDelaySeconds = 0.1;
+  /// File the events are appended to, one JSON object a line; empty means
+  /// `<dataDir>/analytics.jsonl`.
+  std::filesystem::path eventsFile;
+  /// What the service's dependency check reports: "available" or a failure name.
+  std::string dependencyStatus = "available";
+  /// How long the dependency check takes on its worker thread, in seconds.
+  double dependencyDelaySeconds = 0.1;
 };
 
 /// Where online content comes from (TOML table `[online]`).
 struct OnlineSettings {
-    /// Host of the content server (cross-promotion feed, marketing sheet, posters).
-    std::string contentHost = "127.0.0.1";
-    /// Port of the content server.
-    int contentPort = 8765;
-    /// Address fetched to decide whether the network is reachable.
-    std::string networkCheckUrl = "http://127.0.0.1:8765/generate_204";
+  /// Host of the content server (cross-promotion feed, marketing sheet, posters).
+  std::string contentHost = "127.0.0.1";
+  /// Port of the content server.
+  int contentPort = 8765;
+  /// Address fetched to decide whether the network is reachable.
+  std::string networkCheckUrl = "http://127.0.0.1:8765/generate_204";
 };
 
 /// Every setting of the program, with its documented default. Fields may be set
 /// directly; `applyOverride` and the settings file go through the same checks.
 struct Settings {
-    EngineSettings engine;
-    StorageSettings storage;
-    LogSettings log;
-    LocaleSettings locale;
-    WebSettings web;
-    AnalyticsSettings analytics;
-    OnlineSettings online;
+  EngineSettings engine;
+  StorageSettings storage;
+  LogSettings log;
+  LocaleSettings locale;
+  WebSettings web;
+  AnalyticsSettings analytics;
+  OnlineSettings online;
 
-    /// The prefs store's file, with the default filled in.
-    std::filesystem::path prefsFile() const;
-    /// The analytics events file, with the default filled in.
-    std::filesystem::path eventsFile() const;
+  /// The prefs store's file, with the default filled in.
+  std::filesystem::path prefsFile() const;
+  /// The analytics events file, with the default filled in.
+  std::filesystem::path eventsFile() const;
 };
 
 /// Reads a TOML settings file over `settings`. Throws `SettingsError` for a file
@@ -128,10 +128,9 @@ void setSetting(Settings& settings, std::string_view name, std::string_view valu
 void applyOverride(Settings& settings, std::string_view assignment);
 
 /// The defaults, then `file` when given, then each override in order.
-Settings loadSettings(const std::optional<std::filesystem::path>& file,
-                      const std::vector<std::string>& overrides = {});
+Settings loadSettings(const std::optional<std::filesystem::path>& file, const std::vector<std::string>& overrides = {});
 
 /// The documentation of every setting as a markdown table (name, default, meaning).
 std::string settingsMarkdownTable();
 
-} // namespace vm
+}  // namespace vm

@@ -11,49 +11,49 @@ namespace {
 /// Where a field lives: its group in `Settings`, then the field in that group.
 template <typename Group, typename T>
 struct FieldRef {
-    Group Settings::*group;
-    T Group::*field;
+  Group Settings::*group;
+  T Group::*field;
 
-    T& of(Settings& settings) const { return (settings.*group).*field; }
-    const T& of(const Settings& settings) const { return (settings.*group).*field; }
+  T& of(Settings& settings) const { return (settings.*group).*field; }
+  const T& of(const Settings& settings) const { return (settings.*group).*field; }
 };
 
 std::string showNumber(double value) {
-    std::array<char, 64> text{};
-    auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), result.ptr);
+  std::array<char, 64> text{};
+  auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+  return std::string(text.data(), result.ptr);
 }
 
 /// A TOML basic string; settings hold no control characters worth escaping beyond these.
 std::string showText(const std::string& value) {
-    std::string text = "\"";
-    for (char c : value) {
-        if (c == '"' || c == '\\') {
-            text += '\\';
-        }
-        text += c;
+  std::string text = "\"";
+  for (char c : value) {
+    if (c == '"' || c == '\\') {
+      text += '\\';
     }
-    return text + "\"";
+    text += c;
+  }
+  return text + "\"";
 }
 
 /// An integer setting that must lie in [min, max].
 template <typename Group, typename T>
 SettingDescriptor integer(std::string name, FieldRef<Group, T> ref, int64_t min, int64_t max, std::string doc) {
-    SettingDescriptor d;
-    d.name = name;
-    d.kind = SettingKind::Integer;
-    d.doc = std::move(doc);
-    d.show = [ref](const Settings& s) { return std::to_string(ref.of(s)); };
-    d.assign = [ref, name, min, max](Settings& s, const SettingValue& value) -> std::optional<std::string> {
-        const int64_t v = std::get<int64_t>(value);
-        if (v < min || v > max) {
-            return "'" + name + "' must be from " + std::to_string(min) + " to " + std::to_string(max) +
-                   ", not " + std::to_string(v);
-        }
-        ref.of(s) = static_cast<T>(v);
-        return std::nullopt;
-    };
-    return d;
+  SettingDescriptor d;
+  d.name = name;
+  d.kind = SettingKind::Integer;
+  d.doc = std::move(doc);
+  d.show = [ref](const Settings& s) { return std::to_string(ref.of(s)); };
+  d.assign = [ref, name, min, max](Settings& s, const SettingValue& value) -> std::optional<std::string> {
+    const int64_t v = std::get<int64_t>(value);
+    if (v < min || v > max) {
+      return "'" + name + "' must be from " + std::to_string(min) + " to " + std::to_string(max) + ", not " +
+             std::to_string(v);
+    }
+    ref.of(s) = static_cast<T>(v);
+    return std::nullopt;
+  };
+  return d;
 }
 
 /// Whether a number's lower bound may itself be taken.
@@ -63,24 +63,24 @@ enum class Lower { Inclusive, Exclusive };
 template <typename Group>
 SettingDescriptor number(std::string name, FieldRef<Group, double> ref, double min, Lower lower, double max,
                          std::string doc) {
-    SettingDescriptor d;
-    d.name = name;
-    d.kind = SettingKind::Number;
-    d.doc = std::move(doc);
-    d.show = [ref](const Settings& s) { return showNumber(ref.of(s)); };
-    d.assign = [ref, name, min, lower, max](Settings& s, const SettingValue& value) -> std::optional<std::string> {
-        const double v = std::holds_alternative<int64_t>(value) ? static_cast<double>(std::get<int64_t>(value))
-                                                                : std::get<double>(value);
-        // Written so that NaN fails every bound.
-        const bool aboveMin = lower == Lower::Exclusive ? v > min : v >= min;
-        if (!(aboveMin && v <= max)) {
-            return "'" + name + "' must be " + (lower == Lower::Exclusive ? "more than " : "at least ") +
-                   showNumber(min) + " and at most " + showNumber(max) + ", not " + showNumber(v);
-        }
-        ref.of(s) = v;
-        return std::nullopt;
-    };
-    return d;
+  SettingDescriptor d;
+  d.name = name;
+  d.kind = SettingKind::Number;
+  d.doc = std::move(doc);
+  d.show = [ref](const Settings& s) { return showNumber(ref.of(s)); };
+  d.assign = [ref, name, min, lower, max](Settings& s, const SettingValue& value) -> std::optional<std::string> {
+    const double v = std::holds_alternative<int64_t>(value) ? static_cast<double>(std::get<int64_t>(value))
+                                                            : std::get<double>(value);
+    // Written so that NaN fails every bound.
+    const bool aboveMin = lower == Lower::Exclusive ? v > min : v >= min;
+    if (!(aboveMin && v <= max)) {
+      return "'" + name + "' must be " + (lower == Lower::Exclusive ? "more than " : "at least ") + showNumber(min) +
+             " and at most " + showNumber(max) + ", not " + showNumber(v);
+    }
+    ref.of(s) = v;
+    return std::nullopt;
+  };
+  return d;
 }
 
 /// Checks a text value; returns the reason when it is refused.
@@ -89,167 +89,177 @@ using TextCheck = std::optional<std::string> (*)(const std::string& name, const 
 std::optional<std::string> anyText(const std::string&, const std::string&) { return std::nullopt; }
 
 std::optional<std::string> nonEmpty(const std::string& name, const std::string& value) {
-    if (value.empty()) {
-        return "'" + name + "' must not be empty";
-    }
-    return std::nullopt;
+  if (value.empty()) {
+    return "'" + name + "' must not be empty";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> singleCharacter(const std::string& name, const std::string& value) {
+  // The locale keeps the separator as a single byte.
+  if (value.size() != 1 || static_cast<unsigned char>(value[0]) >= 0x80) {
+    return "'" + name + "' must be a single ASCII character, not '" + value + "'";
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> webAddress(const std::string& name, const std::string& value) {
-    if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
-        return "'" + name + "' must be an http:// or https:// address, not '" + value + "'";
-    }
-    return std::nullopt;
+  if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
+    return "'" + name + "' must be an http:// or https:// address, not '" + value + "'";
+  }
+  return std::nullopt;
 }
 
 /// The dependency-check results the embedded analytics service can simulate.
-constexpr std::array<const char*, 8> kDependencyStatuses{
-    "available",           "unavailable_disabled",           "unavailable_invalid",
-    "unavailable_missing", "unavailable_missing_permission", "unavailable_updating",
-    "unavailable_updaterequired", "unavailable_other"};
+constexpr std::array<const char*, 8> kDependencyStatuses{"available",
+                                                         "unavailable_disabled",
+                                                         "unavailable_invalid",
+                                                         "unavailable_missing",
+                                                         "unavailable_missing_permission",
+                                                         "unavailable_updating",
+                                                         "unavailable_updaterequired",
+                                                         "unavailable_other"};
 
 std::optional<std::string> dependencyStatus(const std::string& name, const std::string& value) {
-    std::string known;
-    for (const char* status : kDependencyStatuses) {
-        if (value == status) {
-            return std::nullopt;
-        }
-        known += known.empty() ? "" : ", ";
-        known += status;
+  std::string known;
+  for (const char* status : kDependencyStatuses) {
+    if (value == status) {
+      return std::nullopt;
     }
-    return "'" + name + "' must be one of " + known + ", not '" + value + "'";
+    known += known.empty() ? "" : ", ";
+    known += status;
+  }
+  return "'" + name + "' must be one of " + known + ", not '" + value + "'";
 }
 
 /// A text or path setting, checked by `check`.
 template <typename Group, typename T>
 SettingDescriptor text(std::string name, FieldRef<Group, T> ref, TextCheck check, std::string doc,
                        std::string defaultDoc = {}) {
-    SettingDescriptor d;
-    d.name = name;
-    d.kind = SettingKind::Text;
-    d.doc = std::move(doc);
-    d.defaultDoc = std::move(defaultDoc);
-    d.show = [ref](const Settings& s) {
-        if constexpr (std::is_same_v<T, std::filesystem::path>) {
-            return showText(ref.of(s).string());
-        } else {
-            return showText(ref.of(s));
-        }
-    };
-    d.assign = [ref, name, check](Settings& s, const SettingValue& value) -> std::optional<std::string> {
-        const std::string& v = std::get<std::string>(value);
-        if (auto reason = check(name, v)) {
-            return reason;
-        }
-        ref.of(s) = T(v);
-        return std::nullopt;
-    };
-    return d;
+  SettingDescriptor d;
+  d.name = name;
+  d.kind = SettingKind::Text;
+  d.doc = std::move(doc);
+  d.defaultDoc = std::move(defaultDoc);
+  d.show = [ref](const Settings& s) {
+    if constexpr (std::is_same_v<T, std::filesystem::path>) {
+      return showText(ref.of(s).string());
+    } else {
+      return showText(ref.of(s));
+    }
+  };
+  d.assign = [ref, name, check](Settings& s, const SettingValue& value) -> std::optional<std::string> {
+    const std::string& v = std::get<std::string>(value);
+    if (auto reason = check(name, v)) {
+      return reason;
+    }
+    ref.of(s) = T(v);
+    return std::nullopt;
+  };
+  return d;
 }
 
 std::vector<SettingDescriptor> buildCatalogue() {
-    using E = EngineSettings;
-    using St = StorageSettings;
-    using A = AnalyticsSettings;
-    using O = OnlineSettings;
-    constexpr double kHour = 3600.0;
-    std::vector<SettingDescriptor> all;
-    all.push_back(number("engine.frame_time", FieldRef<E, double>{&Settings::engine, &E::frameTime}, 0.0,
-                         Lower::Exclusive, 1.0, "Fixed frame time of headless runs, in seconds."));
-    all.back().defaultDoc = "1/60";
-    all.push_back(number("engine.fixed_step", FieldRef<E, double>{&Settings::engine, &E::fixedStep}, 0.0,
-                         Lower::Exclusive, 1.0, "Length of one physics step, in seconds of scaled game time."));
-    all.push_back(integer("engine.seed", FieldRef<E, uint64_t>{&Settings::engine, &E::seed}, 0,
-                          std::numeric_limits<int64_t>::max(),
-                          "Seed of the random source; the same seed replays the same headless run."));
-    all.push_back(text("storage.data_dir", FieldRef<St, std::filesystem::path>{&Settings::storage, &St::dataDir},
-                       nonEmpty, "Folder of the prefs store and the analytics file.",
-                       "`$XDG_DATA_HOME/velmarsh`, else `~/.local/share/velmarsh`"));
-    all.push_back(text("storage.prefs_path", FieldRef<St, std::filesystem::path>{&Settings::storage, &St::prefsPath},
-                       anyText, "The prefs store's SQLite file; empty for the default.",
-                       "`<data_dir>/prefs.sqlite3`"));
-    all.push_back(text("log.file", FieldRef<LogSettings, std::filesystem::path>{&Settings::log, &LogSettings::file},
-                       anyText, "A file that receives a copy of the debug log; empty for none."));
-    all.push_back(text("locale.decimal_point",
-                       FieldRef<LocaleSettings, std::string>{&Settings::locale, &LocaleSettings::decimalPoint},
-                       nonEmpty, "Separator between the whole and the fractional part of a number."));
-    all.push_back(text("locale.short_date",
-                       FieldRef<LocaleSettings, std::string>{&Settings::locale, &LocaleSettings::shortDate}, nonEmpty,
-                       "Pattern of a short date: `d`, `dd`, `M`, `MM`, `yy`, `yyyy` and literal characters."));
-    all.push_back(number("web.timeout_seconds",
-                         FieldRef<WebSettings, double>{&Settings::web, &WebSettings::timeoutSeconds}, 0.0,
-                         Lower::Exclusive, kHour, "Longest a web request may take, in seconds."));
-    all.push_back(integer("web.max_body_bytes",
-                          FieldRef<WebSettings, int64_t>{&Settings::web, &WebSettings::maxBodyBytes}, 1,
-                          int64_t{1} << 30, "Largest web response body accepted, in bytes."));
-    all.push_back(text("analytics.events_file",
-                       FieldRef<A, std::filesystem::path>{&Settings::analytics, &A::eventsFile}, anyText,
-                       "File the analytics events are appended to, one JSON object a line; empty for the default.",
-                       "`<data_dir>/analytics.jsonl`"));
-    all.push_back(text("analytics.dependency_status",
-                       FieldRef<A, std::string>{&Settings::analytics, &A::dependencyStatus}, dependencyStatus,
-                       "What the analytics dependency check reports: `available` or a failure such as "
-                       "`unavailable_missing`, `unavailable_disabled`, `unavailable_updating`, "
-                       "`unavailable_other`."));
-    all.push_back(number("analytics.dependency_delay_seconds",
-                         FieldRef<A, double>{&Settings::analytics, &A::dependencyDelaySeconds}, 0.0,
-                         Lower::Inclusive, kHour, "How long the analytics dependency check takes, in seconds."));
-    all.push_back(text("online.content_host", FieldRef<O, std::string>{&Settings::online, &O::contentHost},
-                       nonEmpty, "Host of the content server."));
-    all.push_back(integer("online.content_port", FieldRef<O, int>{&Settings::online, &O::contentPort}, 1, 65535,
-                          "Port of the content server."));
-    all.push_back(text("online.network_check_url",
-                       FieldRef<O, std::string>{&Settings::online, &O::networkCheckUrl}, webAddress,
-                       "Address fetched to decide whether the network is reachable."));
-    return all;
+  using E = EngineSettings;
+  using St = StorageSettings;
+  using A = AnalyticsSettings;
+  using O = OnlineSettings;
+  constexpr double kHour = 3600.0;
+  std::vector<SettingDescriptor> all;
+  all.push_back(number("engine.frame_time", FieldRef<E, double>{&Settings::engine, &E::frameTime}, 0.0,
+                       Lower::Exclusive, 1.0, "Fixed frame time of headless runs, in seconds."));
+  all.back().defaultDoc = "`1/60`";
+  all.push_back(number("engine.fixed_step", FieldRef<E, double>{&Settings::engine, &E::fixedStep}, 0.0,
+                       Lower::Exclusive, 1.0, "Length of one physics step, in seconds of scaled game time."));
+  all.push_back(integer("engine.seed", FieldRef<E, uint64_t>{&Settings::engine, &E::seed}, 0,
+                        std::numeric_limits<int64_t>::max(),
+                        "Seed of the random source; the same seed replays the same headless run."));
+  all.push_back(text("storage.data_dir", FieldRef<St, std::filesystem::path>{&Settings::storage, &St::dataDir},
+                     nonEmpty, "Folder of the prefs store and the analytics file.",
+                     "`$XDG_DATA_HOME/velmarsh`, else `~/.local/share/velmarsh`"));
+  all.push_back(text("storage.prefs_path", FieldRef<St, std::filesystem::path>{&Settings::storage, &St::prefsPath},
+                     anyText, "The prefs store's SQLite file; empty for the default.", "`<data_dir>/prefs.sqlite3`"));
+  all.push_back(text("log.file", FieldRef<LogSettings, std::filesystem::path>{&Settings::log, &LogSettings::file},
+                     anyText, "A file that receives a copy of the debug log; empty for none."));
+  all.push_back(text("locale.decimal_point",
+                     FieldRef<LocaleSettings, std::string>{&Settings::locale, &LocaleSettings::decimalPoint},
+                     singleCharacter, "Separator between the whole and the fractional part of a number."));
+  all.push_back(text("locale.short_date",
+                     FieldRef<LocaleSettings, std::string>{&Settings::locale, &LocaleSettings::shortDate}, nonEmpty,
+                     "Pattern of the short date text, such as `M/d/yyyy` or `dd.MM.yyyy`."));
+  all.push_back(number("web.timeout_seconds",
+                       FieldRef<WebSettings, double>{&Settings::web, &WebSettings::timeoutSeconds}, 0.0,
+                       Lower::Exclusive, kHour, "Longest a web request may take, in seconds."));
+  all.push_back(integer("web.max_body_bytes",
+                        FieldRef<WebSettings, int64_t>{&Settings::web, &WebSettings::maxBodyBytes}, 1, int64_t{1} << 30,
+                        "Largest web response body accepted, in bytes."));
+  all.push_back(text("analytics.events_file", FieldRef<A, std::filesystem::path>{&Settings::analytics, &A::eventsFile},
+                     anyText,
+                     "File the analytics events are appended to, one JSON object a line; empty for the default.",
+                     "`<data_dir>/analytics.jsonl`"));
+  all.push_back(text("analytics.dependency_status",
+                     FieldRef<A, std::string>{&Settings::analytics, &A::dependencyStatus}, dependencyStatus,
+                     "What the analytics dependency check reports: `available` or a failure such as "
+                     "`unavailable_missing`, `unavailable_disabled`, `unavailable_updating`, "
+                     "`unavailable_other`."));
+  all.push_back(number("analytics.dependency_delay_seconds",
+                       FieldRef<A, double>{&Settings::analytics, &A::dependencyDelaySeconds}, 0.0, Lower::Inclusive,
+                       kHour, "How long the analytics dependency check takes, in seconds."));
+  all.push_back(text("online.content_host", FieldRef<O, std::string>{&Settings::online, &O::contentHost}, nonEmpty,
+                     "Host of the content server."));
+  all.push_back(integer("online.content_port", FieldRef<O, int>{&Settings::online, &O::contentPort}, 1, 65535,
+                        "Port of the content server."));
+  all.push_back(text("online.network_check_url", FieldRef<O, std::string>{&Settings::online, &O::networkCheckUrl},
+                     webAddress, "Address fetched to decide whether the network is reachable."));
+  return all;
 }
 
-} // namespace
+}  // namespace
 
 const std::vector<SettingDescriptor>& settingCatalogue() {
-    static const std::vector<SettingDescriptor> catalogue = buildCatalogue();
-    return catalogue;
+  static const std::vector<SettingDescriptor> catalogue = buildCatalogue();
+  return catalogue;
 }
 
 const SettingDescriptor* findSetting(std::string_view name) {
-    for (const SettingDescriptor& setting : settingCatalogue()) {
-        if (setting.name == name) {
-            return &setting;
-        }
+  for (const SettingDescriptor& setting : settingCatalogue()) {
+    if (setting.name == name) {
+      return &setting;
     }
-    return nullptr;
+  }
+  return nullptr;
 }
 
 bool isSettingGroup(std::string_view name) {
-    for (const SettingDescriptor& setting : settingCatalogue()) {
-        std::string_view full = setting.name;
-        if (full.size() > name.size() && full.substr(0, name.size()) == name && full[name.size()] == '.') {
-            return true;
-        }
+  for (const SettingDescriptor& setting : settingCatalogue()) {
+    std::string_view full = setting.name;
+    if (full.size() > name.size() && full.substr(0, name.size()) == name && full[name.size()] == '.') {
+      return true;
     }
-    return false;
+  }
+  return false;
 }
 
 std::string_view describeKind(SettingKind kind) {
-    switch (kind) {
+  switch (kind) {
     case SettingKind::Integer:
-        return "an integer";
+      return "an integer";
     case SettingKind::Number:
-        return "a number";
+      return "a number";
     case SettingKind::Text:
-        return "a string";
-    }
-    return "a value";
+      return "a string";
+  }
+  return "a value";
 }
 
 std::string settingsMarkdownTable() {
-    const Settings defaults;
-    std::string table = "| Setting | Default | Meaning |\n|---|---|---|\n";
-    for (const SettingDescriptor& setting : settingCatalogue()) {
-        const std::string shown = setting.defaultDoc.empty() ? "`" + setting.show(defaults) + "`" : setting.defaultDoc;
-        table += "| `" + setting.name + "` | " + shown + " | " + setting.doc + " |\n";
-    }
-    return table;
+  const Settings defaults;
+  std::string table = "| Setting | Default | Meaning |\n|---|---|---|\n";
+  for (const SettingDescriptor& setting : settingCatalogue()) {
+    const std::string shown = setting.defaultDoc.empty() ? "`" + setting.show(defaults) + "`" : setting.defaultDoc;
+    table += "| `" + setting.name + "` | " + shown + " | " + setting.doc + " |\n";
+  }
+  return table;
 }
 
-} // namespace vm
+}  // namespace vm

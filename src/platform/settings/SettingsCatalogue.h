@@ -22,18 +22,18 @@ using SettingValue = std::variant<int64_t, double, std::string>;
 /// documentation table all read this one description, so a new setting is one
 /// entry in the catalogue plus its field in `Settings`.
 struct SettingDescriptor {
-    /// Dotted name: the TOML table, a dot, the key ("engine.frame_time").
-    std::string name;
-    SettingKind kind = SettingKind::Text;
-    /// One sentence for the documentation table.
-    std::string doc;
-    /// Default as documented, when it is not a plain value (it depends on the
-    /// environment or on another setting); empty to show the default itself.
-    std::string defaultDoc;
-    /// The setting's current value, written as it would be in TOML.
-    std::function<std::string(const Settings&)> show;
-    /// Checks a value of `kind` and stores it; returns the reason when refused.
-    std::function<std::optional<std::string>(Settings&, const SettingValue&)> assign;
+  /// Dotted name: the TOML table, a dot, the key ("engine.frame_time").
+  std::string name;
+  SettingKind kind = SettingKind::Text;
+  /// One sentence for the documentation table.
+  std::string doc;
+  /// Default as documented, when it is not a plain value (it depends on the
+  /// environment or on another setting); empty to show the default itself.
+  std::string defaultDoc;
+  /// The setting's current value, written as it would be in TOML.
+  std::function<std::string(const Settings&)> show;
+  /// Checks a value of `kind` and stores it; returns the reason when refused.
+  std::function<std::optional<std::string>(Settings&, const SettingValue&)> assign;
 };
 
 /// Every setting, in documentation order.
@@ -48,4 +48,4 @@ bool isSettingGroup(std::string_view name);
 /// The kind's name as used in messages ("an integer").
 std::string_view describeKind(SettingKind kind);
 
-} // namespace vm
+}  // namespace vm

@@ -1,0 +1,89 @@
+// Cost of one simulated second of game frames in a world with the player's car
+// and 20 AI cars driving their routes, each car with its rewind recorder
+// (physics steps with their scene sync and events, AI driving, recorders, the
+// frame loop), against the raw Bullet steps of one simulated second of the same
+// world, in the same run. Prints the ratio.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "ratio_reporter.h"
+#include "rewind/TimeKeeper.h"
+#include "scenes/CarFactory.h"
+#include "scenes/TrafficTestScene.h"
+
+namespace vm {
+namespace {
+
+constexpr int kAICars = 20;
+/// Each AI car loops its own circle of routes, 60 m apart, so no two cars meet.
+constexpr float kSpacing = 60;
+constexpr float kLoopRadius = 20;
+
+void buildTraffic(Scene& scene) {
+  addGround(scene);
+  for (int i = 0; i < kAICars; ++i) {
+    const Vec3 centre{static_cast<float>(i % 5) * kSpacing, 0, static_cast<float>(i / 5) * kSpacing};
+    std::vector<Vec3> loop;
+    for (int k = 0; k < 8; ++k) {
+      const float a = static_cast<float>(k) * 45.0f * kDegToRad;
+      loop.push_back(centre + Vec3{kLoopRadius * std::sin(a), 0, kLoopRadius * std::cos(a)});
+    }
+    TrafficCarSpec spec;
+    spec.name = "AICar " + std::to_string(i);
+    spec.position = centre + Vec3{-kLoopRadius, 0, 0};
+    spec.route = &addRoute(scene, "Route " + std::to_string(i), loop);
+    addTrafficCar(scene, spec);
+  }
+  CarSpec player;
+  player.name = "PlayerCar";
+  player.tag = "Player";
+  player.position = {-kSpacing, 0, 0};
+  player.withController = true;
+  buildCar(scene, player).car->addComponent<TimeKeeper>();
+}
+
+/// The traffic world, loaded and driving for two seconds, the player's recorder on.
+struct TrafficRig {
+  TrafficRig() {
+    engine.registerScene("Traffic", buildTraffic);
+    engine.loadScene("Traffic");
+    engine.tick();
+    TimeKeeper::state(engine).isRecording = true;
+    engine.runFor(2);
+  }
+  Engine engine;
+};
+
+void GameSecond(benchmark::State& state) {
+  TrafficRig rig;
+  for (auto _ : state) rig.engine.runFor(1);
+  state.counters["physics_steps"] = static_cast<double>(rig.engine.physics().steps());
+}
+BENCHMARK(GameSecond)->Unit(benchmark::kMillisecond);
+
+void BulletSecond(benchmark::State& state) {
+  TrafficRig rig;
+  PhysicsWorld& physics = rig.engine.physics();
+  const auto stepsPerSecond = static_cast<int>(std::lround(1.0 / physics.fixedStep()));
+  for (auto _ : state)
+    for (int i = 0; i < stepsPerSecond; ++i) physics.stepBulletOnly();
+}
+BENCHMARK(BulletSecond)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vm
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  vm::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatio("one simulated second, game frames against raw Bullet steps", "GameSecond", "BulletSecond", 1.3);
+  benchmark::Shutdown();
+  return 0;
+}

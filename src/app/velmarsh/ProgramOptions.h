@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vm {
+
+/// What the command line asked for.
+struct ProgramOptions {
+  bool headless = false;
+  bool drive = false;
+  std::optional<std::uint64_t> frames;
+  std::optional<double> seconds;
+  std::string scene = "Startup";
+  std::optional<std::string> prefsPath;
+  std::optional<std::string> settingsFile;
+  std::vector<std::string> overrides;
+  std::optional<std::uint64_t> seed;
+  std::optional<double> frameTime;
+};
+
+}  // namespace vm

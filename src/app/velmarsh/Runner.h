@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/velmarsh/ProgramOptions.h"
+
+namespace vm {
+
+/// Runs the game headless as `options` say; returns the process's exit status
+/// (0 done, 1 saved state unusable, 2 bad settings or arguments).
+int runHeadless(const ProgramOptions& options);
+
+}  // namespace vm

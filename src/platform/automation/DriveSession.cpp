@@ -1,0 +1,176 @@
+#include "platform/automation/DriveSession.h"
+
+#include "platform/automation/ObjectOps.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PrefsStore.h"
+
+namespace vm {
+
+using nlohmann::json;
+
+const json& requireMember(const json& request, const char* name, json::value_t kind) {
+  auto it = request.find(name);
+  if (it == request.end()) throw DriveError(std::string("missing argument '") + name + "'");
+  const bool numberWanted = kind == json::value_t::number_float;
+  if (numberWanted ? !it->is_number() : it->type() != kind)
+    throw DriveError(std::string("argument '") + name + "' has the wrong kind");
+  return *it;
+}
+
+double requireNumber(const json& request, const char* name) {
+  return requireMember(request, name, json::value_t::number_float).get<double>();
+}
+
+std::string requireString(const json& request, const char* name) {
+  return requireMember(request, name, json::value_t::string).get<std::string>();
+}
+
+DriveSession::DriveSession(Engine& engine) : engine_(engine), log_(std::make_shared<CaptureLogSink>()) {
+  engine_.log().addSink(log_);
+  addCoreOps();
+  registerObjectOps(*this);
+}
+
+DriveSession::~DriveSession() = default;
+
+void DriveSession::addOp(const std::string& name, Op handler) { ops_[name] = std::move(handler); }
+
+bool DriveSession::finished() const { return quit_ || engine_.quitRequested(); }
+
+std::string DriveSession::handleLine(const std::string& line) {
+  json reply;
+  try {
+    const json request = json::parse(line);
+    if (!request.is_object()) throw DriveError("a request is a JSON object");
+    reply = dispatch(request);
+    reply["ok"] = true;
+  } catch (const json::parse_error& ex) {
+    reply = {{"ok", false}, {"error", std::string("bad JSON: ") + ex.what()}};
+  } catch (const std::exception& ex) {
+    reply = {{"ok", false}, {"error", ex.what()}};
+  }
+  return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json DriveSession::dispatch(const json& request) {
+  const std::string op = requireString(request, "op");
+  auto it = ops_.find(op);
+  if (it == ops_.end()) throw DriveError("unknown op '" + op + "'");
+  json fields = it->second(request);
+  return fields.is_object() ? fields : json::object();
+}
+
+namespace {
+
+json clockReply(Engine& engine) {
+  return {{"frame", engine.time().frameCount()}, {"time", engine.time().unscaledTime()}};
+}
+
+enum class PrefsKind { Int, Float, String };
+
+PrefsKind kindOf(const json& request) {
+  const std::string kind = requireString(request, "kind");
+  if (kind == "int") return PrefsKind::Int;
+  if (kind == "float") return PrefsKind::Float;
+  if (kind == "string") return PrefsKind::String;
+  throw DriveError("'kind' must be int, float or string");
+}
+
+}  // namespace
+
+void DriveSession::addCoreOps() {
+  addOp("step", [this](const json& r) {
+    const double frames = requireNumber(r, "frames");
+    if (frames < 0) throw DriveError("'frames' must not be negative");
+    engine_.run(static_cast<std::uint64_t>(frames));
+    return clockReply(engine_);
+  });
+  addOp("wait", [this](const json& r) {
+    const double seconds = requireNumber(r, "seconds");
+    if (seconds < 0) throw DriveError("'seconds' must not be negative");
+    engine_.runFor(seconds);
+    return clockReply(engine_);
+  });
+  addOp("scenes", [this](const json&) { return json{{"scenes", engine_.loadedSceneNames()}}; });
+  addOp("load", [this](const json& r) {
+    const std::string scene = requireString(r, "scene");
+    if (!engine_.hasScene(scene)) throw DriveError("no scene named '" + scene + "'");
+    engine_.loadScene(scene);
+    return json::object();
+  });
+  addOp("log", [this](const json&) {
+    json lines = json::array();
+    for (const LogLine& l : log_->take()) lines.push_back({{"level", logLevelName(l.level)}, {"text", l.text}});
+    return json{{"lines", lines}};
+  });
+  addOp("key", [this](const json& r) {
+    const std::string key = requireString(r, "key");
+    if (key != "back") throw DriveError("unknown key '" + key + "' (known: back)");
+    engine_.input().pressBack();
+    return json::object();
+  });
+  addOp("timescale", [this](const json&) { return json{{"value", engine_.time().timeScale()}}; });
+  addOp("quit", [this](const json&) {
+    quit_ = true;
+    return json::object();
+  });
+  addOp("input", [this](const json& r) {
+    DrivingAxes axes = engine_.input().driving();
+    auto axis = [&](const char* name, float& slot) {
+      if (!r.contains(name)) return;
+      const double v = requireNumber(r, name);
+      if (v < -1 || v > 1) throw DriveError(std::string("'") + name + "' must lie in -1..1");
+      slot = static_cast<float>(v);
+    };
+    axis("throttle", axes.throttle);
+    axis("brake", axes.brake);
+    axis("steer", axes.steer);
+    axis("handbrake", axes.handbrake);
+    engine_.input().setDriving(axes);
+    return json::object();
+  });
+  addOp("prefs.get", [this](const json& r) {
+    const std::string key = requireString(r, "key");
+    PrefsStore& prefs = engine_.prefs();
+    switch (kindOf(r)) {
+      case PrefsKind::Int: return json{{"value", prefs.getInt(key)}};
+      case PrefsKind::Float: return json{{"value", prefs.getFloat(key)}};
+      case PrefsKind::String: return json{{"value", prefs.getString(key)}};
+    }
+    return json::object();
+  });
+  addOp("prefs.set", [this](const json& r) {
+    const std::string key = requireString(r, "key");
+    PrefsStore& prefs = engine_.prefs();
+    switch (kindOf(r)) {
+      case PrefsKind::Int: {
+        const json& v = requireMember(r, "value", json::value_t::number_float);
+        if (!v.is_number_integer()) throw DriveError("an int value must be a whole number");
+        const auto whole = v.get<std::int64_t>();
+        if (whole < INT32_MIN || whole > INT32_MAX) throw DriveError("an int value must fit 32 bits");
+        prefs.setInt(key, static_cast<std::int32_t>(whole));
+        break;
+      }
+      case PrefsKind::Float: prefs.setFloat(key, static_cast<float>(requireNumber(r, "value"))); break;
+      case PrefsKind::String: prefs.setString(key, requireString(r, "value")); break;
+    }
+    return json::object();
+  });
+}
+
+}  // namespace vm
+
+#include <istream>
+#include <ostream>
+
+namespace vm {
+
+void runDriveLoop(DriveSession& session, std::istream& in, std::ostream& out) {
+  std::string line;
+  while (!session.finished() && std::getline(in, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    out << session.handleLine(line) << '\n' << std::flush;
+  }
+}
+
+}  // namespace vm

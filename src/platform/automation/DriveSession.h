@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace vm {
+
+class CaptureLogSink;
+class Engine;
+
+/// A request the session cannot answer: the reply is {"ok":false,"error":message}.
+class DriveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// The automation protocol: one JSON request a line in, one JSON reply a line
+/// out, against one engine. Ops are looked up by the request's "op"; a bad
+/// line, an unknown op or a missing argument gets an error reply and the
+/// session goes on.
+class DriveSession {
+ public:
+  /// Returns the reply's fields besides "ok"; throws DriveError for a bad request.
+  using Op = std::function<nlohmann::json(const nlohmann::json& request)>;
+
+  explicit DriveSession(Engine& engine);
+  ~DriveSession();
+
+  Engine& engine() { return engine_; }
+  /// Adds (or replaces) the op `name`.
+  void addOp(const std::string& name, Op handler);
+  /// Answers one request line with one reply line (no newline).
+  std::string handleLine(const std::string& line);
+  /// True once a "quit" op was answered (or the game asked to quit).
+  bool finished() const;
+
+ private:
+  void addCoreOps();
+  nlohmann::json dispatch(const nlohmann::json& request);
+
+  Engine& engine_;
+  std::shared_ptr<CaptureLogSink> log_;
+  std::map<std::string, Op> ops_;
+  bool quit_ = false;
+};
+
+/// Reads a required member of a request, with a clear error when it is missing or of the wrong kind.
+const nlohmann::json& requireMember(const nlohmann::json& request, const char* name, nlohmann::json::value_t kind);
+double requireNumber(const nlohmann::json& request, const char* name);
+std::string requireString(const nlohmann::json& request, const char* name);
+
+}  // namespace vm
+
+#include <iosfwd>
+
+namespace vm {
+
+/// Answers request lines from `in` on `out`, one reply per line, until the
+/// input ends or a "quit" op is answered. Empty lines are skipped.
+void runDriveLoop(DriveSession& session, std::istream& in, std::ostream& out);
+
+}  // namespace vm

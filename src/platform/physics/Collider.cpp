@@ -1,0 +1,30 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/RigidBody.h"
+
+namespace vm {
+
+Collider::~Collider() {
+  if (record_) engine().physics().impl().removeCollider(*this);
+}
+
+RigidBody* Collider::attachedRigidBody() const {
+  for (SceneObject* o = &object(); o; o = o->parent())
+    if (auto* body = o->getComponent<RigidBody>()) return body;
+  return nullptr;
+}
+
+void Collider::shapeChanged() {
+  if (!record_) return;
+  record_->shapeDirty = true;
+  engine().physics().impl().structureDirty = true;
+}
+
+void Collider::OnEnable() { engine().physics().impl().addCollider(*this); }
+
+void Collider::OnDisable() { engine().physics().impl().removeCollider(*this); }
+
+}  // namespace vm

@@ -1,0 +1,143 @@
+// Trigger and collision events. After each step the world's contact manifolds
+// (the pair cache's narrowphase results, which also cover trigger overlaps) give
+// the collider pairs that touch; compared with the previous step's pairs they
+// give trigger begin/end and collision begin. A collider that leaves the world
+// ends its overlaps at once.
+
+#include <algorithm>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/RigidBody.h"
+
+namespace vm {
+
+namespace {
+
+using Touch = PhysicsWorld::Impl::Touch;
+using EventKind = PhysicsWorld::Impl::EventKind;
+
+/// Manifold points farther apart than this are near, not touching.
+constexpr btScalar kTouchDistance = 0.001f;
+
+Touch makeTouch(ColliderRecord* a, ColliderRecord* b) {
+  if (a->id > b->id) std::swap(a, b);
+  return {a, b, a->role == ColliderRole::Trigger || b->role == ColliderRole::Trigger};
+}
+
+bool touchLess(const Touch& x, const Touch& y) {
+  return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+}
+
+void deliverTo(SceneObject& target, EventKind kind, const Contact& contact) {
+  if (target.isDestroyed() || !target.activeInHierarchy()) return;
+  const auto components = target.components();  // a handler may add or remove components
+  for (const auto& c : components) {
+    if (c->isDestroyed()) continue;
+    switch (kind) {
+      case EventKind::TriggerExit:
+        c->OnTriggerExit(contact);
+        break;
+      case EventKind::TriggerEnter:
+        c->OnTriggerEnter(contact);
+        break;
+      case EventKind::CollisionEnter:
+        c->OnCollisionEnter(contact);
+        break;
+    }
+  }
+}
+
+/// Tells `self`'s object, and its body's object if that is another one, about `other`.
+void deliverSide(const ColliderRecord& self, const ColliderRecord& other, EventKind kind) {
+  SceneObject& otherObject = other.collider->object();
+  const Contact contact{other.collider, &otherObject, &otherObject.tag()};
+  SceneObject& own = self.collider->object();
+  deliverTo(own, kind, contact);
+  if (self.body && self.body->alive) {
+    SceneObject& bodyObject = self.body->rb->object();
+    if (&bodyObject != &own) deliverTo(bodyObject, kind, contact);
+  }
+}
+
+void deliverPair(const Touch& t, EventKind kind) {
+  deliverSide(*t.a, *t.b, kind);
+  if (t.a->alive && t.b->alive) deliverSide(*t.b, *t.a, kind);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::deliverContactEvents() {
+  std::vector<Touch> now;
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (p.getDistance() > kTouchDistance) continue;
+      ColliderRecord* a = colliderOf(m->getBody0(), p.m_index0);
+      ColliderRecord* b = colliderOf(m->getBody1(), p.m_index1);
+      if (a && b && a != b) now.push_back(makeTouch(a, b));
+    }
+  }
+  std::sort(now.begin(), now.end(), touchLess);
+  now.erase(std::unique(now.begin(), now.end()), now.end());
+
+  pending.clear();
+  std::vector<Touch> changed;
+  std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(), std::back_inserter(changed),
+                      touchLess);
+  for (const Touch& t : changed)
+    if (t.trigger) pending.push_back({t, EventKind::TriggerExit});
+  changed.clear();
+  std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(), std::back_inserter(changed),
+                      touchLess);
+  for (const Touch& t : changed)
+    if (t.trigger) pending.push_back({t, EventKind::TriggerEnter});
+  for (const Touch& t : changed)
+    if (!t.trigger) pending.push_back({t, EventKind::CollisionEnter});
+  touching = std::move(now);
+
+  delivering = true;
+  for (pendingCursor = 0; pendingCursor < pending.size(); ++pendingCursor) {
+    const PendingEvent e = pending[pendingCursor];
+    if (e.cancelled || !e.touch.a->alive || !e.touch.b->alive) continue;
+    deliverPair(e.touch, e.kind);
+  }
+  pending.clear();
+  delivering = false;
+}
+
+void PhysicsWorld::Impl::endTouches(const ColliderRecord& record) {
+  std::vector<Touch> exits;
+  // Events of this step not handed out yet: an overlap nobody heard of needs no exit;
+  // an exit still waiting goes out now, while the collider can still be named.
+  for (std::size_t k = pendingCursor + 1; delivering && k < pending.size(); ++k) {
+    PendingEvent& e = pending[k];
+    if (e.cancelled || (e.touch.a != &record && e.touch.b != &record)) continue;
+    e.cancelled = true;
+    if (e.kind == EventKind::TriggerExit) exits.push_back(e.touch);
+  }
+  for (auto it = touching.begin(); it != touching.end();) {
+    if (it->a != &record && it->b != &record) {
+      ++it;
+      continue;
+    }
+    const Touch t = *it;
+    it = touching.erase(it);
+    const bool unannounced = delivering && std::any_of(pending.begin() + static_cast<long>(pendingCursor + 1),
+                                                       pending.end(), [&](const PendingEvent& e) {
+                                                         return e.touch == t && e.kind == EventKind::TriggerEnter;
+                                                       });
+    if (t.trigger && !unannounced) exits.push_back(t);
+  }
+  for (const Touch& t : exits) {
+    const ColliderRecord& other = t.a == &record ? *t.b : *t.a;
+    if (!other.alive) continue;
+    deliverSide(other, record, EventKind::TriggerExit);
+    deliverSide(record, other, EventKind::TriggerExit);
+  }
+}
+
+}  // namespace vm

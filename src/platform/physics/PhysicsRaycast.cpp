@@ -1,0 +1,139 @@
+#include <algorithm>
+#include <map>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace vm {
+
+namespace {
+
+/// Longer rays lose too much float precision to be useful in a world of this size.
+constexpr float kMaxRayLength = 1e5f;
+
+using Impl = PhysicsWorld::Impl;
+
+int childIndexOf(const btCollisionWorld::LocalRayResult& r) {
+  return r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+}
+
+btVector3 worldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
+  const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+  return n.fuzzyZero() ? n : n.normalized();
+}
+
+/// Collects the nearest hit, leaving out triggers (when asked) and one body's colliders.
+class NearestHit final : public btCollisionWorld::RayResultCallback {
+ public:
+  NearestHit(const Impl& impl, bool includeTriggers, const BodyRecord* skip)
+      : impl_(impl), includeTriggers_(includeTriggers), skip_(skip) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!includeTriggers_ && Impl::isTriggerObject(object)) return false;
+    return !skip_ || impl_.bodyOf(object) != skip_;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    ColliderRecord* c = impl_.colliderOf(r.m_collisionObject, childIndexOf(r));
+    if (!c) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    collider = c;
+    normal = worldNormal(r, normalInWorldSpace);
+    return r.m_hitFraction;
+  }
+
+  ColliderRecord* collider = nullptr;
+  btVector3 normal{0, 1, 0};
+
+ private:
+  const Impl& impl_;
+  bool includeTriggers_;
+  const BodyRecord* skip_;
+};
+
+/// Collects every collider's nearest hit.
+class EveryHit final : public btCollisionWorld::RayResultCallback {
+ public:
+  explicit EveryHit(const Impl& impl) : impl_(impl) {}
+
+  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    ColliderRecord* c = impl_.colliderOf(r.m_collisionObject, childIndexOf(r));
+    if (!c) return m_closestHitFraction;
+    m_collisionObject = r.m_collisionObject;
+    auto [it, fresh] = hits.try_emplace(c->id, Hit{c, r.m_hitFraction, worldNormal(r, normalInWorldSpace)});
+    if (!fresh && r.m_hitFraction < it->second.fraction)
+      it->second = Hit{c, r.m_hitFraction, worldNormal(r, normalInWorldSpace)};
+    return m_closestHitFraction;  // keep going: every hit is wanted
+  }
+
+  struct Hit {
+    ColliderRecord* collider;
+    btScalar fraction;
+    btVector3 normal;
+  };
+  std::map<std::uint64_t, Hit> hits;
+
+ private:
+  const Impl& impl_;
+};
+
+bool rayEnds(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, btVector3& to, float& length) {
+  const Vec3 unit = direction.normalized();
+  if (unit == Vec3::zero() || !(maxDistance > 0)) return false;
+  length = std::min(maxDistance, kMaxRayLength);
+  from = toBt(origin);
+  to = toBt(origin + unit * length);
+  return true;
+}
+
+}  // namespace
+
+ColliderRecord* Impl::nearestHit(const btVector3& from, const btVector3& to, bool includeTriggers,
+                                 const BodyRecord* skip, btVector3& normal, btScalar& fraction) const {
+  NearestHit callback(*this, includeTriggers, skip);
+  const_cast<btDiscreteDynamicsWorld&>(world).rayTest(from, to, callback);
+  if (!callback.collider) return nullptr;
+  normal = callback.normal;
+  fraction = callback.m_closestHitFraction;
+  return callback.collider;
+}
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           bool includeTriggers) const {
+  btVector3 from, to;
+  float length = 0;
+  if (!rayEnds(origin, direction, maxDistance, from, to, length)) return false;
+  impl_->ensureSynced();
+  btVector3 normal;
+  btScalar fraction = 0;
+  ColliderRecord* c = impl_->nearestHit(from, to, includeTriggers, nullptr, normal, fraction);
+  if (!c) return false;
+  hit.collider = c->collider;
+  hit.point = fromBt(from.lerp(to, fraction));
+  hit.normal = fromBt(normal);
+  hit.distance = fraction * length;
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance) const {
+  std::vector<RaycastHit> out;
+  btVector3 from, to;
+  float length = 0;
+  if (!rayEnds(origin, direction, maxDistance, from, to, length)) return out;
+  impl_->ensureSynced();
+  EveryHit callback(*impl_);
+  impl_->world.rayTest(from, to, callback);
+  for (const auto& [id, h] : callback.hits)
+    out.push_back({h.collider->collider, fromBt(from.lerp(to, h.fraction)), fromBt(h.normal), h.fraction * length});
+  // Ties keep registration order (the map's order), so equal runs give equal lists.
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return out;
+}
+
+}  // namespace vm

@@ -1,0 +1,133 @@
+// The wheels on Bullet's raycast vehicle: its suspension, tyre friction, drive and
+// brake impulses act on the car's rigid body. The game's wheel collider speaks in
+// torques and spring rates; Bullet in forces, impulses and rates per unit of mass.
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace vm {
+
+namespace {
+
+/// Share of the tyres' sideways force that rolls the body; less than 1 keeps small cars upright.
+constexpr btScalar kRollInfluence = 0.1f;
+/// Bullet clips the suspension force; this is far above any car's load.
+constexpr btScalar kMaxSuspensionForce = 1e7f;
+constexpr btScalar kMinRadius = 0.01f;
+/// Per-step spin decay of a wheel in the air.
+constexpr float kAirSpinDecay = 0.99f;
+constexpr float kRadPerSecondToRpm = 60.0f / (2.0f * std::numbers::pi_v<float>);
+
+}  // namespace
+
+void* WheelRayCaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+  btVector3 normal;
+  btScalar fraction = 0;
+  ColliderRecord* c = impl_.nearestHit(from, to, false, &body_, normal, fraction);
+  if (next_ < hits_.size()) hits_[next_] = c ? c->collider : nullptr;
+  ++next_;
+  if (!c) return nullptr;
+  result.m_hitPointInWorld = from.lerp(to, fraction);
+  result.m_hitNormalInWorld = normal;
+  result.m_distFraction = fraction;
+  return c;
+}
+
+void WheelRayCaster::beginUpdate(int wheelCount) {
+  hits_.assign(static_cast<std::size_t>(wheelCount), nullptr);
+  next_ = 0;
+}
+
+Collider* WheelRayCaster::hit(int wheel) const {
+  return wheel >= 0 && wheel < static_cast<int>(hits_.size()) ? hits_[static_cast<std::size_t>(wheel)] : nullptr;
+}
+
+VehicleRig::VehicleRig(PhysicsWorld::Impl& i, BodyRecord& b) : impl(i), body(b), caster(i, b) {
+  vehicle = std::make_unique<btRaycastVehicle>(tuning, body.body.get(), &caster);
+  vehicle->setCoordinateSystem(0, 1, 2);
+  for (std::size_t w = 0; w < body.wheels.size(); ++w)
+    vehicle->addWheel({0, 0, 0}, {0, -1, 0}, {-1, 0, 0}, 0.2f, 0.35f, tuning, false);
+}
+
+VehicleRig::~VehicleRig() = default;
+
+void VehicleRig::updateAction(btCollisionWorld*, btScalar step) {
+  caster.beginUpdate(vehicle->getNumWheels());
+  if (body.body->getInvMass() > 0) {
+    vehicle->updateVehicle(step);
+    return;
+  }
+  // A kinematic car takes no forces, but its wheels still find the ground.
+  for (int w = 0; w < vehicle->getNumWheels(); ++w) {
+    vehicle->updateWheelTransform(w, false);
+    vehicle->rayCast(vehicle->getWheelInfo(w));
+    vehicle->getWheelInfo(w).m_wheelsSuspensionForce = 0;
+  }
+}
+
+void VehicleRig::pushWheelSettings(double step) {
+  const btTransform& chassis = body.body->getWorldTransform();
+  const btMatrix3x3 toChassis = chassis.getBasis().transpose();
+  const btScalar invMass = body.body->getInvMass();
+  const btScalar mass = invMass > 0 ? 1 / invMass : 1;
+  for (std::size_t w = 0; w < body.wheels.size(); ++w) {
+    const WheelCollider& wc = *body.wheels[w]->wheel;
+    const Transform& t = wc.object().transform();
+    const btScalar scale = std::abs(t.lossyScale().y);
+    btWheelInfo& info = vehicle->getWheelInfo(static_cast<int>(w));
+    info.m_chassisConnectionPointCS = chassis.invXform(toBt(t.transformPoint(wc.center)));
+    info.m_wheelDirectionCS = toChassis * toBt(-t.up());
+    // Bullet's axle points left for a wheel rolling forward.
+    info.m_wheelAxleCS = toChassis * toBt(-t.right());
+    const btScalar rest = std::max(wc.suspensionDistance, 0.0f) * scale;
+    const btScalar radius = std::max(wc.radius * scale, kMinRadius);
+    info.m_suspensionRestLength1 = rest;
+    info.m_maxSuspensionTravelCm = rest * 100;
+    info.m_wheelsRadius = radius;
+    info.m_suspensionStiffness = std::max(wc.suspensionSpring, 0.0f) / mass;
+    info.m_wheelsDampingCompression = std::max(wc.suspensionDamper, 0.0f) / mass;
+    info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
+    info.m_frictionSlip = std::max(wc.grip, 0.0f);
+    info.m_rollInfluence = kRollInfluence;
+    info.m_maxSuspensionForce = kMaxSuspensionForce;
+    info.m_steering = wc.steerAngle * kDegToRad;
+    // Bullet's brake is the largest rolling-friction impulse of one step; it acts only
+    // while the engine force is 0, so a braking wheel gets no drive.
+    const float brake = std::max(wc.brakeTorque, 0.0f);
+    info.m_brake = static_cast<btScalar>(brake / radius * step);
+    info.m_engineForce = brake > 0 ? 0 : wc.motorTorque / radius;
+  }
+}
+
+void VehicleRig::readWheels() {
+  for (std::size_t w = 0; w < body.wheels.size(); ++w) {
+    WheelRecord& record = *body.wheels[w];
+    const btWheelInfo& info = vehicle->getWheelInfo(static_cast<int>(w));
+    Collider* ground = caster.hit(static_cast<int>(w));
+    record.grounded = info.m_raycastInfo.m_isInContact && ground;
+    record.ground = ground;
+    if (!record.grounded) {
+      record.force = 0;
+      record.rpm *= kAirSpinDecay;
+      continue;
+    }
+    const btVector3& contact = info.m_raycastInfo.m_contactPointWS;
+    const btVector3& normal = info.m_raycastInfo.m_contactNormalWS;
+    record.point = fromBt(contact);
+    record.normal = fromBt(normal);
+    record.force = info.m_wheelsSuspensionForce;
+    // The wheel rolls with the ground speed along its own (steered) heading.
+    const btVector3 axle = -info.m_worldTransform.getBasis().getColumn(0);
+    btVector3 heading = normal.cross(axle);
+    if (heading.fuzzyZero()) continue;
+    heading.normalize();
+    const btVector3 velocity = body.body->getVelocityInLocalPoint(contact - body.body->getCenterOfMassPosition());
+    record.rpm = heading.dot(velocity) / info.m_wheelsRadius * kRadPerSecondToRpm;
+  }
+}
+
+}  // namespace vm

@@ -1,0 +1,102 @@
+#include "play/PlayArea.h"
+
+#include "platform/core/Describe.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "rewind/TimeKeeper_AI.h"
+#include "vehicles/VehicleController.h"
+
+namespace vm {
+
+VM_DEFINE_COMPONENT(PlayArea)
+
+void PlayArea::describe(Describe<PlayArea>& d) {
+  d.field("moreGameImage", &PlayArea::moreGameImage)
+      .field("moreGameObj", &PlayArea::moreGameObj)
+      .field("moreGameURL", &PlayArea::moreGameURL)
+      .field("CheckPoint", &PlayArea::CheckPoint)
+      .field("AllCheckPoint", &PlayArea::AllCheckPoint)
+      .field("ObstaclePoint", &PlayArea::ObstaclePoint)
+      .field("GameWinAlert", &PlayArea::GameWinAlert)
+      .field("GameLossAlert", &PlayArea::GameLossAlert)
+      .field("PlayAreaAlert", &PlayArea::PlayAreaAlert)
+      .field("PauseAlert", &PlayArea::PauseAlert)
+      .field("CrashAlert", &PlayArea::CrashAlert)
+      .field("RewindAlert", &PlayArea::RewindAlert)
+      .field("NoInternetAlert", &PlayArea::NoInternetAlert)
+      .field("ControllerAlert", &PlayArea::ControllerAlert)
+      .field("FreeUnlockAlert", &PlayArea::FreeUnlockAlert)
+      .field("TryAgainAlert", &PlayArea::TryAgainAlert)
+      .field("RateUsAlert", &PlayArea::RateUsAlert)
+      .field("FreeUnlockLevelTxt", &PlayArea::FreeUnlockLevelTxt)
+      .field("nextBT", &PlayArea::nextBT)
+      .field("nextBT1", &PlayArea::nextBT1)
+      .field("RewindObject", &PlayArea::RewindObject)
+      .field("PlayerController", &PlayArea::PlayerController)
+      .field("GameWinTargetTimeTxt", &PlayArea::GameWinTargetTimeTxt)
+      .field("GameWinBestTimeTxt", &PlayArea::GameWinBestTimeTxt)
+      .field("GameWinScoreTxt", &PlayArea::GameWinScoreTxt)
+      .field("GameWinCurrentTimeTxt", &PlayArea::GameWinCurrentTimeTxt)
+      .field("GameLossTargetTimeTxt", &PlayArea::GameLossTargetTimeTxt)
+      .field("GameLossBestTimeTxt", &PlayArea::GameLossBestTimeTxt)
+      .field("MissionNo", &PlayArea::MissionNo)
+      .field("PlayAreaStars", &PlayArea::PlayAreaStars)
+      .field("GameWinStars", &PlayArea::GameWinStars)
+      .field("RewindSlider", &PlayArea::RewindSlider)
+      .field("GearButton", &PlayArea::GearButton)
+      .field("TimeText", &PlayArea::TimeText)
+      .field("Timer", &PlayArea::Timer)
+      .field("TimerCounter", &PlayArea::TimerCounter)
+      .field("TargetTime", &PlayArea::TargetTime)
+      .field("GameOver", &PlayArea::GameOver)
+      .field("CurrentCheckPoint", &PlayArea::CurrentCheckPoint)
+      .field("ParkingPlace", &PlayArea::ParkingPlace)
+      .field("Green", &PlayArea::Green)
+      .field("Orange", &PlayArea::Orange)
+      .field("Minutes", &PlayArea::Minutes)
+      .field("Seconds", &PlayArea::Seconds)
+      .field("MilliSeconds", &PlayArea::MilliSeconds)
+      .field("Milli", &PlayArea::Milli)
+      .field("StarP2", &PlayArea::StarP2)
+      .field("OneTimeRewind", &PlayArea::OneTimeRewind)
+      .field("ShowAdd", &PlayArea::ShowAdd)
+      .field("AI_Rewind", &PlayArea::AI_Rewind)
+      .field("CarSounds", &PlayArea::CarSounds)
+      .classField("subMode", [](Engine& e) -> int& { return shared(e).subMode; })
+      .classField("instance", [](Engine& e) -> Ref<PlayArea>& { return shared(e).instance; });
+  d.op("EnableDisable", &PlayArea::EnableDisable)
+      .op("BTPlay", &PlayArea::BTPlay)
+      .op("GameWinMethod", &PlayArea::GameWinMethod)
+      .op("GameLossMethod", &PlayArea::GameLossMethod)
+      .op("RetryClick", &PlayArea::RetryClick)
+      .op("NextFailedClick", &PlayArea::NextFailedClick)
+      .op("UnlockFree", &PlayArea::UnlockFree)
+      .op("CloseFreeUnlock", &PlayArea::CloseFreeUnlock)
+      .routine("GameCrashMethod", &PlayArea::GameCrashMethod)
+      .op("ShowAddRewind", &PlayArea::ShowAddRewind)
+      .op("CloseRewindClick", &PlayArea::CloseRewindClick)
+      .op("Rewind", &PlayArea::Rewind)
+      .op("OnValueRewind", &PlayArea::OnValueRewind)
+      .op("ResumeRewind", &PlayArea::ResumeRewind)
+      .op("CloseTryAgainAlert", &PlayArea::CloseTryAgainAlert)
+      .op("CloseInternetAlert", &PlayArea::CloseInternetAlert)
+      .op("PauseClick", &PlayArea::PauseClick)
+      .op("TimeZero", &PlayArea::TimeZero)
+      .op("ResumeClick", &PlayArea::ResumeClick)
+      .op("RestartClick", &PlayArea::RestartClick)
+      .op("HomeClick", &PlayArea::HomeClick)
+      .op("ChooseSubModeClick", &PlayArea::ChooseSubModeClick)
+      .op("ChooseLevelClick", &PlayArea::ChooseLevelClick)
+      .op("GearClick", &PlayArea::GearClick)
+      .op("ControllClick", &PlayArea::ControllClick)
+      .op("ControllCloseClick", &PlayArea::ControllCloseClick)
+      .op("RateUs", &PlayArea::RateUs)
+      .op("RateLaterClick", &PlayArea::RateLaterClick)
+      .op("MoreGame", &PlayArea::MoreGame)
+      .op("MoreGameURLClick", &PlayArea::MoreGameURLClick);
+}
+
+}  // namespace vm

@@ -1,0 +1,116 @@
+#include "scenes/LevelLayout.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "scenes/JsonFields.h"
+
+namespace vm {
+
+using nlohmann::json;
+
+namespace {
+
+PlacedBox readBox(const FieldReader& r, const std::string& defaultName) {
+  PlacedBox box;
+  box.name = r.has("name") ? r.text("name") : defaultName;
+  box.position = r.vec3("position");
+  box.heading = r.has("heading") ? r.number("heading") : 0.0f;
+  box.size = r.vec3("size");
+  if (!(box.size.x > 0 && box.size.y > 0 && box.size.z > 0)) r.fail("size", "every side must be greater than 0");
+  return box;
+}
+
+std::vector<PlacedBox> readBoxes(const FieldReader& r, const std::string& field, const std::string& defaultName) {
+  std::vector<PlacedBox> boxes;
+  const json& list = r.array(field);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    boxes.push_back(readBox(r.child(list[i], field + "[" + std::to_string(i) + "]"), defaultName));
+  return boxes;
+}
+
+TrafficCar readTraffic(const FieldReader& r) {
+  TrafficCar car;
+  car.name = r.text("name");
+  car.start = r.vec3("start");
+  car.heading = r.has("heading") ? r.number("heading") : 0.0f;
+  const std::string loop = r.text("loop");
+  if (loop != "Yes" && loop != "No") r.fail("loop", "expected \"Yes\" or \"No\"");
+  car.loop = loop == "Yes";
+  car.topSpeed = r.positive("topSpeed");
+  car.turnSpeed = r.positive("turnSpeed");
+  car.distance = r.positive("distance");
+  car.runnable = r.flag("runnable");
+  const json& route = r.array("route");
+  if (route.size() < 2) r.fail("route", "needs at least 2 waypoints");
+  for (std::size_t i = 0; i < route.size(); ++i) car.route.push_back(r.vec3At(route[i], "route[" + std::to_string(i) + "]"));
+  if (r.has("wakeUp") && !r.member("wakeUp").is_null()) car.wakeUp = readBox(r.child(r.member("wakeUp"), "wakeUp"), "StartCar");
+  if (!car.runnable && !car.wakeUp) r.fail("wakeUp", "a car that does not drive from the start needs a wake-up volume");
+  return car;
+}
+
+}  // namespace
+
+LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& ex) {
+    throw LevelDataError(fileName + ": not valid JSON: " + ex.what());
+  }
+  std::string where = fileName;
+  const FieldReader top(doc, "", where);
+  if (top.text("format") != kLevelFormat) top.fail("format", "expected \"" + std::string(kLevelFormat) + "\"");
+  const int version = top.integer("version");
+  if (version != kLevelFormatVersion)
+    top.fail("version", "version " + std::to_string(version) + " is not supported (this build reads " +
+                            std::to_string(kLevelFormatVersion) + ")");
+
+  LevelLayout layout;
+  layout.mode = top.integer("mode");
+  layout.level = top.integer("level");
+  if (layout.mode < 1 || layout.mode > 3) top.fail("mode", "must be 1 to 3");
+  if (layout.level < 1 || layout.level > 10) top.fail("level", "must be 1 to 10");
+  where = fileName + ": level " + std::to_string(layout.mode) + "-" + std::to_string(layout.level);
+
+  layout.obstacles = readBoxes(top, "obstacles", "Obstacle");
+  layout.checkpoints = readBoxes(top, "checkpoints", "CheckPoint");
+  if (layout.checkpoints.size() < 2) top.fail("checkpoints", "a route needs at least 2 checkpoints");
+  layout.parking = readBox(top.child(top.member("parking"), "parking"), "ParkingPlace");
+  const json& traffic = top.array("traffic");
+  for (std::size_t i = 0; i < traffic.size(); ++i)
+    layout.traffic.push_back(readTraffic(top.child(traffic[i], "traffic[" + std::to_string(i) + "]")));
+  return layout;
+}
+
+LevelLayout loadLevelLayout(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw LevelDataError(file.filename().string() + ": cannot be read (" + file.string() + ")");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return parseLevelLayout(text.str(), file.filename().string());
+}
+
+std::filesystem::path levelFile(const std::filesystem::path& folder, int mode, int level) {
+  return folder / ("level-" + std::to_string(mode) + "-" + std::to_string(level) + ".json");
+}
+
+std::vector<LevelLayout> loadAllLevels(const std::filesystem::path& folder) {
+  std::vector<LevelLayout> levels;
+  for (int mode = 1; mode <= 3; ++mode) {
+    for (int level = 1; level <= 10; ++level) {
+      const auto file = levelFile(folder, mode, level);
+      LevelLayout layout = loadLevelLayout(file);
+      if (layout.mode != mode || layout.level != level)
+        throw LevelDataError(file.filename().string() + ": holds level " + std::to_string(layout.mode) + "-" +
+                             std::to_string(layout.level) + ", expected " + std::to_string(mode) + "-" +
+                             std::to_string(level));
+      levels.push_back(std::move(layout));
+    }
+  }
+  return levels;
+}
+
+}  // namespace vm

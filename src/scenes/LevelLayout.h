@@ -1,0 +1,72 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Vec3.h"
+
+namespace vm {
+
+/// A level or world file that was refused. The message names the file, the
+/// level and the field: "level-2-4.json: level 2-4: checkpoints[1].size: ...".
+class LevelDataError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// A box placed in the world: obstacles, checkpoint volumes, parking places, wake-up volumes.
+struct PlacedBox {
+  std::string name;
+  Vec3 position;
+  /// Rotation about the vertical axis, degrees.
+  float heading = 0;
+  Vec3 size{1, 1, 1};
+};
+
+/// One AI traffic car of a level.
+struct TrafficCar {
+  std::string name;
+  Vec3 start;
+  float heading = 0;
+  /// Drive the route again from its first waypoint at its end.
+  bool loop = false;
+  float topSpeed = 20;
+  float turnSpeed = 5;
+  /// Radius within which a waypoint counts as reached.
+  float distance = 2.5f;
+  /// Drives from the start; otherwise it waits for the player in its wake-up volume.
+  bool runnable = true;
+  /// Waypoints in order; the first is the route's own position.
+  std::vector<Vec3> route;
+  std::optional<PlacedBox> wakeUp;
+};
+
+/// The content of one level slot: obstacles, checkpoint route, parking place and traffic.
+struct LevelLayout {
+  int mode = 0;
+  int level = 0;
+  std::vector<PlacedBox> obstacles;
+  /// Checkpoint volumes in route order.
+  std::vector<PlacedBox> checkpoints;
+  PlacedBox parking;
+  std::vector<TrafficCar> traffic;
+};
+
+/// The format every level file carries, checked on load.
+inline constexpr std::string_view kLevelFormat = "velmarsh-level";
+inline constexpr int kLevelFormatVersion = 1;
+
+/// Parses one level file's text; `fileName` names it in errors. Throws LevelDataError.
+LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName);
+/// Reads and parses `file`. Throws LevelDataError.
+LevelLayout loadLevelLayout(const std::filesystem::path& file);
+/// The file of mode M, level L in `folder`: "level-M-L.json".
+std::filesystem::path levelFile(const std::filesystem::path& folder, int mode, int level);
+/// All thirty levels, in level object order (mode 1 levels 1..10, then mode 2, then mode 3).
+std::vector<LevelLayout> loadAllLevels(const std::filesystem::path& folder);
+
+}  // namespace vm

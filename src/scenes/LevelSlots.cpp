@@ -1,0 +1,130 @@
+#include "scenes/LevelSlots.h"
+
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/ui/ParticleSystem.h"
+#include "platform/ui/Renderer.h"
+#include "play/PlayArea.h"
+#include "rewind/TimeKeeper_AI.h"
+#include "scenes/CarFactory.h"
+#include "vehicles/AICarDriving.h"
+#include "vehicles/StartCar.h"
+
+namespace vm {
+
+namespace {
+
+/// A quad as a static triangle mesh: wide ground stays precise for wheel rays.
+void addQuad(SceneObject& o, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+  MeshCollider& mesh = o.addComponent<MeshCollider>();
+  mesh.vertices = {a, b, c, d};
+  mesh.indices = {0, 1, 2, 0, 2, 3};
+}
+
+SceneObject& placeBox(Scene& scene, SceneObject* parent, const PlacedBox& box, const std::string& tag,
+                      bool trigger) {
+  SceneObject& o = scene.createObject(box.name, parent);
+  o.setTag(tag);
+  o.transform().setPosition(box.position);
+  o.transform().setRotation(Quat::angleAxis(box.heading, Vec3::up()));
+  BoxCollider& collider = o.addComponent<BoxCollider>();
+  collider.size = box.size;
+  collider.isTrigger = trigger;
+  return o;
+}
+
+void addLook(SceneObject& o, Color colour) { o.addComponent<Renderer>().material.color = colour; }
+
+void buildTraffic(Scene& scene, SceneObject& slot, const TrafficCar& spec) {
+  CarSpec carSpec;
+  carSpec.name = spec.name;
+  carSpec.tag = "AICar";
+  carSpec.position = spec.start;
+  carSpec.heading = spec.heading;
+  CarParts parts = buildCar(scene, carSpec, &slot);
+  SceneObject& car = *parts.car;
+  addLook(car, Color::rgba8(200, 40, 40));
+
+  // The volume ahead of the car in which another car holds it.
+  SceneObject& ahead = scene.createObject("AITrigger", &car);
+  ahead.transform().setLocalPosition({0, 0.8f, 3.5f});
+  BoxCollider& volume = ahead.addComponent<BoxCollider>();
+  volume.size = {2.2f, 1.4f, 3.0f};
+  volume.isTrigger = true;
+
+  SceneObject& route = scene.createObject(spec.name + " Route", &slot);
+  route.transform().setPosition(spec.route.front());
+  for (std::size_t i = 1; i < spec.route.size(); ++i) {
+    SceneObject& waypoint = scene.createObject("Waypoint" + std::to_string(i), &route);
+    waypoint.transform().setPosition(spec.route[i]);
+  }
+
+  AICarDriving& driver = car.addComponent<AICarDriving>();
+  driver.COM = parts.centerOfMass;
+  for (std::size_t i = 0; i < 4; ++i) driver.WC[i] = parts.wheels[i];
+  driver.PathGroup = &route;
+  driver.distance = spec.distance;
+  driver.TopSpeed = spec.topSpeed;
+  driver.TurnSpeed = spec.turnSpeed;
+  driver.IsRunnable = spec.runnable;
+  driver.CurrentLoop = spec.loop ? AICarDriving::Loop::Yes : AICarDriving::Loop::No;
+  car.addComponent<TimeKeeper_AI>();
+
+  if (spec.wakeUp) {
+    SceneObject& wake = placeBox(scene, &slot, *spec.wakeUp, "Untagged", true);
+    wake.addComponent<StartCar>().AICar = &driver;
+  }
+}
+
+}  // namespace
+
+void buildWorld(Scene& scene, const WorldLayout& world) {
+  SceneObject& root = scene.createObject("World");
+  for (std::size_t i = 0; i < world.floors.size(); ++i) {
+    const float y = world.floors[i];
+    SceneObject& floor = scene.createObject("Floor" + std::to_string(i), &root);
+    addQuad(floor, {world.minX, y, world.minZ}, {world.minX, y, world.maxZ}, {world.maxX, y, world.maxZ},
+            {world.maxX, y, world.minZ});
+    addLook(floor, Color::rgba8(90, 90, 96));
+  }
+  for (std::size_t i = 0; i < world.ramps.size(); ++i) {
+    const Ramp& r = world.ramps[i];
+    const Vec3 along = r.to - r.from;
+    const Vec3 side = Vec3{along.z, 0, -along.x}.normalized() * (r.width / 2);
+    SceneObject& ramp = scene.createObject("Ramp" + std::to_string(i), &root);
+    addQuad(ramp, r.from - side, r.to - side, r.to + side, r.from + side);
+    addLook(ramp, Color::rgba8(110, 110, 116));
+  }
+}
+
+void buildLevelSlots(Scene& scene, const std::vector<LevelLayout>& levels, PlayArea& area) {
+  SceneObject& root = scene.createObject("Levels");
+  area.ObstaclePoint.assign(30, nullptr);
+  area.AllCheckPoint.assign(30, nullptr);
+  for (const LevelLayout& level : levels) {
+    const int index = level.mode * 10 + level.level - 11;
+    const std::string suffix = std::to_string(level.mode) + "-" + std::to_string(level.level);
+
+    SceneObject& obstacles = scene.createObject("ObstaclePoint " + suffix, &root);
+    for (const PlacedBox& box : level.obstacles) addLook(placeBox(scene, &obstacles, box, "Obstacle", false), Color::rgba8(230, 120, 20));
+    SceneObject& parking = placeBox(scene, &obstacles, level.parking, "ParkingPlace", false);
+    addLook(parking, Color::rgba8(40, 90, 230));
+    for (const TrafficCar& car : level.traffic) buildTraffic(scene, obstacles, car);
+    obstacles.setActive(false);
+
+    SceneObject& checkpoints = scene.createObject("AllCheckPoint " + suffix, &root);
+    for (PlacedBox box : level.checkpoints) {
+      box.name = "CheckPoint";
+      SceneObject& checkpoint = placeBox(scene, &checkpoints, box, "Untagged", true);
+      checkpoint.addComponent<ParticleSystem>();
+    }
+    checkpoints.setActive(false);
+
+    area.ObstaclePoint[static_cast<std::size_t>(index)] = &obstacles;
+    area.AllCheckPoint[static_cast<std::size_t>(index)] = &checkpoints;
+  }
+}
+
+}  // namespace vm

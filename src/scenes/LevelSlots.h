@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "scenes/LevelLayout.h"
+#include "scenes/WorldLayout.h"
+
+namespace vm {
+
+class PlayArea;
+class Scene;
+
+/// Builds the ground: one floor slab per height and the ramps between them.
+void buildWorld(Scene& scene, const WorldLayout& world);
+
+/// Builds the thirty level slots, all inactive, and hands their roots to the
+/// play area: per slot an obstacle set (obstacles, the parking place, the AI
+/// traffic with its routes, recorders and wake-up volumes) and a checkpoint
+/// root holding the route's "CheckPoint" volumes.
+void buildLevelSlots(Scene& scene, const std::vector<LevelLayout>& levels, PlayArea& area);
+
+}  // namespace vm

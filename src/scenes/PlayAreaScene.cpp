@@ -1,0 +1,99 @@
+#include "scenes/PlayAreaScene.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/ui/Camera.h"
+#include "play/PlayArea.h"
+#include "rewind/TimeKeeper.h"
+#include "scenes/CarFactory.h"
+#include "scenes/LevelSlots.h"
+#include "scenes/PlayAreaUi.h"
+#include "vehicles/CarCamera.h"
+#include "vehicles/CarCollision.h"
+#include "vehicles/ChaseCamera.h"
+#include "vehicles/ChaseCameraProfile.h"
+#include "vehicles/ClearSight.h"
+#include "vehicles/VehicleController.h"
+#include "vehicles/VehicleSettings.h"
+
+namespace vm {
+
+namespace {
+
+const std::filesystem::path kAssets = VELMARSH_ASSETS_DIR;
+
+/// The three selectable cars, all inactive until the car camera picks one.
+void buildPlayerCars(Scene& scene, PlayArea& area, CarCamera& carCamera, const ParkingIndicators& parking) {
+  SceneObject& root = scene.createObject("ALL_Cars");
+  const struct {
+    const char* name;
+    Vec3 size;
+    float followDistance;
+    float followHeight;
+  } kinds[] = {{"Hatchback", {1.7f, 0.8f, 3.9f}, 6, 2.5f},
+               {"Sedan", {1.8f, 0.8f, 4.4f}, 6.5f, 2.6f},
+               {"Pickup", {1.9f, 0.9f, 4.8f}, 7, 2.8f}};
+  for (const auto& kind : kinds) {
+    CarSpec spec;
+    spec.name = kind.name;
+    spec.tag = "Player";
+    spec.bodySize = kind.size;
+    spec.wheelBase = kind.size.z * 0.64f;
+    spec.withController = true;
+    CarParts parts = buildCar(scene, spec, &root);
+    SceneObject& car = *parts.car;
+
+    SceneObject& sounds = scene.createObject("All Audio Sources", &car);
+    sounds.addComponent<AudioSource>().clip = "Engine";
+
+    SceneObject& view = scene.createObject("Car View", &car);
+    view.transform().setLocalPosition({0, 1.2f, 0.2f});
+    view.addComponent<Camera>();
+
+    ChaseCameraProfile& profile = car.addComponent<ChaseCameraProfile>();
+    profile.followDistance = kind.followDistance;
+    profile.followHeight = kind.followHeight;
+    car.addComponent<TimeKeeper>();
+    CarCollision& collision = car.addComponent<CarCollision>();
+    for (WheelCollider* wheel : parts.wheels) collision.AllWheelColliders.push_back(wheel);
+    collision.FillBar = parking.fillBar;
+    collision.TurnAround = parking.turnAround;
+    collision.ClearCheckpoint = parking.clearCheckpoint;
+    collision.PA = &area;
+
+    car.setActive(false);
+    carCamera.ALL_Cars.push_back(&car);
+  }
+}
+
+void buildPlayArea(Scene& scene) {
+  Engine& engine = scene.engine();
+  SceneObject& cameraObject = scene.createObject("Main Camera");
+  cameraObject.setTag("MainCamera");
+  PlayArea& area = cameraObject.addComponent<PlayArea>();
+  CarCamera& carCamera = cameraObject.addComponent<CarCamera>();
+  cameraObject.addComponent<ChaseCamera>();
+  SceneObject& view = scene.createObject("Chase View", &cameraObject);
+  view.addComponent<Camera>();
+  view.addComponent<ClearSight>();
+
+  scene.createObject("VehicleSettings").addComponent<VehicleSettings>();
+
+  try {
+    buildWorld(scene, loadWorldLayout(kAssets / "world" / "world.json"));
+    buildLevelSlots(scene, loadAllLevels(kAssets / "levels"), area);
+  } catch (const LevelDataError& ex) {
+    // A refused file leaves the slots empty; the play area then reports that no level is set up.
+    engine.log().error(std::string("play area: ") + ex.what());
+  }
+
+  const ParkingIndicators parking = buildPlayAreaUi(scene, area, carCamera);
+  buildPlayerCars(scene, area, carCamera, parking);
+}
+
+}  // namespace
+
+void registerPlayAreaScene(Engine& engine) { engine.registerScene("PlayArea", buildPlayArea); }
+
+}  // namespace vm

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Text.h"
+
+namespace vm {
+
+/// The loading screen: writes the chosen level's parameters, animates its
+/// label and then loads the play scene in the background.
+class Loading : public Component {
+  VM_COMPONENT(Loading)
+ public:
+  /// Seconds the loading screen is shown before the next scene is loaded.
+  float timeToLoadScene = 3;
+  /// The label that shows "LOADING" and its dots.
+  Ref<Text> loadingText;
+  /// The scene loaded afterwards.
+  std::string sceneName = "PlayArea";
+
+  /// Writes "My_Car", "TargetTime" and "TurnAround" for the stored mode and level, or nothing.
+  void LoadData();
+  /// "LOADING" with one, two and three dots, half a second each, over and over.
+  Routine LoadingTextAnim();
+
+  void Start() override;
+
+ private:
+  Routine Enter();
+};
+
+}  // namespace vm

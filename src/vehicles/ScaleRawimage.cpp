@@ -1,0 +1,40 @@
+#include "vehicles/ScaleRawimage.h"
+
+#include <algorithm>
+
+#include "platform/core/Describe.h"
+#include "platform/core/Engine.h"
+#include "vehicles/TouchControl.h"
+
+namespace vm {
+
+VM_DEFINE_COMPONENT(ScaleRawimage)
+
+void ScaleRawimage::describe(Describe<ScaleRawimage>& d) {
+  d.field("input", &ScaleRawimage::input)
+      .field("sensitivity", &ScaleRawimage::sensitivity)
+      .field("gravity", &ScaleRawimage::gravity);
+}
+
+void ScaleRawimage::Start() {
+  input = 0.5f;
+  scaleY = 0.5f;
+  UI = object().getComponent<TouchControl>();
+}
+
+void ScaleRawimage::Update() {
+  const TouchControl* touch = UI.get();
+  const bool pressed = touch && touch->pressed;
+  const float dt = static_cast<float>(engine().time().deltaTime());
+  // The scale keeps the unclamped value of its last change; only `input` is clamped.
+  if (pressed && input > 0.2f) {
+    input -= dt * sensitivity;
+    transform().setLocalScale({1, scaleY + input, 1});
+  } else if (!pressed && input < 0.49f) {
+    input += dt * gravity;
+    transform().setLocalScale({1, scaleY + input, 1});
+  }
+  input = std::clamp(input, 0.2f, 0.5f);
+}
+
+}  // namespace vm

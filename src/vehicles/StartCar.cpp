@@ -1,0 +1,20 @@
+#include "vehicles/StartCar.h"
+
+#include "platform/core/Describe.h"
+#include "platform/core/SceneObject.h"
+#include "vehicles/AICarDriving.h"
+
+namespace vm {
+
+VM_DEFINE_COMPONENT(StartCar)
+
+void StartCar::describe(Describe<StartCar>& d) { d.field("AICar", &StartCar::AICar); }
+
+void StartCar::OnTriggerEnter(const Contact& contact) {
+  AICarDriving* car = AICar.get();
+  if (!car || !contact.otherHasTag("Player")) return;
+  car->IsRunnable = true;
+  car->startRoutine("AccidentCheck");
+}
+
+}  // namespace vm

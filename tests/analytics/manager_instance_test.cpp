@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "analytics/AnalyticsManager.h"
+#include "platform/core/Describe.h"
+#include "platform/core/Engine.h"
+#include "scenes/SceneCatalog.h"
+
+namespace vm {
+namespace {
+
+TEST(AnalyticsManagerInstance, TheFirstManagerIsKeptAcrossLoadsAndALaterOneRemovesItsObject) {
+  Engine engine;
+  registerGameScenes(engine);
+  EXPECT_EQ(AnalyticsManager::instance(engine), nullptr);
+  engine.loadScene("AnalyticsTest");
+  engine.tick();
+  AnalyticsManager* first = AnalyticsManager::instance(engine);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->gameURL, nullptr);
+  EXPECT_EQ(first->object().scene().name(), "DontDestroyOnLoad");
+
+  engine.loadScene("AnalyticsTest");
+  engine.tick();
+  EXPECT_EQ(AnalyticsManager::instance(engine), first);
+  EXPECT_EQ(engine.findObjectsOfType<AnalyticsManager>(), std::vector<AnalyticsManager*>{first});
+  int named = 0;
+  engine.walkActive([&](SceneObject& o) { named += o.name() == "AnalyticsManager"; });
+  EXPECT_EQ(named, 1);
+
+  engine.loadScene("PlayArea");
+  engine.tick();
+  EXPECT_EQ(AnalyticsManager::instance(engine), first);
+}
+
+TEST(AnalyticsManagerInstance, TheClassWideFieldsReadByNameForTheAutomationProtocol) {
+  Engine engine;
+  registerGameScenes(engine);
+  engine.loadScene("AnalyticsTest");
+  engine.tick();
+  const TypeInfo* type = engine.knownType("AnalyticsManager");
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->classField("IsFirebaseInitied")->get(engine), false);
+  EXPECT_FALSE(type->classField("IsFirebaseInitied")->set) << "only the service marks it ready";
+  EXPECT_EQ(type->classField("instance")->get(engine)["name"], "AnalyticsManager");
+
+  AnalyticsManager::readySignal(engine).markReady();
+  AnalyticsManager::SendSessionCount(engine);
+  engine.tick();
+  EXPECT_EQ(type->classField("IsFirebaseInitied")->get(engine), true);
+  EXPECT_EQ(type->classField("SessionCount")->get(engine), 1);
+  EXPECT_EQ(type->classField("listOfParams")->get(engine), nlohmann::json::parse(R"([["count","1"]])"));
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/settings/Settings.h"
+
+namespace vm {
+namespace {
+
+std::string readFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const std::filesystem::path kRoot = std::filesystem::path(VELMARSH_ASSETS_DIR).parent_path();
+
+TEST(Readme, DocumentsEverySettingWithItsDefault) {
+  const std::string readme = readFile(kRoot / "README.md");
+  ASSERT_FALSE(readme.empty());
+  EXPECT_NE(readme.find(settingsMarkdownTable()), std::string::npos)
+      << "README.md's settings table is out of date; paste settingsMarkdownTable() into it";
+}
+
+TEST(Readme, StartsWithTheTwoSetUpCommands) {
+  std::istringstream lines(readFile(kRoot / "README.md"));
+  std::string line;
+  std::vector<std::string> commands;
+  while (std::getline(lines, line) && commands.size() < 2)
+    if (line.rfind("    bash ", 0) == 0) commands.push_back(line);
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_NE(commands[0].find("scripts/play.sh"), std::string::npos);
+  EXPECT_NE(commands[1].find("scripts/test.sh"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(kRoot / "scripts" / "play.sh"));
+  EXPECT_TRUE(std::filesystem::exists(kRoot / "scripts" / "test.sh"));
+  EXPECT_NE(readFile(kRoot / ".ci" / "run").find("scripts/test.sh"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vm

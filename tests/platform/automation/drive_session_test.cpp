@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/automation/DriveSession.h"
+#include "platform/core/Describe.h"
+#include "platform/core/Engine.h"
+
+namespace vm {
+namespace {
+
+using nlohmann::json;
+
+/// A component with one field of each writable kind, an operation and a class-wide counter.
+class Gauge : public Component {
+  VM_COMPONENT(Gauge)
+ public:
+  struct Shared {
+    int presses = 0;
+  };
+  int level = 3;
+  float speed = 1.5f;
+  bool armed = false;
+  std::string label = "idle";
+  std::vector<int> history{1, 2};
+  Ref<SceneObject> partner;
+
+  void Press() { ++engine().classState<Shared>().presses; }
+  void Add(int amount) { level += amount; }
+};
+
+VM_DEFINE_COMPONENT(Gauge)
+void Gauge::describe(Describe<Gauge>& d) {
+  d.field("level", &Gauge::level)
+      .field("speed", &Gauge::speed)
+      .field("armed", &Gauge::armed)
+      .field("label", &Gauge::label)
+      .field("history", &Gauge::history)
+      .field("partner", &Gauge::partner)
+      .op("Press", &Gauge::Press)
+      .op("Add", &Gauge::Add)
+      .classField("presses", [](Engine& e) -> int& { return e.classState<Shared>().presses; });
+}
+
+struct DriveSessionTest : ::testing::Test {
+  Engine engine;
+  DriveSession session{engine};
+
+  void SetUp() override {
+    engine.registerScene("Gauges", [](Scene& s) {
+      SceneObject& a = s.createObject("A");
+      a.setTag("Dial");
+      a.transform().setPosition({1, 2, 3});
+      Gauge& g = a.addComponent<Gauge>();
+      SceneObject& b = s.createObject("B");
+      b.addComponent<Gauge>().level = 7;
+      g.partner = &b;
+    });
+  }
+  json send(const json& request) { return json::parse(session.handleLine(request.dump())); }
+  json sendRaw(const std::string& line) { return json::parse(session.handleLine(line)); }
+};
+
+TEST_F(DriveSessionTest, StepWaitLoadAndScenes) {
+  EXPECT_EQ(send({{"op", "load"}, {"scene", "Gauges"}})["ok"], true);
+  json r = send({{"op", "step"}, {"frames", 3}});
+  EXPECT_EQ(r["frame"], 3);
+  EXPECT_NEAR(r["time"].get<double>(), 3.0 / 60, 1e-9);
+  r = send({{"op", "wait"}, {"seconds", 0.5}});
+  EXPECT_EQ(r["frame"], 33);
+  EXPECT_EQ(send({{"op", "scenes"}})["scenes"], json::array({"Gauges"}));
+}
+
+TEST_F(DriveSessionTest, ObjectByNameOrTag) {
+  send({{"op", "load"}, {"scene", "Gauges"}});
+  send({{"op", "step"}, {"frames", 1}});
+  json r = send({{"op", "object"}, {"tag", "Dial"}});
+  EXPECT_EQ(r["found"], true);
+  EXPECT_EQ(r["name"], "A");
+  EXPECT_EQ(r["position"], json::array({1.0, 2.0, 3.0}));
+  EXPECT_EQ(r["components"], json::array({"Gauge"}));
+  EXPECT_EQ(send({{"op", "object"}, {"name", "Nobody"}})["found"], false);
+}
+
+TEST_F(DriveSessionTest, FieldsReadWriteAndOperationsRunByName) {
+  send({{"op", "load"}, {"scene", "Gauges"}});
+  send({{"op", "step"}, {"frames", 1}});
+  EXPECT_EQ(send({{"op", "field"}, {"component", "Gauge"}, {"field", "level"}})["value"], 3);
+  EXPECT_EQ(send({{"op", "field"}, {"component", "Gauge"}, {"field", "level"}, {"object", "B"}})["value"], 7);
+  EXPECT_EQ(send({{"op", "field"}, {"component", "Gauge"}, {"field", "history"}})["value"], json::array({1, 2}));
+  json partner = send({{"op", "field"}, {"component", "Gauge"}, {"field", "partner"}})["value"];
+  EXPECT_EQ(partner["name"], "B");
+  EXPECT_EQ(partner["active"], true);
+
+  EXPECT_EQ(send({{"op", "set"}, {"component", "Gauge"}, {"field", "label"}, {"value", "busy"}})["ok"], true);
+  EXPECT_EQ(send({{"op", "set"}, {"component", "Gauge"}, {"field", "speed"}, {"value", 2.5}})["ok"], true);
+  EXPECT_EQ(send({{"op", "field"}, {"component", "Gauge"}, {"field", "label"}})["value"], "busy");
+  EXPECT_EQ(send({{"op", "field"}, {"component", "Gauge"}, {"field", "speed"}})["value"], 2.5);
+
+  send({{"op", "call"}, {"component", "Gauge"}, {"method", "Add"}, {"args", {4}}});
+  EXPECT_EQ(send({{"op", "field"}, {"component", "Gauge"}, {"field", "level"}})["value"], 7);
+  send({{"op", "call"}, {"component", "Gauge"}, {"method", "Press"}});
+  EXPECT_EQ(send({{"op", "field"}, {"component", "Gauge"}, {"field", "presses"}})["value"], 1);
+  send({{"op", "set"}, {"component", "Gauge"}, {"field", "presses"}, {"value", 9}});
+  EXPECT_EQ(engine.classState<Gauge::Shared>().presses, 9);
+}
+
+TEST_F(DriveSessionTest, PrefsLogKeyAndTimescale) {
+  send({{"op", "prefs.set"}, {"key", "Level"}, {"kind", "int"}, {"value", 9}});
+  send({{"op", "prefs.set"}, {"key", "TargetTime"}, {"kind", "float"}, {"value", 63.5}});
+  send({{"op", "prefs.set"}, {"key", "LastPlayed"}, {"kind", "string"}, {"value", "12/23/2026"}});
+  EXPECT_EQ(send({{"op", "prefs.get"}, {"key", "Level"}, {"kind", "int"}})["value"], 9);
+  EXPECT_EQ(send({{"op", "prefs.get"}, {"key", "TargetTime"}, {"kind", "float"}})["value"], 63.5);
+  EXPECT_EQ(send({{"op", "prefs.get"}, {"key", "LastPlayed"}, {"kind", "string"}})["value"], "12/23/2026");
+  EXPECT_EQ(send({{"op", "prefs.get"}, {"key", "Missing"}, {"kind", "int"}})["value"], 0);
+
+  engine.log().warning("careful");
+  json lines = send({{"op", "log"}})["lines"];
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], (json{{"level", "warning"}, {"text", "careful"}}));
+  EXPECT_TRUE(send({{"op", "log"}})["lines"].empty());
+
+  send({{"op", "key"}, {"key", "back"}});
+  engine.tick();
+  EXPECT_TRUE(engine.input().backPressed());
+  engine.tick();
+  EXPECT_FALSE(engine.input().backPressed());
+
+  engine.time().setTimeScale(0);
+  EXPECT_EQ(send({{"op", "timescale"}})["value"], 0.0);
+  EXPECT_FALSE(session.finished());
+  send({{"op", "quit"}});
+  EXPECT_TRUE(session.finished());
+}
+
+TEST_F(DriveSessionTest, InputAppliesFromTheNextFrame) {
+  send({{"op", "input"}, {"throttle", 1}, {"steer", -0.5}});
+  EXPECT_EQ(engine.input().driving().throttle, 0);
+  engine.tick();
+  EXPECT_EQ(engine.input().driving().throttle, 1);
+  EXPECT_EQ(engine.input().driving().steer, -0.5f);
+  EXPECT_EQ(send({{"op", "input"}, {"brake", 2}})["ok"], false);
+}
+
+TEST_F(DriveSessionTest, BadRequestsGetAnErrorAndTheSessionGoesOn) {
+  send({{"op", "load"}, {"scene", "Gauges"}});
+  send({{"op", "step"}, {"frames", 1}});
+  struct Case {
+    std::string line;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"{not json", "bad JSON"},
+      {"[1,2]", "a request is a JSON object"},
+      {R"({"op":"fly"})", "unknown op 'fly'"},
+      {R"({"frames":3})", "missing argument 'op'"},
+      {R"({"op":"step"})", "missing argument 'frames'"},
+      {R"({"op":"step","frames":"many"})", "argument 'frames' has the wrong kind"},
+      {R"({"op":"load","scene":"Atlantis"})", "no scene named 'Atlantis'"},
+      {R"({"op":"field","component":"Gauge","field":"nope"})", "Gauge has no field 'nope'"},
+      {R"({"op":"field","component":"Ghost","field":"x"})", "no active Ghost"},
+      {R"({"op":"set","component":"Gauge","field":"level","value":"high"})", "level takes a whole number"},
+      {R"({"op":"set","component":"Gauge","field":"history","value":[1]})", "Gauge.history cannot be written"},
+      {R"({"op":"call","component":"Gauge","method":"Fly"})", "Gauge has no operation Fly"},
+      {R"({"op":"call","component":"Gauge","method":"Add"})", "Add's argument is missing"},
+      {R"({"op":"prefs.get","key":"Level","kind":"double"})", "'kind' must be int, float or string"},
+      {R"({"op":"prefs.set","key":"Level","kind":"int","value":1.5})", "an int value must be a whole number"},
+      {R"({"op":"key","key":"home"})", "unknown key 'home'"},
+      {R"({"op":"click","object":"A"})", "'A' has no active button"},
+  };
+  for (const Case& c : cases) {
+    json r = sendRaw(c.line);
+    EXPECT_EQ(r["ok"], false) << c.line;
+    EXPECT_NE(r["error"].get<std::string>().find(c.error), std::string::npos) << c.line << " → " << r["error"];
+  }
+  EXPECT_EQ(send({{"op", "step"}, {"frames", 1}})["ok"], true);
+  EXPECT_FALSE(session.finished());
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,102 @@
+#include "PlayAreaFixture.h"
+
+#include "menu/ChooseModeState.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "vehicles/VehicleController.h"
+
+namespace vm::test {
+namespace {
+
+using PlayAreaControls = PlayAreaFixture;
+
+TEST_F(PlayAreaControls, PauseFreezesTheGameAfterAThirdOfASecondAndResumeThaws) {
+  play(1, 1, 1);
+  area().PauseClick();
+  EXPECT_TRUE(shown(area().PauseAlert));
+  EXPECT_EQ(AudioMixer::of(engine).volume(), 0.0f);
+  const float before = area().TimerCounter;
+  seconds(0.25);
+  EXPECT_EQ(engine.time().timeScale(), 1.0) << "the level runs on under the pause panel";
+  seconds(0.1);
+  EXPECT_EQ(engine.time().timeScale(), 0.0);
+  const float frozen = area().TimerCounter;
+  EXPECT_NEAR(frozen - before, 0.3f, 0.02f);
+  seconds(1);
+  EXPECT_EQ(area().TimerCounter, frozen);
+
+  area().ResumeClick();
+  EXPECT_FALSE(shown(area().PauseAlert));
+  EXPECT_EQ(engine.time().timeScale(), 1.0);
+  EXPECT_EQ(AudioMixer::of(engine).volume(), 1.0f);
+}
+
+TEST_F(PlayAreaControls, AResumeWithinTheFreezeDelayCancelsTheFreeze) {
+  play(1, 1, 1);
+  area().PauseClick();
+  seconds(0.1);
+  area().ResumeClick();
+  seconds(1);
+  EXPECT_EQ(engine.time().timeScale(), 1.0) << "the game must not freeze with the pause panel hidden";
+}
+
+TEST_F(PlayAreaControls, LeavingTheSceneCancelsAPendingFreeze) {
+  play(1, 1, 1);
+  area().PauseClick();
+  area().RestartClick();
+  seconds(1);
+  EXPECT_EQ(engine.time().timeScale(), 1.0);
+  EXPECT_EQ(engine.loadedSceneNames().front(), "Loading");
+}
+
+TEST_F(PlayAreaControls, TheWaysBackToTheMenuChooseItsPanel) {
+  engine.registerScene("ChooseMode", [](Scene& s) { s.createObject("Menu"); });
+  for (auto [op, panel] : {std::pair{"HomeClick", 1}, {"ChooseSubModeClick", 2}, {"ChooseLevelClick", 3}}) {
+    play(1, 1, 2);
+    engine.time().setTimeScale(0);
+    ASSERT_TRUE(area().call(op));
+    EXPECT_EQ(engine.classState<ChooseModeState>().ModeSelectNo, panel);
+    EXPECT_EQ(engine.time().timeScale(), 1.0);
+    engine.tick();
+    EXPECT_EQ(engine.loadedSceneNames().front(), "ChooseMode") << op;
+    EXPECT_EQ(prefInt(keys::kLevel), 2);
+  }
+}
+
+TEST_F(PlayAreaControls, TheGearButtonTogglesBetweenDriveAndReverseByItsPivot) {
+  play(1, 1, 1);
+  RectTransform& rect = *area().GearButton->object().getComponent<RectTransform>();
+  VehicleController& car = *area().PlayerController;
+  car.inNeutral = true;
+  area().GearClick();
+  EXPECT_EQ(rect.pivot, (Vec2{0.125f, 1.5f}));
+  EXPECT_TRUE(car.semiAutomatic);
+  EXPECT_FALSE(car.inNeutral);
+  car.inNeutral = true;
+  area().GearClick();
+  EXPECT_EQ(rect.pivot, (Vec2{0.125f, -0.5f}));
+  EXPECT_FALSE(car.inNeutral);
+  rect.pivot = {0.3f, 0.3f};
+  area().GearClick();
+  EXPECT_EQ(rect.pivot, (Vec2{0.125f, -0.5f})) << "any other pivot counts as reverse";
+}
+
+TEST_F(PlayAreaControls, PanelsOpenAndCloseAndTheStoreLinksOpenOnlyValidLinks) {
+  play(1, 1, 1);
+  area().ControllClick();
+  EXPECT_TRUE(shown(area().ControllerAlert));
+  area().ControllCloseClick();
+  EXPECT_FALSE(shown(area().ControllerAlert));
+
+  auto& links = static_cast<RecordingLinkOpener&>(*engine.services().links);
+  area().moreGameURL = "https://store.example.com/app";
+  area().MoreGameURLClick();
+  area().moreGameURL = "file:///etc/passwd";
+  area().MoreGameURLClick();
+  EXPECT_EQ(links.opened(), std::vector<std::string>{"https://store.example.com/app"});
+  EXPECT_FALSE(area().moreGameObj->activeSelf()) << "no poster without a cross-promotion list";
+}
+
+}  // namespace
+}  // namespace vm::test

@@ -1,0 +1,176 @@
+#include "PlayAreaFixture.h"
+
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Slider.h"
+#include "rewind/TimeKeeper.h"
+#include "rewind/TimeKeeper_AI.h"
+#include "vehicles/AICarDriving.h"
+#include "vehicles/VehicleController.h"
+
+namespace vm::test {
+namespace {
+
+using CrashFlow = PlayAreaFixture;
+
+/// Starts the crash routine the way the car's collision component does.
+void crash(PlayArea& area) { ASSERT_TRUE(area.startRoutine("GameCrashMethod")); }
+
+TEST_F(CrashFlow, ACrashWithARewindLeftFreezesTheLevelAndOffersTheRewindAfterTheNotice) {
+  play(1, 1, 1);
+  seconds(1);
+  PlayArea& a = area();
+  crash(a);
+  EXPECT_TRUE(a.GameOver);
+  EXPECT_TRUE(shown(a.CrashAlert));
+  EXPECT_FALSE(shown(a.PlayAreaAlert));
+  EXPECT_FALSE(a.PlayerController->inputEnabled);
+  EXPECT_FALSE(TimeKeeper::state(engine).isRecording);
+  ASSERT_EQ(a.AI_Rewind.size(), 1u);
+  TimeKeeper_AI& recorder = *a.AI_Rewind[0];
+  EXPECT_FALSE(recorder.isRecording);
+  EXPECT_FALSE(recorder.AICar->IsRunnable);
+  EXPECT_TRUE(recorder.object().getComponent<RigidBody>()->isKinematic());
+  const float frozenAt = a.TimerCounter;
+
+  seconds(1.4);
+  EXPECT_TRUE(shown(a.CrashAlert));
+  seconds(0.15);
+  EXPECT_FALSE(shown(a.CrashAlert));
+  EXPECT_TRUE(shown(a.RewindAlert));
+  EXPECT_EQ(a.OneTimeRewind, 0);
+  EXPECT_EQ(a.TimerCounter, frozenAt) << "the clock stands still while frozen";
+}
+
+TEST_F(CrashFlow, TwoCollisionsDuringTheNoticeGiveOneOfferAndUseOneRewind) {
+  play(2, 4, 1);
+  PlayArea& a = area();
+  crash(a);
+  seconds(0.5);
+  crash(a);
+  seconds(1.2);
+  EXPECT_TRUE(shown(a.RewindAlert));
+  EXPECT_EQ(a.OneTimeRewind, 9999);
+  EXPECT_EQ(a.runningRoutines("GameCrashMethod"), 0u);
+  seconds(1);
+  EXPECT_EQ(a.OneTimeRewind, 9999);
+}
+
+TEST_F(CrashFlow, WithoutARewindLeftTheClockRunsDuringTheNoticeAndTheLevelIsLost) {
+  play(1, 2, 1);
+  PlayArea& a = area();
+  a.OneTimeRewind = 0;
+  crash(a);
+  EXPECT_FALSE(a.GameOver);
+  EXPECT_FALSE(a.CarSounds->activeSelf());
+  const float at = a.TimerCounter;
+  seconds(1.0);
+  EXPECT_GT(a.TimerCounter, at + 0.9f);
+  seconds(0.6);
+  EXPECT_TRUE(shown(a.GameLossAlert));
+  EXPECT_FALSE(shown(a.CrashAlert));
+  EXPECT_TRUE(a.GameOver);
+}
+
+TEST_F(CrashFlow, SubModeTwoGivesOneFreeRewindThenLoses) {
+  play(1, 2, 1);
+  PlayArea& a = area();
+  crash(a);
+  seconds(1.6);
+  a.ShowAddRewind();
+  EXPECT_TRUE(TimeKeeper::state(engine).isRewinding) << "a free rewind starts at once";
+  EXPECT_TRUE(a.RewindObject->activeSelf());
+  seconds(0.5);
+  a.ResumeRewind();
+  EXPECT_FALSE(a.GameOver);
+  crash(a);
+  seconds(1.6);
+  EXPECT_FALSE(shown(a.RewindAlert));
+  EXPECT_TRUE(shown(a.GameLossAlert));
+}
+
+TEST_F(CrashFlow, APaidRewindNeedsTheNetworkAndStoresItsRequest) {
+  play(1, 1, 1);
+  PlayArea& a = area();
+  crash(a);
+  seconds(1.6);
+  engine.services().network.set(NetworkReachability::NotReachable);
+  a.ShowAddRewind();
+  EXPECT_TRUE(shown(a.NoInternetAlert));
+  EXPECT_TRUE(shown(a.RewindAlert)) << "the offer stays";
+  EXPECT_EQ(prefInt(keys::kRewind), 0);
+  a.CloseInternetAlert();
+  EXPECT_FALSE(shown(a.NoInternetAlert));
+
+  engine.services().network.set(NetworkReachability::ViaCarrierData);
+  a.ShowAddRewind();
+  EXPECT_EQ(prefInt(keys::kRewind), 1);
+  EXPECT_FALSE(TimeKeeper::state(engine).isRewinding) << "the rewind waits for the video's reward";
+  EXPECT_TRUE(log->contains("no rewarded-video hub for Show_R"));
+}
+
+TEST_F(CrashFlow, DecliningTheOfferLosesTheLevel) {
+  play(1, 3, 1);
+  PlayArea& a = area();
+  crash(a);
+  seconds(1.6);
+  a.CloseRewindClick();
+  EXPECT_FALSE(shown(a.RewindAlert));
+  EXPECT_TRUE(shown(a.GameLossAlert));
+  EXPECT_EQ(a.OneTimeRewind, 0);
+}
+
+TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshWindow) {
+  play(1, 2, 1);
+  PlayArea& a = area();
+  SceneObject& car = a.PlayerController->object();
+  engine.input().setDriving({1, 0, 0, 0});
+  seconds(4);  // the engine starts after 0.2 s; more than 200 frames fill both windows
+  TimeKeeperState& keeper = TimeKeeper::state(engine);
+  ASSERT_TRUE(keeper.isRecording);
+  ASSERT_EQ(keeper.indexVal, 200);
+  TimeKeeper_AI& ai = *a.AI_Rewind[0];
+  ASSERT_EQ(ai.indexVal, 200);
+  const Vec3 aiBefore = ai.object().transform().position();
+  const Vec3 carBefore = car.transform().position();
+
+  crash(a);
+  seconds(1.6);
+  const float clockAtCrash = a.TimerCounter;
+  a.ShowAddRewind();
+  EXPECT_EQ(keeper.indexVal, 199);
+  EXPECT_EQ(keeper.rewindTill, 99);
+  EXPECT_EQ(a.RewindSlider->minValue(), 1);
+  EXPECT_EQ(a.RewindSlider->maxValue(), 199);
+  EXPECT_EQ(ai.rewindTill, 99);
+  seconds(2.5);
+  EXPECT_FALSE(keeper.isRewinding) << "the playback holds at half the window";
+  EXPECT_LE(keeper.indexVal, 99);
+  EXPECT_GT(distance(car.transform().position(), carBefore), 1.0f) << "the player's car went back";
+  EXPECT_GT(distance(ai.object().transform().position(), aiBefore), 0.5f) << "the AI car went back";
+
+  a.ResumeRewind();
+  EXPECT_EQ(keeper.indexVal, 0);
+  EXPECT_TRUE(keeper.isRecording);
+  EXPECT_FALSE(a.GameOver);
+  EXPECT_TRUE(a.PlayerController->inputEnabled);
+  EXPECT_FALSE(car.getComponent<RigidBody>()->isKinematic());
+  EXPECT_TRUE(ai.AICar->IsRunnable);
+  EXPECT_NEAR(a.TimerCounter, clockAtCrash, 1e-4f) << "the clock runs on from where it stopped";
+  seconds(0.5);
+  EXPECT_GT(a.TimerCounter, clockAtCrash + 0.4f);
+}
+
+TEST_F(CrashFlow, SettingTheSlidersRangeDoesNotMoveTheCar) {
+  play(1, 2, 1);
+  PlayArea& a = area();
+  seconds(1);
+  a.RewindSlider->setValueWithoutNotify(0);
+  crash(a);
+  seconds(1.6);
+  const Vec3 before = a.PlayerController->object().transform().position();
+  a.ShowAddRewind();
+  EXPECT_EQ(a.PlayerController->object().transform().position(), before);
+}
+
+}  // namespace
+}  // namespace vm::test

@@ -1,0 +1,174 @@
+#include "PlayAreaFixture.h"
+
+#include "platform/ui/RawImage.h"
+
+namespace vm::test {
+namespace {
+
+using PlayAreaResults = PlayAreaFixture;
+
+TEST_F(PlayAreaResults, StarsScoreAndPictureFollowTheFinishingTime) {
+  // Mode 1 level 1: target 25 s, two-star limit 37 s.
+  struct Case {
+    float time;
+    int stars;
+    int minFactor, maxFactor;
+    const char* picture;
+  };
+  for (const Case& c : std::vector<Case>{{25.0f, 3, 45, 49, "WinStars3"},
+                                         {20.7f, 3, 45, 49, "WinStars3"},
+                                         {37.0f, 2, 25, 34, "WinStars2"},
+                                         {37.01f, 1, 15, 24, "WinStars1"}}) {
+    Engine& e = engine;
+    e.prefs().setInt(keys::starKey(1, 1, 1), 0);
+    e.prefs().setInt(keys::bestScoreKey(1, 1, 1), 0);
+    play(1, 1, 1);
+    area().TimerCounter = c.time;
+    area().GameWinMethod();
+    const int whole = static_cast<int>(c.time);
+    const int score = prefInt(keys::bestScoreKey(1, 1, 1));
+    EXPECT_EQ(prefInt(keys::starKey(1, 1, 1)), c.stars) << c.time;
+    EXPECT_EQ(score % (c.stars * whole), 0) << c.time;
+    EXPECT_GE(score / (c.stars * whole), c.minFactor) << c.time;
+    EXPECT_LE(score / (c.stars * whole), c.maxFactor) << c.time;
+    EXPECT_EQ(text(area().GameWinScoreTxt), std::to_string(score));
+    EXPECT_EQ(area().GameWinStars->texture->name, c.picture);
+    EXPECT_TRUE(area().GameOver);
+    EXPECT_TRUE(shown(area().GameWinAlert));
+    EXPECT_FALSE(shown(area().PlayAreaAlert));
+    EXPECT_EQ(text(area().GameWinTargetTimeTxt), "00:25.00");
+  }
+}
+
+TEST_F(PlayAreaResults, RecordsOnlyImprove) {
+  engine.prefs().setInt(keys::starKey(1, 1, 3), 3);
+  engine.prefs().setInt(keys::bestScoreKey(1, 1, 3), 999999);
+  engine.prefs().setFloat(keys::bestTimeKey(1, 1, 3), 12.5f);
+  play(1, 1, 3);
+  area().TimerCounter = 80;
+  area().GameWinMethod();
+  EXPECT_EQ(prefInt(keys::starKey(1, 1, 3)), 3);
+  EXPECT_EQ(prefInt(keys::bestScoreKey(1, 1, 3)), 999999);
+  EXPECT_EQ(engine.prefs().getFloat(keys::bestTimeKey(1, 1, 3)), 12.5f);
+  EXPECT_EQ(text(area().GameWinBestTimeTxt), "00:12.50");
+
+  play(1, 1, 3);
+  area().TimerCounter = 10.25f;
+  area().GameWinMethod();
+  EXPECT_EQ(engine.prefs().getFloat(keys::bestTimeKey(1, 1, 3)), 10.25f);
+}
+
+TEST_F(PlayAreaResults, AWinAdvancesTheLevelAndUnlocksTheNextLevelAndSubMode) {
+  struct Case {
+    int subMode, level;
+    int storedLevelAfter, unlockedAfter;
+    int nextSubModeUnlocked;  // -1: not checked
+  };
+  for (const Case& c : std::vector<Case>{{1, 3, 4, 4, -1}, {1, 10, 10, 10, 1}, {2, 10, 10, 10, 1},
+                                         {3, 10, 10, 10, 1}, {4, 10, 10, 10, 0}, {5, 10, 10, 10, 0}}) {
+    Engine fresh;
+    registerGameScenes(fresh);
+    PrefsStore& prefs = fresh.prefs();
+    prefs.setInt(keys::unlockLevelKey(2, c.subMode), c.level);
+    prefs.setInt(keys::kMode, 2);
+    prefs.setInt(keys::kSubMode, c.subMode);
+    prefs.setInt(keys::kLevel, c.level);
+    prefs.setFloat(keys::kTargetTime, 60);
+    fresh.loadScene("PlayArea");
+    fresh.tick();
+    PlayArea& a = *PlayArea::shared(fresh).instance;
+    a.TimerCounter = 30;
+    a.GameWinMethod();
+    EXPECT_EQ(prefs.getInt(keys::kLevel), c.storedLevelAfter);
+    EXPECT_EQ(prefs.getInt(keys::unlockLevelKey(2, c.subMode)), c.unlockedAfter);
+    if (c.nextSubModeUnlocked >= 0) {
+      EXPECT_EQ(prefs.getInt(keys::subModeUnlockedKey(2, c.subMode + 1)), c.nextSubModeUnlocked) << c.subMode;
+      EXPECT_EQ(prefs.getInt(keys::unlockLevelKey(2, c.subMode + 1)), c.nextSubModeUnlocked) << c.subMode;
+    }
+    EXPECT_EQ(a.nextBT->activeSelf(), c.level != 10);
+  }
+}
+
+TEST_F(PlayAreaResults, WinningLevelTenKeepsANextSubModeThatAlreadyHasLevels) {
+  engine.prefs().setInt(keys::unlockLevelKey(1, 3), 6);
+  play(1, 2, 10);
+  area().GameWinMethod();
+  EXPECT_EQ(prefInt(keys::unlockLevelKey(1, 3)), 6);
+  EXPECT_EQ(prefInt(keys::subModeUnlockedKey(1, 3)), 0);
+}
+
+TEST_F(PlayAreaResults, TheRateRequestFollowsEvenLevelsUntilRated) {
+  for (auto [level, rated, asked] : {std::tuple{2, false, true}, {3, false, false}, {10, false, true},
+                                     {4, true, false}}) {
+    engine.prefs().setInt(keys::kRateClick, rated ? 1 : 0);
+    play(1, 1, level);
+    area().GameWinMethod();
+    EXPECT_EQ(shown(area().RateUsAlert), asked) << level;
+  }
+  play(1, 1, 2);
+  area().GameWinMethod();
+  area().RateLaterClick();
+  EXPECT_FALSE(shown(area().RateUsAlert));
+  EXPECT_EQ(prefInt(keys::kRateClick), 0);
+  area().RateUs();
+  EXPECT_EQ(prefInt(keys::kRateClick), 1);
+}
+
+TEST_F(PlayAreaResults, ALossFillsTheLossPanel) {
+  engine.prefs().setFloat(keys::bestTimeKey(1, 1, 10), 0);
+  play(1, 1, 10);
+  area().GameLossMethod();
+  EXPECT_TRUE(area().GameOver);
+  EXPECT_TRUE(shown(area().GameLossAlert));
+  EXPECT_FALSE(shown(area().PlayAreaAlert));
+  EXPECT_EQ(text(area().GameLossBestTimeTxt), "00:00.00");
+  EXPECT_EQ(text(area().GameLossTargetTimeTxt), "00:55.00");
+  EXPECT_FALSE(area().nextBT1->activeSelf()) << "no next after level 10";
+  EXPECT_EQ(prefInt(keys::kLevel), 10) << "a loss leaves the level";
+}
+
+TEST_F(PlayAreaResults, RetryStepsBackAfterAWinAndNextPlaysAnUnlockedLevel) {
+  play(1, 1, 4);
+  area().GameWinMethod();
+  EXPECT_EQ(prefInt(keys::kLevel), 5);
+  area().RetryClick();
+  EXPECT_EQ(prefInt(keys::kLevel), 4);
+  engine.tick();
+  EXPECT_EQ(engine.loadedSceneNames().front(), "Loading");
+
+  play(1, 1, 10);
+  area().RetryClick();
+  EXPECT_EQ(prefInt(keys::kLevel), 10) << "a stored 10 stays";
+
+  engine.prefs().setInt(keys::unlockLevelKey(1, 1), 5);
+  play(1, 1, 4);
+  area().NextFailedClick();
+  EXPECT_EQ(prefInt(keys::kLevel), 5);
+  EXPECT_FALSE(shown(area().FreeUnlockAlert));
+  engine.tick();
+  EXPECT_EQ(engine.loadedSceneNames().front(), "Loading");
+}
+
+TEST_F(PlayAreaResults, NextOnALockedLevelOffersAFreeUnlock) {
+  engine.prefs().setInt(keys::unlockLevelKey(1, 1), 3);
+  play(1, 1, 3);
+  area().GameLossMethod();
+  area().NextFailedClick();
+  EXPECT_TRUE(shown(area().FreeUnlockAlert));
+  EXPECT_EQ(text(area().FreeUnlockLevelTxt), "UNLOCK MISSION 4 FOR");
+  EXPECT_EQ(prefInt(keys::kLevel), 3);
+  area().CloseFreeUnlock();
+  EXPECT_FALSE(shown(area().FreeUnlockAlert));
+
+  // Without network the offer shows the notice and stores nothing; without the hub it stops.
+  engine.services().network.set(NetworkReachability::NotReachable);
+  area().UnlockFree();
+  EXPECT_TRUE(shown(area().NoInternetAlert));
+  EXPECT_EQ(prefInt(keys::freeUnlockKey(1, 1)), 0);
+  engine.services().network.set(NetworkReachability::ViaLocalArea);
+  area().UnlockFree();
+  EXPECT_EQ(prefInt(keys::freeUnlockKey(1, 1)), 0) << "no rewarded-video hub in this run";
+}
+
+}  // namespace
+}  // namespace vm::test

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "scenes/LevelLayout.h"
+#include "scenes/WorldLayout.h"
+
+namespace vm {
+namespace {
+
+using nlohmann::json;
+
+const std::filesystem::path kAssets = VELMARSH_ASSETS_DIR;
+
+json validLevel() {
+  return json::parse(R"({
+    "format": "velmarsh-level", "version": 1, "mode": 2, "level": 4,
+    "obstacles": [{"name": "Barrier", "position": [1, 0, 2], "heading": 90, "size": [1, 1, 3]}],
+    "checkpoints": [{"position": [0, 1, 10], "size": [5, 3, 1]}, {"position": [0, 1, 20], "size": [5, 3, 1]}],
+    "parking": {"position": [0, 0, 30], "heading": 300, "size": [3, 0.05, 5.5]},
+    "traffic": [{"name": "AICar", "start": [10, 0, 0], "loop": "No", "topSpeed": 18, "turnSpeed": 5,
+                 "distance": 3, "runnable": false, "route": [[10, 0, 0], [10, 0, 20]],
+                 "wakeUp": {"position": [0, 1, 5], "size": [6, 3, 2]}}]
+  })");
+}
+
+TEST(LevelLayout, EveryShippedLevelLoadsInLevelObjectOrder) {
+  const auto levels = loadAllLevels(kAssets / "levels");
+  ASSERT_EQ(levels.size(), 30u);
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    EXPECT_EQ(levels[i].mode * 10 + levels[i].level - 11, static_cast<int>(i));
+    EXPECT_GE(levels[i].checkpoints.size(), 4u) << "the parking place appears through checkpoint progress";
+    EXPECT_FALSE(levels[i].traffic.empty());
+  }
+}
+
+TEST(LevelLayout, ReadsEveryField) {
+  const LevelLayout l = parseLevelLayout(validLevel().dump(), "level-2-4.json");
+  EXPECT_EQ(l.mode, 2);
+  EXPECT_EQ(l.level, 4);
+  ASSERT_EQ(l.obstacles.size(), 1u);
+  EXPECT_EQ(l.obstacles[0].name, "Barrier");
+  EXPECT_EQ(l.obstacles[0].heading, 90);
+  EXPECT_EQ(l.checkpoints[1].position, (Vec3{0, 1, 20}));
+  EXPECT_EQ(l.checkpoints[0].name, "CheckPoint");
+  EXPECT_EQ(l.parking.heading, 300);
+  ASSERT_EQ(l.traffic.size(), 1u);
+  EXPECT_FALSE(l.traffic[0].loop);
+  EXPECT_FALSE(l.traffic[0].runnable);
+  ASSERT_TRUE(l.traffic[0].wakeUp);
+  EXPECT_EQ(l.traffic[0].wakeUp->size, (Vec3{6, 3, 2}));
+}
+
+TEST(LevelLayout, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
+  struct Case {
+    std::function<void(json&)> spoil;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {[](json& j) { j["format"] = "other"; }, "level-2-4.json: format: expected \"velmarsh-level\""},
+      {[](json& j) { j["version"] = 2; }, "level-2-4.json: version: version 2 is not supported"},
+      {[](json& j) { j["mode"] = 4; }, "level-2-4.json: mode: must be 1 to 3"},
+      {[](json& j) { j.erase("parking"); }, "level-2-4.json: level 2-4: parking: missing"},
+      {[](json& j) { j["checkpoints"][1]["size"] = {5, 0, 1}; },
+       "level-2-4.json: level 2-4: checkpoints[1].size: every side must be greater than 0"},
+      {[](json& j) { j["checkpoints"].erase(1); },
+       "level-2-4.json: level 2-4: checkpoints: a route needs at least 2 checkpoints"},
+      {[](json& j) { j["obstacles"][0]["position"] = {1, 2}; },
+       "level-2-4.json: level 2-4: obstacles[0].position: expected [x, y, z]"},
+      {[](json& j) { j["traffic"][0]["loop"] = "Sometimes"; },
+       "level-2-4.json: level 2-4: traffic[0].loop: expected \"Yes\" or \"No\""},
+      {[](json& j) { j["traffic"][0]["route"][1] = "north"; },
+       "level-2-4.json: level 2-4: traffic[0].route[1]: expected [x, y, z]"},
+      {[](json& j) { j["traffic"][0]["wakeUp"] = nullptr; },
+       "level-2-4.json: level 2-4: traffic[0].wakeUp: a car that does not drive from the start needs a wake-up volume"},
+      {[](json& j) { j["traffic"][0]["topSpeed"] = -1; },
+       "level-2-4.json: level 2-4: traffic[0].topSpeed: must be greater than 0"},
+  };
+  for (const Case& c : cases) {
+    json doc = validLevel();
+    c.spoil(doc);
+    try {
+      parseLevelLayout(doc.dump(), "level-2-4.json");
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const LevelDataError& ex) {
+      EXPECT_EQ(std::string(ex.what()).rfind(c.message, 0), 0u) << ex.what();
+    }
+  }
+  EXPECT_THROW(parseLevelLayout("{nope", "x.json"), LevelDataError);
+  EXPECT_THROW(loadLevelLayout(kAssets / "levels" / "level-9-9.json"), LevelDataError);
+}
+
+TEST(WorldLayout, TheShippedWorldHasAFloorUnderEveryHeightAndChecksItsFields) {
+  const WorldLayout world = loadWorldLayout(kAssets / "world" / "world.json");
+  EXPECT_EQ(world.floors.size(), 4u);
+  EXPECT_EQ(world.ramps.size(), 3u);
+  try {
+    parseWorldLayout(R"({"format":"velmarsh-world","version":1,"footprint":{"min":[0,0],"max":[1,1]},
+                         "floors":[-10,-20],"ramps":[]})",
+                     "world.json");
+    ADD_FAILURE();
+  } catch (const LevelDataError& ex) {
+    EXPECT_STREQ(ex.what(), "world.json: world: floors[1]: floors must be listed from the lowest up");
+  }
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/automation/DriveSession.h"
+#include "platform/core/Engine.h"
+#include "rewind/TimeKeeper_AI.h"
+#include "scenes/SceneCatalog.h"
+#include "vehicles/AICarDriving.h"
+
+namespace vm {
+namespace {
+
+TEST(TrafficTestScene, TheAICarDrivesItsLoopAndRecordsAsAutomationSeesIt) {
+  Engine engine;
+  registerGameScenes(engine);
+  ASSERT_TRUE(engine.hasScene("TrafficTest"));
+  DriveSession session(engine);
+  auto ask = [&](const nlohmann::json& request) { return nlohmann::json::parse(session.handleLine(request.dump())); };
+
+  ASSERT_TRUE(ask({{"op", "load"}, {"scene", "TrafficTest"}})["ok"].get<bool>());
+  engine.run(2);
+  const auto player = ask({{"op", "object"}, {"tag", "Player"}});
+  ASSERT_TRUE(player["found"].get<bool>());
+  const auto first = ask({{"op", "object"}, {"name", "AICar"}});
+  ASSERT_TRUE(first["found"].get<bool>()) << first.dump();
+  EXPECT_EQ(first["tag"], "AICar");
+
+  int waypointsReached = 0;
+  int last = 0;
+  for (int second = 0; second < 40; ++second) {
+    engine.runFor(1);
+    const int now = engine.findObjectOfType<AICarDriving>()->currentObj;
+    if (now != last) ++waypointsReached;
+    last = now;
+  }
+  const auto later = ask({{"op", "object"}, {"name", "AICar"}});
+  const std::vector<float> from = first["position"].get<std::vector<float>>();
+  const std::vector<float> to = later["position"].get<std::vector<float>>();
+  EXPECT_GT(std::hypot(to[0] - from[0], to[2] - from[2]), 5) << later.dump();
+  EXPECT_GE(waypointsReached, 4) << "it follows its route";
+  EXPECT_EQ(engine.findObjectOfType<TimeKeeper_AI>()->samples().size(), 199u) << "its recorder runs";
+}
+
+}  // namespace
+}  // namespace vm
