@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libstb-dev libtomlplusplus-dev libcli11-dev
   libsdl2-dev libimgui-dev libgl-dev mesa-common-dev libgl1-mesa-dri
   libcpp-httplib-dev libssl-dev openssl
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth
 )
 

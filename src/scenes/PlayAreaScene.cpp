@@ -4,6 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "play/PlayArea.h"
 #include "rewind/TimeKeeper.h"
 #include "scenes/CarFactory.h"

@@ -93,6 +93,7 @@ TEST_F(Parking, AWrongHeadingShowsTheNoticeAndTurningAwayStopsTheBar) {
 
 TEST_F(Parking, InSubModeThreeCollisionsNeverCrash) {
   play(1, 3, 1);
+  engine.tick();
   SceneObject& car = area().PlayerController->object();
   Contact hit;
   std::string obstacle = "Obstacle";
@@ -102,6 +103,7 @@ TEST_F(Parking, InSubModeThreeCollisionsNeverCrash) {
   EXPECT_FALSE(car.getComponent<RigidBody>()->isKinematic());
 
   play(1, 1, 1);
+  engine.tick();  // the chosen car starts in the frame after it is activated
   SceneObject& other = area().PlayerController->object();
   other.getComponent<CarCollision>()->OnCollisionEnter(hit);
   EXPECT_EQ(area().runningRoutines("GameCrashMethod"), 1u);

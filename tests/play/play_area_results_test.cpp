@@ -105,6 +105,7 @@ TEST_F(PlayAreaResults, TheRateRequestFollowsEvenLevelsUntilRated) {
     area().GameWinMethod();
     EXPECT_EQ(shown(area().RateUsAlert), asked) << level;
   }
+  engine.prefs().setInt(keys::kRateClick, 0);
   play(1, 1, 2);
   area().GameWinMethod();
   area().RateLaterClick();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ai_world.h"
@@ -74,7 +75,8 @@ TEST_F(AIRoute, WithoutLoopItDrivesTheWaypointsInOrderThenStopsBrakedAtTheLast) 
 
   engine_.runFor(5);
   EXPECT_TRUE(wheelsAre(car_, AICarDriving::kFullBrakeTorque, 0));
-  EXPECT_LT(car_.parts.body->velocity().length(), 0.1f) << "it stands";
+  const Vec3 v = car_.parts.body->velocity();
+  EXPECT_LT(std::hypot(v.x, v.z), 0.05f) << "it stands";
   const Vec3 stop = car_.parts.car->transform().position();
   EXPECT_LT(distance({stop.x, 0, stop.z}, kRoute.back()), d.distance + 6) << "near its last waypoint";
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace vm {
@@ -78,8 +79,11 @@ void RigidBody::addForce(Vec3 force) {
 }
 
 void RigidBody::addForceAtPosition(Vec3 force, Vec3 worldPoint) {
-  if (record_ && !kinematic_)
-    record_->body->applyForce(toBt(force), toBt(worldPoint) - record_->body->getCenterOfMassPosition());
+  if (!record_ || kinematic_) return;
+  // From the centre of mass as the component holds it: a new one reaches Bullet only at the next step.
+  const Vec3 arm = worldPoint - transform().transformPoint(centerOfMass());
+  record_->body->applyCentralForce(toBt(force));
+  record_->body->applyTorque(toBt(arm.cross(force)));
 }
 
 void RigidBody::addTorque(Vec3 torque) {

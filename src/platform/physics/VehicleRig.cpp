@@ -2,6 +2,7 @@
 // brake impulses act on the car's rigid body. The game's wheel collider speaks in
 // torques and spring rates; Bullet in forces, impulses and rates per unit of mass.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -96,10 +97,14 @@ void VehicleRig::pushWheelSettings(double step) {
     info.m_maxSuspensionForce = kMaxSuspensionForce;
     info.m_steering = wc.steerAngle * kDegToRad;
     // Bullet's brake is the largest rolling-friction impulse of one step; it acts only
-    // while the engine force is 0, so a braking wheel gets no drive.
+    // while the engine force is 0, so a braking wheel gets no drive. Bullet bounds
+    // neither by the tyre's grip when the car goes straight, so both are bounded here
+    // by grip times the wheel's load in the last step: a huge brake torque locks the
+    // wheel, it does not stop the car dead.
+    const btScalar gripForce = info.m_frictionSlip * info.m_wheelsSuspensionForce;
     const float brake = std::max(wc.brakeTorque, 0.0f);
-    info.m_brake = static_cast<btScalar>(brake / radius * step);
-    info.m_engineForce = brake > 0 ? 0 : wc.motorTorque / radius;
+    info.m_brake = static_cast<btScalar>(std::min(brake / radius, gripForce) * step);
+    info.m_engineForce = brake > 0 ? 0 : std::clamp(wc.motorTorque / radius, -gripForce, gripForce);
   }
 }
 

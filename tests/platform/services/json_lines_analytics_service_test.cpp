@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
 #include "platform/settings/Settings.h"
 #include "support/TempDir.h"
@@ -84,6 +85,22 @@ TEST(JsonLinesAnalyticsService, AFileThatCannotBeWrittenIsOneWarningAndTheRecord
             std::string::npos)
       << warnings[0];
   EXPECT_EQ(service.takeDelivered().size(), 2u);
+}
+
+TEST(JsonLinesAnalyticsService, ItsWarningsReachTheEnginesLog) {
+  test::TempDir dir;
+  EngineConfig config;
+  config.services.analytics = std::make_unique<JsonLinesAnalyticsService>(writingTo(dir.path()));
+  Engine engine(std::move(config));
+  auto log = std::make_shared<CaptureLogSink>();
+  engine.log().addSink(log);
+  auto& service = dynamic_cast<JsonLinesAnalyticsService&>(*engine.services().analytics);
+  service.logEvent("gameplay");
+  service.flush();
+  const auto lines = log->lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, LogLevel::Warning);
+  EXPECT_NE(lines[0].text.find("analytics: cannot write " + dir.path().string()), std::string::npos);
 }
 
 TEST(JsonLinesAnalyticsService, AFullQueueDropsLinesWithOneWarning) {

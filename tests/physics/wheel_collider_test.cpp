@@ -1,0 +1,164 @@
+#include <cmath>
+#include <numbers>
+
+#include "physics_fixture.h"
+#include "platform/physics/WheelCollider.h"
+#include "scenes/CarFactory.h"
+
+namespace vm {
+namespace {
+
+/// A bare car (wheels, no driver) on a ground plane tagged "Road".
+class Wheels : public PhysicsTest {
+ protected:
+  CarParts car(CarSpec spec = {}) {
+    spec.withWheelMeshes = false;
+    return buildCar(*engine.activeScene(), spec);
+  }
+  static void setWheels(const CarParts& parts, float motor, float brake, float steer = 0) {
+    for (std::size_t i = 0; i < parts.wheels.size(); ++i) {
+      parts.wheels[i]->motorTorque = motor;
+      parts.wheels[i]->brakeTorque = brake;
+      if (i < 2) parts.wheels[i]->steerAngle = steer;
+    }
+  }
+  static float speed(const CarParts& parts) { return parts.body->velocity().length(); }
+};
+
+TEST_F(Wheels, ACarRestsLevelOnItsSpringsWithEveryWheelOnTheGround) {
+  plane(0, "Road");
+  const CarParts parts = car({.position = {0, 0.5f, 0}});
+  Simulate(3);
+  const Transform& t = parts.car->transform();
+  EXPECT_NEAR(t.position().y, 0.04f, 0.05f) << "the car's origin sits near the ground";
+  EXPECT_NEAR(t.position().x, 0, 0.01f);
+  EXPECT_NEAR(t.position().z, 0, 0.01f);
+  EXPECT_LT(angleBetween(t.rotation(), Quat::identity()), 0.5f);
+  float load = 0;
+  for (WheelCollider* w : parts.wheels) {
+    WheelCollider::WheelHit hit;
+    ASSERT_TRUE(w->getGroundHit(hit)) << w->object().name();
+    EXPECT_TRUE(w->isGrounded());
+    EXPECT_EQ(hit.collider->object().tag(), "Road");
+    EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+    load += hit.force;
+  }
+  EXPECT_NEAR(load, 1200 * 9.81f, 1200 * 9.81f * 0.02f) << "the springs carry the car's weight";
+}
+
+TEST_F(Wheels, MotorTorqueDrivesAlongTheHeadingAndSpinsTheWheels) {
+  plane();
+  const CarParts parts = car({.heading = 90});
+  Simulate(1);
+  setWheels(parts, 400, 0);
+  Simulate(3);
+  const Vec3 p = parts.car->transform().position();
+  EXPECT_GT(p.x, 5) << "heading 90 faces +x";
+  EXPECT_NEAR(p.z, 0, 0.05f) << "no sideways drift";
+  const float v = parts.body->velocity().dot(parts.car->transform().forward());
+  const float rolling = v / (2 * std::numbers::pi_v<float> * 0.35f) * 60;
+  for (WheelCollider* w : parts.wheels) EXPECT_NEAR(w->rpm(), rolling, rolling * 0.01f) << w->object().name();
+}
+
+TEST_F(Wheels, NegativeTorqueReversesAndPositiveSteerTurnsRight) {
+  plane();
+  const CarParts parts = car();
+  Simulate(1);
+  setWheels(parts, -300, 0);
+  Simulate(2);
+  EXPECT_LT(parts.car->transform().position().z, -2);
+  EXPECT_LT(parts.wheels[0]->rpm(), 0);
+
+  setWheels(parts, 300, 0, 20);
+  Simulate(4);
+  const float heading = parts.car->transform().eulerAngles().y;
+  EXPECT_GT(heading, 10);
+  EXPECT_LT(heading, 180) << "turned right, towards +x";
+}
+
+TEST_F(Wheels, AHugeBrakeStopsTheCarFirmlyAndHoldsIt) {
+  plane();
+  const CarParts parts = car();
+  Simulate(1);
+  parts.body->setVelocity({0, 0, 15});
+  SimulateSingleStep();
+  setWheels(parts, 0, 90000);
+  const float startZ = parts.car->transform().position().z;
+  Simulate(3);
+  EXPECT_LT(speed(parts), 0.05f);
+  const float stoppingDistance = parts.car->transform().position().z - startZ;
+  EXPECT_GT(stoppingDistance, 8) << "the tyres' grip, not the torque, limits the stop";
+  EXPECT_LT(stoppingDistance, 16);
+  EXPECT_LT(angleBetween(parts.car->transform().rotation(), Quat::identity()), 3.0f) << "no flip";
+  const Vec3 stopped = parts.car->transform().position();
+  Simulate(2);
+  EXPECT_LT(distance(parts.car->transform().position(), stopped), 0.01f);
+}
+
+TEST_F(Wheels, WheelRaysIgnoreTriggersAndTheirOwnCar) {
+  plane(0, "Road");
+  box("Zone", {0, 0.3f, 0}, {10, 0.6f, 10}, 0, true);
+  const CarParts parts = car({.position = {0, 0.2f, 0}});
+  SceneObject& sensor = object("Sensor", {0, 0, 0}, parts.car);
+  auto& volume = sensor.addComponent<BoxCollider>();
+  volume.isTrigger = true;
+  volume.size = {3, 3, 6};
+  Simulate(2);
+  for (WheelCollider* w : parts.wheels) {
+    WheelCollider::WheelHit hit;
+    ASSERT_TRUE(w->getGroundHit(hit));
+    EXPECT_EQ(hit.collider->object().tag(), "Road");
+  }
+}
+
+TEST_F(Wheels, TheGroundUnderEachWheelIsKnown) {
+  plane(0, "Road");
+  box("ParkingPlace", {0.75f, -0.45f, -1.25f}, {1, 1, 1});
+  const CarParts parts = car();
+  Simulate(2);
+  std::vector<std::string> grounds;
+  for (WheelCollider* w : parts.wheels) {
+    WheelCollider::WheelHit hit;
+    ASSERT_TRUE(w->getGroundHit(hit));
+    grounds.push_back(hit.collider->object().tag());
+  }
+  EXPECT_EQ(grounds, (std::vector<std::string>{"Road", "Road", "Road", "ParkingPlace"}));
+}
+
+TEST_F(Wheels, AKinematicCarStaysPutAndItsWheelsStillFindTheGround) {
+  plane();
+  const CarParts parts = car({.position = {0, 0.1f, 0}});
+  parts.body->setKinematic(true);
+  setWheels(parts, 500, 0);
+  Simulate(1);
+  EXPECT_EQ(parts.car->transform().position(), Vec3(0, 0.1f, 0));
+  for (WheelCollider* w : parts.wheels) EXPECT_TRUE(w->isGrounded());
+  parts.body->setKinematic(false);
+  Simulate(2);
+  EXPECT_GT(parts.car->transform().position().z, 1);
+}
+
+TEST_F(Wheels, WheelsInTheAirAreNotGrounded) {
+  const CarParts parts = car({.position = {0, 20, 0}});
+  SimulateSingleStep();
+  for (WheelCollider* w : parts.wheels) {
+    WheelCollider::WheelHit hit;
+    EXPECT_FALSE(w->getGroundHit(hit));
+    EXPECT_FALSE(w->isGrounded());
+    EXPECT_EQ(hit.collider, nullptr);
+  }
+}
+
+TEST_F(Wheels, AScaledCarRestsOnItsScaledWheels) {
+  plane();
+  CarSpec spec;
+  const CarParts parts = car(spec);
+  parts.car->transform().setLocalScale({0.92f, 0.92f, 0.92f});
+  Simulate(3);
+  EXPECT_NEAR(parts.car->transform().position().y, 0.04f, 0.06f);
+  for (WheelCollider* w : parts.wheels) EXPECT_TRUE(w->isGrounded());
+}
+
+}  // namespace
+}  // namespace vm
