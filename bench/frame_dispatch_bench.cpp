@@ -2,6 +2,8 @@
 // components each. Prints the cost per component per frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
 
@@ -33,12 +35,11 @@ void FrameDispatch(benchmark::State& state) {
   });
   engine.loadScene("Bench");
   engine.tick();
+  const auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) engine.tick();
-  const double components = kObjects * kComponentsPerObject;
-  // An inverted rate of (dispatches / 1e9) reads as nanoseconds per dispatch.
-  state.counters["ns_per_component"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * components / 1e9,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const double elapsedNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - begin).count();
+  const double dispatches = static_cast<double>(state.iterations()) * kObjects * kComponentsPerObject;
+  state.counters["ns_per_component"] = elapsedNs / dispatches;
 }
 BENCHMARK(FrameDispatch)->Unit(benchmark::kMicrosecond);
 

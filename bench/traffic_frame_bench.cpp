@@ -25,7 +25,7 @@ constexpr int kAICars = 20;
 constexpr float kSpacing = 60;
 constexpr float kLoopRadius = 20;
 
-void buildTraffic(Scene& scene) {
+void buildTraffic(Scene& scene, bool wheelMeshes) {
   addGround(scene);
   for (int i = 0; i < kAICars; ++i) {
     const Vec3 centre{static_cast<float>(i % 5) * kSpacing, 0, static_cast<float>(i / 5) * kSpacing};
@@ -38,6 +38,7 @@ void buildTraffic(Scene& scene) {
     spec.name = "AICar " + std::to_string(i);
     spec.position = centre + Vec3{-kLoopRadius, 0, 0};
     spec.route = &addRoute(scene, "Route " + std::to_string(i), loop);
+    spec.wheelMeshes = wheelMeshes;
     addTrafficCar(scene, spec);
   }
   CarSpec player;
@@ -45,13 +46,14 @@ void buildTraffic(Scene& scene) {
   player.tag = "Player";
   player.position = {-kSpacing, 0, 0};
   player.withController = true;
+  player.withWheelMeshes = wheelMeshes;
   buildCar(scene, player).car->addComponent<TimeKeeper>();
 }
 
 /// The traffic world, loaded and driving for two seconds, the player's recorder on.
 struct TrafficRig {
-  TrafficRig() {
-    engine.registerScene("Traffic", buildTraffic);
+  explicit TrafficRig(bool wheelMeshes = true) {
+    engine.registerScene("Traffic", [wheelMeshes](Scene& s) { buildTraffic(s, wheelMeshes); });
     engine.loadScene("Traffic");
     engine.tick();
     TimeKeeper::state(engine).isRecording = true;
@@ -63,9 +65,16 @@ struct TrafficRig {
 void GameSecond(benchmark::State& state) {
   TrafficRig rig;
   for (auto _ : state) rig.engine.runFor(1);
-  state.counters["physics_steps"] = static_cast<double>(rig.engine.physics().steps());
 }
 BENCHMARK(GameSecond)->Unit(benchmark::kMillisecond);
+
+/// The same without the visible wheels, whose alignment casts a ray per wheel
+/// every frame: shows how much of the game frame they take.
+void GameSecondWithoutWheelMeshes(benchmark::State& state) {
+  TrafficRig rig(false);
+  for (auto _ : state) rig.engine.runFor(1);
+}
+BENCHMARK(GameSecondWithoutWheelMeshes)->Unit(benchmark::kMillisecond);
 
 void BulletSecond(benchmark::State& state) {
   TrafficRig rig;
@@ -84,6 +93,7 @@ int main(int argc, char** argv) {
   vm::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatio("one simulated second, game frames against raw Bullet steps", "GameSecond", "BulletSecond", 1.3);
+  reporter.printRatio("the same without visible wheels", "GameSecondWithoutWheelMeshes", "BulletSecond", 1.3);
   benchmark::Shutdown();
   return 0;
 }

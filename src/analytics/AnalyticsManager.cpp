@@ -10,12 +10,6 @@ namespace vm {
 
 namespace {
 
-/// How the class-wide ready flag reads as a class field (read only: only the service marks it).
-struct ReadyFlagView {
-  const AnalyticsState* state;
-  operator bool() const { return state->IsFirebaseInitied(); }
-};
-
 const char* kindName(const EventParams& d) {
   if (dynamic_cast<const EventParamsInt*>(&d)) return "an integer";
   if (dynamic_cast<const EventParamsFloat*>(&d)) return "a float";
@@ -37,8 +31,7 @@ void AnalyticsReadySignal::markReady() const {
   // call that sees the flag also sees that the waiting actions have not run yet.
   readiness_->firesPending.fetch_add(1);
   readiness_->ready.store(true);
-  Engine* engine = engine_;
-  engine_->postToMainThread([engine, readiness = readiness_] {
+  engine_->postToMainThread([engine = engine_, readiness = readiness_] {
     readiness->firesPending.fetch_sub(1);
     AnalyticsManager::FireFireBaseInitedAction(*engine);
   });
@@ -64,7 +57,12 @@ void AnalyticsManager::describe(Describe<AnalyticsManager>& d) {
                     return params;
                   })
       .classField("SessionCount", [](Engine& e) -> std::int32_t& { return state(e).SessionCount; })
-      .classField("IsFirebaseInitied", [](Engine& e) { return ReadyFlagView{&state(e)}; })
+      .classField(
+          "IsFirebaseInitied", [](Engine& e) { return state(e).IsFirebaseInitied(); },
+          // Raising the flag is what the start-up does when the service reports ready; it never goes back.
+          [](Engine& e, bool ready) {
+            if (ready) readySignal(e).markReady();
+          })
       .classField("InstallDays", [](Engine& e) -> std::int32_t& { return state(e).InstallDays; })
       .classField("GameplayCount", [](Engine& e) -> std::int32_t& { return state(e).GameplayCount; })
       .classField("ConsecutiveDaysPlayed", [](Engine& e) -> std::int32_t& { return state(e).ConsecutiveDaysPlayed; })

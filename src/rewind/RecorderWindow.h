@@ -46,7 +46,7 @@ template <class R, class Sample>
 void recordSample(R& r, SampleRing<Sample>& samples, const Sample& sample, int listLimit) {
   samples.pushBack(sample);
   if (r.indexVal < listLimit) ++r.indexVal;
-  if (r.indexVal > listLimit && !r.isRewinding) samples.popFront();
+  if (r.indexVal >= listLimit && !r.isRewinding) samples.popFront();
 }
 
 /// Moves the cursor to `cursor` - 1 and returns the sample there for applying.

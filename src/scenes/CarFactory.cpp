@@ -14,8 +14,8 @@ namespace {
 
 struct WheelPlace {
   const char* suffix;
-  float side;     // -1 left, +1 right
-  float axle;     // +1 front, -1 rear
+  float side;  // -1 left, +1 right
+  float axle;  // +1 front, -1 rear
 };
 
 constexpr WheelPlace kWheelPlaces[4] = {{"FL", -1, 1}, {"FR", 1, 1}, {"RL", -1, -1}, {"RR", 1, -1}};

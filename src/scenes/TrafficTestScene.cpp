@@ -37,6 +37,7 @@ TrafficCar addTrafficCar(Scene& scene, const TrafficCarSpec& spec) {
   carSpec.tag = "AICar";
   carSpec.position = spec.position;
   carSpec.heading = spec.heading;
+  carSpec.withWheelMeshes = spec.wheelMeshes;
   TrafficCar out;
   out.parts = buildCar(scene, carSpec);
   SceneObject& car = *out.parts.car;

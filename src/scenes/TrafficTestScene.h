@@ -35,6 +35,8 @@ struct TrafficCarSpec {
   float brakeTorque = 400;
   /// The car drives from the start; otherwise it waits for a StartCar volume.
   bool runnable = true;
+  /// Visible wheels that follow the wheel colliders.
+  bool wheelMeshes = true;
   /// Full edge lengths of the trigger volume in front of the car that holds it while a car is inside.
   Vec3 triggerSize{2.2f, 1.2f, 3.0f};
 };

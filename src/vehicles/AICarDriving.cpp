@@ -14,7 +14,7 @@ namespace {
 
 /// The accident check compares positions to the centimetre: two decimals in
 /// double precision, halves to even (the default rounding mode).
-double roundToCentimetres(float metres) { return std::round(static_cast<double>(metres) * 100.0) / 100.0; }
+double roundToCentimetres(float metres) { return std::nearbyint(static_cast<double>(metres) * 100.0) / 100.0; }
 
 bool isTrafficOrPlayer(const Contact& contact) { return contact.otherHasTag("Player") || contact.otherHasTag("AICar"); }
 
@@ -111,7 +111,7 @@ void AICarDriving::RunCar() {
   if (newSteer_ > 1) {
     target = TurnSpeed;
     turnHelp = TurnRotate;
-  } else if (newSteer_ < -1) {
+  } else if (newSteer_ < -2) {
     target = TurnSpeed;
     turnHelp = -TurnRotate;
   }

@@ -58,8 +58,10 @@ void ChaseCamera::Follow(SceneObject& car) {
 }
 
 void ChaseCamera::followNamed(std::string name) {
-  if (SceneObject* car = engine().find(name)) Follow(*car);
-  else engine().log().warning("chase camera: no active object named " + name + " to follow");
+  if (SceneObject* car = engine().find(name))
+    Follow(*car);
+  else
+    engine().log().warning("chase camera: no active object named " + name + " to follow");
 }
 
 void ChaseCamera::LateUpdate() {

@@ -41,7 +41,8 @@ constexpr float kMsToKmh = 3.6f;
 /// Share of peak torque at `rpm`: a broad hump that peaks at kPeakTorqueRpm, cut by the limiter.
 float torqueShare(float rpm) {
   if (rpm >= kLimiterRpm) return 0;
-  if (rpm <= kPeakTorqueRpm) return 0.65f + 0.35f * std::clamp((rpm - kIdleRpm) / (kPeakTorqueRpm - kIdleRpm), 0.0f, 1.0f);
+  if (rpm <= kPeakTorqueRpm)
+    return 0.65f + 0.35f * std::clamp((rpm - kIdleRpm) / (kPeakTorqueRpm - kIdleRpm), 0.0f, 1.0f);
   return 1.0f - 0.25f * (rpm - kPeakTorqueRpm) / (kLimiterRpm - kPeakTorqueRpm);
 }
 
@@ -97,7 +98,9 @@ void VehicleController::findWheels() {
   if (std::all_of(wheels.begin(), wheels.end(), [](const auto& w) { return static_cast<bool>(w); })) return;
   std::vector<WheelCollider*> found = object().getComponentsInChildren<WheelCollider>(Visit::All);
   const Transform& car = transform();
-  auto local = [&](const WheelCollider* w) { return car.inverseTransformPoint(w->transform().transformPoint(w->center)); };
+  auto local = [&](const WheelCollider* w) {
+    return car.inverseTransformPoint(w->transform().transformPoint(w->center));
+  };
   // Front axle first, then left before right.
   std::stable_sort(found.begin(), found.end(), [&](const WheelCollider* a, const WheelCollider* b) {
     const Vec3 pa = local(a), pb = local(b);
@@ -147,8 +150,10 @@ void VehicleController::Update() {
   const float speed = forwardSpeed();
   if (!semiAutomatic && engineRunning_ && shiftLeft_ <= 0 && std::abs(speed) < 1.0f) {
     // Arcade automatic: at a standstill the pedal pressed picks the direction.
-    if (gear_ < 0 && controls.throttle > kPedalDeadZone) startShift(0);
-    else if (gear_ >= 0 && controls.brake > kPedalDeadZone && controls.throttle <= kPedalDeadZone) startShift(-1);
+    if (gear_ < 0 && controls.throttle > kPedalDeadZone)
+      startShift(0);
+    else if (gear_ >= 0 && controls.brake > kPedalDeadZone && controls.throttle <= kPedalDeadZone)
+      startShift(-1);
   }
   if (!semiAutomatic && gear_ < 0) std::swap(controls.throttle, controls.brake);
   updateGearbox(controls.throttle);
@@ -186,8 +191,10 @@ void VehicleController::updateGearbox(float throttle) {
     engineRpm_ += std::clamp(target - engineRpm_, -step, step);
   }
   if (coupled && gear_ >= 0) {
-    if (engineRpm_ > kUpshiftRpm && gear_ + 1 < static_cast<int>(kForwardRatios.size())) startShift(gear_ + 1);
-    else if (engineRpm_ < kDownshiftRpm && gear_ > 0) startShift(gear_ - 1);
+    if (engineRpm_ > kUpshiftRpm && gear_ + 1 < static_cast<int>(kForwardRatios.size()))
+      startShift(gear_ + 1);
+    else if (engineRpm_ < kDownshiftRpm && gear_ > 0)
+      startShift(gear_ - 1);
   }
 }
 

@@ -6,6 +6,8 @@ namespace vm {
 
 VM_DEFINE_COMPONENT(VehicleSettings)
 
-void VehicleSettings::describe(Describe<VehicleSettings>& d) { d.field("skidmarksOff", &VehicleSettings::skidmarksOff); }
+void VehicleSettings::describe(Describe<VehicleSettings>& d) {
+  d.field("skidmarksOff", &VehicleSettings::skidmarksOff);
+}
 
 }  // namespace vm

@@ -1,5 +1,5 @@
-#include "platform/core/Describe.h"
 #include "physics_fixture.h"
+#include "platform/core/Describe.h"
 
 namespace vm {
 

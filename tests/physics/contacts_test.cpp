@@ -148,5 +148,19 @@ TEST_F(Contacts, CollidersOfOneBodyAndStaticPairsNeverTouch) {
   EXPECT_TRUE(this->journal(zone).empty());
 }
 
+TEST_F(Contacts, TurningAColliderIntoATriggerIsNoticed) {
+  physics().setGravity({0, -9.81f, 0});
+  SceneObject& floor = box("Floor", {0, 0, 0}, {4, 1, 4});
+  SceneObject& crate = box("Crate", {0, 2, 0}, {1, 1, 1}, 1);
+  auto& journal = crate.addComponent<ContactJournal>();
+  Simulate(1);
+  ASSERT_EQ(journal.events, Strings{"hit Floor"});
+  EXPECT_NEAR(crate.transform().position().y, 1, 0.05f);
+  floor.getComponent<BoxCollider>()->isTrigger = true;
+  Simulate(0.5);
+  EXPECT_EQ(journal.events, (Strings{"hit Floor", "enter Floor"}));
+  EXPECT_LT(crate.transform().position().y, 0.5f) << "it falls through";
+}
+
 }  // namespace
 }  // namespace vm

@@ -34,6 +34,7 @@ TEST_F(Wheels, ACarRestsLevelOnItsSpringsWithEveryWheelOnTheGround) {
   EXPECT_NEAR(t.position().x, 0, 0.01f);
   EXPECT_NEAR(t.position().z, 0, 0.01f);
   EXPECT_LT(angleBetween(t.rotation(), Quat::identity()), 0.5f);
+  EXPECT_LT(parts.body->velocity().length(), 0.01f) << "a resting car reads no speed";
   float load = 0;
   for (WheelCollider* w : parts.wheels) {
     WheelCollider::WheelHit hit;
@@ -86,7 +87,7 @@ TEST_F(Wheels, AHugeBrakeStopsTheCarFirmlyAndHoldsIt) {
   setWheels(parts, 0, 90000);
   const float startZ = parts.car->transform().position().z;
   Simulate(3);
-  EXPECT_LT(speed(parts), 0.05f);
+  EXPECT_LT(speed(parts), 0.01f) << "at rest, not bouncing on its springs";
   const float stoppingDistance = parts.car->transform().position().z - startZ;
   EXPECT_GT(stoppingDistance, 8) << "the tyres' grip, not the torque, limits the stop";
   EXPECT_LT(stoppingDistance, 16);

@@ -134,7 +134,8 @@ TEST_F(World, ABadMeshIsLeftOutWithAWarning) {
   const auto lines = log->lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].level, LogLevel::Warning);
-  EXPECT_EQ(lines[0].text, "collider MeshCollider of Ramp takes no part in physics: it has an index outside its 3 vertices");
+  EXPECT_EQ(lines[0].text,
+            "collider MeshCollider of Ramp takes no part in physics: it has an index outside its 3 vertices");
 }
 
 TEST_F(World, TwoEqualRunsEndInTheSameState) {

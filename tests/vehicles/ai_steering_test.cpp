@@ -98,6 +98,16 @@ TEST(AIDriving, AReachedWaypointMovesTheCarOnToTheNext) {
   EXPECT_EQ(car.driver->Path[0].get()->name(), "Route") << "the route group is the first waypoint";
 }
 
+TEST(AIDriving, ACarStandingExactlyOnItsWaypointSteersStraightAndMovesOn) {
+  Engine engine{stillPhysics()};
+  TrafficCar car;
+  registerOneCarScene(engine, {{0, 0, 0}, {20, 0, 30}}, TrafficCarSpec{}, &car);
+  engine.tick();
+  EXPECT_EQ(car.driver->steerOfLastStep(), 0) << "no direction to the waypoint: straight, not NaN";
+  EXPECT_EQ(car.parts.wheels[0]->steerAngle, 0);
+  EXPECT_EQ(car.driver->currentObj, 1);
+}
+
 TEST(AIDriving, HeldOrCarriedTheWheelsAreBrakedOrFree) {
   Engine engine{stillPhysics()};
   TrafficCar car;

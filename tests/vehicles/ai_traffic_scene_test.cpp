@@ -40,6 +40,13 @@ TEST(TrafficTestScene, TheAICarDrivesItsLoopAndRecordsAsAutomationSeesIt) {
   EXPECT_GT(std::hypot(to[0] - from[0], to[2] - from[2]), 5) << later.dump();
   EXPECT_GE(waypointsReached, 4) << "it follows its route";
   EXPECT_EQ(engine.findObjectOfType<TimeKeeper_AI>()->samples().size(), 199u) << "its recorder runs";
+  EXPECT_EQ(ask({{"op", "field"}, {"component", "TimeKeeper_AI"}, {"field", "positionVal"}})["value"].size(), 199u);
+
+  // The player's recording is class-wide: read and written without naming an object.
+  ASSERT_TRUE(ask({{"op", "set"}, {"component", "TimeKeeper"}, {"field", "isRecording"}, {"value", true}})["ok"]);
+  engine.run(10);
+  EXPECT_EQ(ask({{"op", "field"}, {"component", "TimeKeeper"}, {"field", "indexVal"}})["value"], 10);
+  EXPECT_EQ(ask({{"op", "field"}, {"component", "TimeKeeper"}, {"field", "positionVal"}})["value"].size(), 10u);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ int runHeadless(const ProgramOptions& options) {
   engine.log().addSink(log);
   if (fileLog) engine.log().addSink(fileLog);
   for (const auto& w : prefsWarnings) engine.log().warning(w);
+  connectServiceWarnings(engine);
 
   registerGameScenes(engine);
   if (!engine.hasScene(options.scene)) {

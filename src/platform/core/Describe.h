@@ -148,6 +148,19 @@ class Describe {
     return *this;
   }
 
+  /// A class-wide field read by `get(engine)` and written through `set(engine, value)`,
+  /// for state that changes only through its own rules (a flag that is only ever raised).
+  template <class Get, class Set>
+  Describe& classField(std::string name, Get get, Set set) {
+    using M = std::remove_cvref_t<decltype(get(std::declval<Engine&>()))>;
+    ClassFieldInfo f;
+    f.name = name;
+    f.get = [get](Engine& e) { return reflect::toJson(get(e)); };
+    f.set = [set, name](Engine& e, const nlohmann::json& v) { set(e, reflect::fromJson<M>(v, name)); };
+    info_.classFields.push_back(std::move(f));
+    return *this;
+  }
+
   /// A class-wide field; `access(engine)` returns a reference to the value kept in the engine.
   template <class Access>
   Describe& classField(std::string name, Access access) {

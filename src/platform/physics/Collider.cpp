@@ -8,7 +8,9 @@
 namespace vm {
 
 Collider::~Collider() {
-  if (record_) engine().physics().impl().removeCollider(*this);
+  // Only when the collider never went through OnDisable (an engine shutting down); the
+  // objects around it may be half gone, so nobody is told.
+  if (record_) engine().physics().impl().removeCollider(*this, false);
 }
 
 RigidBody* Collider::attachedRigidBody() const {

@@ -33,7 +33,8 @@ struct ColliderShape {
 /// static. A trigger detects overlaps and has no contact response.
 ///
 /// The shape is read when the collider joins the world; call `shapeChanged`
-/// after changing its fields later. Triggers report overlaps with colliders that
+/// after changing its fields later (a change of `isTrigger` or of the object's
+/// scale is noticed by itself). Triggers report overlaps with colliders that
 /// belong to a rigid body (static against static is never tested), and colliders
 /// of one body never touch each other.
 class Collider : public Component {

@@ -70,8 +70,9 @@ ColliderShape CapsuleCollider::shape() const {
 
 void MeshCollider::describe(Describe<MeshCollider>& d) {
   describeTrigger(d);
-  d.property("vertexCount", [](const MeshCollider& m) { return static_cast<int>(m.vertices.size()); })
-      .property("triangleCount", [](const MeshCollider& m) { return static_cast<int>(m.indices.size() / 3); });
+  d.property("vertexCount", [](const MeshCollider& m) {
+     return static_cast<int>(m.vertices.size());
+   }).property("triangleCount", [](const MeshCollider& m) { return static_cast<int>(m.indices.size() / 3); });
 }
 
 ColliderShape MeshCollider::shape() const {

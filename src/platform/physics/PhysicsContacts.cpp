@@ -26,8 +26,11 @@ Touch makeTouch(ColliderRecord* a, ColliderRecord* b) {
   return {a, b, a->role == ColliderRole::Trigger || b->role == ColliderRole::Trigger};
 }
 
+/// By pair, then kind: a collider that turns into a trigger ends one touch and begins another.
 bool touchLess(const Touch& x, const Touch& y) {
-  return x.a->id != y.a->id ? x.a->id < y.a->id : x.b->id < y.b->id;
+  if (x.a->id != y.a->id) return x.a->id < y.a->id;
+  if (x.b->id != y.b->id) return x.b->id < y.b->id;
+  return x.trigger < y.trigger;
 }
 
 void deliverTo(SceneObject& target, EventKind kind, const Contact& contact) {
@@ -86,13 +89,11 @@ void PhysicsWorld::Impl::deliverContactEvents() {
 
   pending.clear();
   std::vector<Touch> changed;
-  std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(), std::back_inserter(changed),
-                      touchLess);
+  std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(), std::back_inserter(changed), touchLess);
   for (const Touch& t : changed)
     if (t.trigger) pending.push_back({t, EventKind::TriggerExit});
   changed.clear();
-  std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(), std::back_inserter(changed),
-                      touchLess);
+  std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(), std::back_inserter(changed), touchLess);
   for (const Touch& t : changed)
     if (t.trigger) pending.push_back({t, EventKind::TriggerEnter});
   for (const Touch& t : changed)

@@ -122,14 +122,18 @@ class WheelRayCaster : public btVehicleRaycaster {
 
 /// Bullet's raycast vehicle on one body, fed from its wheel colliders before each
 /// step and read back into them after it.
-struct VehicleRig final : btActionInterface {
+///
+/// The vehicle is updated just before each world step rather than as one of the
+/// world's actions (which run after integration): its suspension and tyre impulses
+/// then meet gravity in the same integration, so a car at rest reads zero velocity.
+struct VehicleRig {
   VehicleRig(PhysicsWorld::Impl& impl, BodyRecord& body);
-  ~VehicleRig() override;
+  ~VehicleRig();
 
-  void updateAction(btCollisionWorld* world, btScalar step) override;
-  void debugDraw(btIDebugDraw*) override {}
   /// Geometry, springs, torques and steering of every wheel, from its component.
   void pushWheelSettings(double step);
+  /// Casts the wheels' rays and puts their impulses on the body (none while it is kinematic).
+  void update(btScalar step);
   /// Ground contact and spin of every wheel, into its record.
   void readWheels();
 
@@ -178,7 +182,7 @@ struct PhysicsWorld::Impl {
     ColliderRecord* a = nullptr;
     ColliderRecord* b = nullptr;
     bool trigger = false;
-    bool operator==(const Touch& o) const { return a == o.a && b == o.b; }
+    bool operator==(const Touch& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
   };
   std::vector<Touch> touching;
 
@@ -195,7 +199,8 @@ struct PhysicsWorld::Impl {
 
   // --- registration (RigidBody, Collider, WheelCollider) ---------------------
   void addCollider(Collider& collider);
-  void removeCollider(Collider& collider);
+  /// `endOverlaps`: deliver the trigger exits of its overlaps (not from a destructor).
+  void removeCollider(Collider& collider, bool endOverlaps = true);
   void addBody(RigidBody& body);
   void removeBody(RigidBody& body);
   void addWheel(WheelCollider& wheel);
@@ -208,6 +213,8 @@ struct PhysicsWorld::Impl {
   void syncFromScene();
   /// Syncs unless already done this frame with no change since.
   void ensureSynced();
+  /// One Bullet step with the vehicles' update before it.
+  void stepWorld(btScalar step);
   /// Writes dynamic bodies' poses back to their objects; reads the wheels.
   void writeBack();
   /// Applies the body's kinematic flag, mass and damping to Bullet.

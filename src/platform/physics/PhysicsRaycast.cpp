@@ -132,7 +132,8 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, fl
   for (const auto& [id, h] : callback.hits)
     out.push_back({h.collider->collider, fromBt(from.lerp(to, h.fraction)), fromBt(h.normal), h.fraction * length});
   // Ties keep registration order (the map's order), so equal runs give equal lists.
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return out;
 }
 

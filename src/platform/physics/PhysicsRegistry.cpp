@@ -34,7 +34,7 @@ void PhysicsWorld::Impl::addCollider(Collider& collider) {
   structureDirty = true;
 }
 
-void PhysicsWorld::Impl::removeCollider(Collider& collider) {
+void PhysicsWorld::Impl::removeCollider(Collider& collider, bool endOverlaps) {
   ColliderRecord* record = collider.record_;
   if (!record) return;
   collider.record_ = nullptr;
@@ -42,7 +42,11 @@ void PhysicsWorld::Impl::removeCollider(Collider& collider) {
   if (record->object) world.removeCollisionObject(record->object.get());
   if (record->role == ColliderRole::BodyPart && record->body) record->body->shapeDirty = true;
   structureDirty = true;
-  endTouches(*record);
+  if (endOverlaps) {
+    endTouches(*record);
+  } else {
+    std::erase_if(touching, [&](const Touch& t) { return t.a == record || t.b == record; });
+  }
 }
 
 void PhysicsWorld::Impl::addBody(RigidBody& rb) {
@@ -73,7 +77,6 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
   rb.heldAngularVelocity_ = {};
   rb.record_ = nullptr;
   leftBodies.push_back(takeRecord(bodies, record));
-  if (record->vehicle) world.removeAction(record->vehicle.get());
   record->vehicle.reset();
   if (record->inWorld) world.removeRigidBody(record->body.get());
   record->inWorld = false;

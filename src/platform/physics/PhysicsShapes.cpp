@@ -65,13 +65,17 @@ bool buildShape(ColliderRecord& record, Vec3 rawScale, std::string& problem) {
     case ColliderShape::Kind::Capsule: {
       const int axis = std::clamp(shape.direction, 0, 2);
       const float along = axis == 0 ? scale.x : axis == 1 ? scale.y : scale.z;
-      const float across = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z)
-                                                                               : std::max(scale.x, scale.y);
+      const float across = axis == 0   ? std::max(scale.y, scale.z)
+                           : axis == 1 ? std::max(scale.x, scale.z)
+                                       : std::max(scale.x, scale.y);
       const float radius = std::max(std::abs(shape.radius) * across, kMinExtent);
       const float cylinder = std::max(std::abs(shape.height) * along - 2 * radius, 0.0f);
-      if (axis == 0) record.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-      else if (axis == 1) record.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-      else record.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      if (axis == 0)
+        record.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+      else if (axis == 1)
+        record.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+      else
+        record.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
       return true;
     }
     case ColliderShape::Kind::Mesh:

@@ -29,11 +29,11 @@ btTransform poseOf(const SceneObject& object, const btVector3& offset) {
 }
 
 /// Unity-style damping per second (v' = v / (1 + d dt)) as Bullet's per-second fraction.
-btScalar bulletDamping(float perSecond) {
-  return std::clamp(1.0f - std::exp(-std::max(perSecond, 0.0f)), 0.0f, 1.0f);
-}
+btScalar bulletDamping(float perSecond) { return std::clamp(1.0f - std::exp(-std::max(perSecond, 0.0f)), 0.0f, 1.0f); }
 
-bool isSolid(ColliderShape::Kind kind) { return kind != ColliderShape::Kind::Mesh && kind != ColliderShape::Kind::Plane; }
+bool isSolid(ColliderShape::Kind kind) {
+  return kind != ColliderShape::Kind::Mesh && kind != ColliderShape::Kind::Plane;
+}
 
 }  // namespace
 
@@ -46,8 +46,10 @@ void PhysicsWorld::Impl::assignStructure() {
     RigidBody* rb = c.collider->attachedRigidBody();
     BodyRecord* body = rb ? rb->record_ : nullptr;
     ColliderRole role = ColliderRole::Static;
-    if (c.collider->isTrigger) role = ColliderRole::Trigger;
-    else if (body && isSolid(c.collider->shape().kind)) role = ColliderRole::BodyPart;
+    if (c.collider->isTrigger)
+      role = ColliderRole::Trigger;
+    else if (body && isSolid(c.collider->shape().kind))
+      role = ColliderRole::BodyPart;
     if (role == ColliderRole::Static) body = nullptr;
 
     const bool moved = role != c.role || body != c.body;
@@ -115,13 +117,14 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
   for (ColliderRecord* part : b.parts) {
     const Transform& t = part->collider->object().transform();
     std::string problem;
-    if (part->shapeDirty || !part->shape || part->builtScale != t.lossyScale()) buildShape(*part, t.lossyScale(), problem);
+    if (part->shapeDirty || !part->shape || part->builtScale != t.lossyScale())
+      buildShape(*part, t.lossyScale(), problem);
     const ColliderShape shape = part->collider->shape();
     const float v = std::max(shapeVolume(shape, absScale(t.lossyScale())), 1e-6f);
     weighted += t.transformPoint(shape.center) * v;
     volume += v;
   }
-  const Vec3 comLocal = rb.comSet_ ? rb.com_
+  const Vec3 comLocal = rb.comSet_   ? rb.com_
                         : volume > 0 ? object.transform().inverseTransformPoint(weighted / volume)
                                      : Vec3::zero();
   b.comOffset = toBt(comLocal.scaled(scale));
@@ -152,7 +155,6 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::rebuildVehicle(BodyRecord& b) {
-  if (b.vehicle) world.removeAction(b.vehicle.get());
   b.vehicle.reset();
   b.wheels.clear();
   for (const auto& w : wheels)
@@ -163,7 +165,6 @@ void PhysicsWorld::Impl::rebuildVehicle(BodyRecord& b) {
   b.wheelsDirty = false;
   if (b.wheels.empty()) return;
   b.vehicle = std::make_unique<VehicleRig>(*this, b);
-  world.addAction(b.vehicle.get());
 }
 
 // --- per step ---------------------------------------------------------------------------
@@ -172,8 +173,10 @@ void PhysicsWorld::Impl::setKinematicFlags(BodyRecord& b) {
   const bool wasInWorld = b.inWorld;
   if (wasInWorld) world.removeRigidBody(b.body.get());
   int flags = b.body->getCollisionFlags();
-  if (b.rb->kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-  else flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (b.rb->kinematic_)
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  else
+    flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
   b.body->setCollisionFlags(flags);
   applyMass(b);
   if (b.rb->kinematic_) {
@@ -231,17 +234,21 @@ void PhysicsWorld::Impl::syncFromScene() {
     const SceneObject& object = b.rb->object();
     bool rebuild = false;
     if (chainStamp(object) != b.poseStamp) {
-      if (object.transform().lossyScale() != b.builtScale) rebuild = true;
-      else placeBody(b);
+      if (object.transform().lossyScale() != b.builtScale)
+        rebuild = true;
+      else
+        placeBody(b);
     }
     for (std::size_t p = 0; p < b.parts.size() && !rebuild; ++p)
       rebuild = chainStamp(b.parts[p]->collider->object(), &object) != b.parts[p]->poseStamp;
-    if (rebuild) rebuildBody(b);
+    if (rebuild)
+      rebuildBody(b);
     else if (b.rb->mass != b.appliedMass || b.rb->drag != b.appliedDrag || b.rb->angularDrag != b.appliedAngularDrag)
       applyMass(b);
     if (b.vehicle) b.vehicle->pushWheelSettings(stepSeconds);
   }
   for (const auto& c : colliders) {
+    if ((c->role == ColliderRole::Trigger) != c->collider->isTrigger) structureDirty = true;
     if (!c->object) continue;
     const SceneObject& object = c->collider->object();
     if (chainStamp(object) == c->poseStamp) continue;
@@ -261,6 +268,14 @@ void PhysicsWorld::Impl::ensureSynced() {
   if (!structureDirty && syncedFrame == frame) return;
   syncFromScene();
   syncedFrame = frame;
+}
+
+void PhysicsWorld::Impl::stepWorld(btScalar step) {
+  for (const auto& b : bodies)
+    if (b->vehicle && b->inWorld) b->vehicle->update(step);
+  world.stepSimulation(step, 0);
+  // Ray casts until the next step see the bodies where the step left them.
+  world.updateAabbs();
 }
 
 void PhysicsWorld::Impl::writeBack() {

@@ -45,11 +45,12 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e) {
   pairFilter = std::make_unique<PairFilter>(*this);
   world.getPairCache()->setOverlapFilterCallback(pairFilter.get());
   world.setGravity({0, -9.81f, 0});
+  // Static colliders sleep and get their bounds updated when moved, not every step.
+  world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::Impl::~Impl() {
   for (auto& b : bodies) {
-    if (b->vehicle) world.removeAction(b->vehicle.get());
     if (b->inWorld) world.removeRigidBody(b->body.get());
     b->rb->record_ = nullptr;
   }
@@ -81,8 +82,10 @@ ColliderRecord* PhysicsWorld::Impl::colliderOf(const btCollisionObject* object, 
   switch (static_cast<ObjectKind>(object->getUserIndex())) {
     case ObjectKind::Body: {
       const auto* body = static_cast<const BodyRecord*>(object->getUserPointer());
-      if (childIndex >= 0 && childIndex < static_cast<int>(body->parts.size())) found = body->parts[childIndex];
-      else if (body->parts.size() == 1) found = body->parts.front();
+      if (childIndex >= 0 && childIndex < static_cast<int>(body->parts.size()))
+        found = body->parts[childIndex];
+      else if (body->parts.size() == 1)
+        found = body->parts.front();
       break;
     }
     case ObjectKind::Collider:
@@ -123,7 +126,7 @@ void PhysicsWorld::runStep() {
   Impl& w = *impl_;
   w.stepping = true;
   w.syncFromScene();
-  w.world.stepSimulation(static_cast<btScalar>(fixedStep_), 0);
+  w.stepWorld(static_cast<btScalar>(fixedStep_));
   ++steps_;
   w.writeBack();
   w.syncedFrame = engine_.time().frameCount();
@@ -131,7 +134,7 @@ void PhysicsWorld::runStep() {
   w.stepping = false;
 }
 
-void PhysicsWorld::stepBulletOnly() { impl_->world.stepSimulation(static_cast<btScalar>(fixedStep_), 0); }
+void PhysicsWorld::stepBulletOnly() { impl_->stepWorld(static_cast<btScalar>(fixedStep_)); }
 
 Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->world.getGravity()); }
 

@@ -30,8 +30,10 @@ Vec3 RigidBody::velocity() const {
 }
 
 void RigidBody::setVelocity(Vec3 velocity) {
-  if (record_ && !kinematic_) record_->body->setLinearVelocity(toBt(velocity));
-  else heldVelocity_ = velocity;
+  if (record_ && !kinematic_)
+    record_->body->setLinearVelocity(toBt(velocity));
+  else
+    heldVelocity_ = velocity;
 }
 
 Vec3 RigidBody::angularVelocity() const {
@@ -39,8 +41,10 @@ Vec3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::setAngularVelocity(Vec3 velocity) {
-  if (record_ && !kinematic_) record_->body->setAngularVelocity(toBt(velocity));
-  else heldAngularVelocity_ = velocity;
+  if (record_ && !kinematic_)
+    record_->body->setAngularVelocity(toBt(velocity));
+  else
+    heldAngularVelocity_ = velocity;
 }
 
 void RigidBody::setKinematic(bool kinematic) {

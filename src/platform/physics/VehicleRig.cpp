@@ -56,7 +56,7 @@ VehicleRig::VehicleRig(PhysicsWorld::Impl& i, BodyRecord& b) : impl(i), body(b),
 
 VehicleRig::~VehicleRig() = default;
 
-void VehicleRig::updateAction(btCollisionWorld*, btScalar step) {
+void VehicleRig::update(btScalar step) {
   caster.beginUpdate(vehicle->getNumWheels());
   if (body.body->getInvMass() > 0) {
     vehicle->updateVehicle(step);

@@ -21,8 +21,9 @@ void WheelCollider::describe(Describe<WheelCollider>& d) {
       .field("suspensionDamper", &WheelCollider::suspensionDamper)
       .field("mass", &WheelCollider::mass)
       .field("grip", &WheelCollider::grip);
-  d.property("rpm", [](const WheelCollider& w) { return w.rpm(); })
-      .property("isGrounded", [](const WheelCollider& w) { return w.isGrounded(); });
+  d.property("rpm", [](const WheelCollider& w) { return w.rpm(); }).property("isGrounded", [](const WheelCollider& w) {
+    return w.isGrounded();
+  });
 }
 
 WheelCollider::~WheelCollider() {
