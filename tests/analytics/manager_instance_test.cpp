@@ -41,14 +41,19 @@ TEST(AnalyticsManagerInstance, TheClassWideFieldsReadByNameForTheAutomationProto
   engine.tick();
   const TypeInfo* type = engine.knownType("AnalyticsManager");
   ASSERT_NE(type, nullptr);
-  EXPECT_EQ(type->classField("IsFirebaseInitied")->get(engine), false);
-  EXPECT_FALSE(type->classField("IsFirebaseInitied")->set) << "only the service marks it ready";
+  const ClassFieldInfo& ready = *type->classField("IsFirebaseInitied");
+  EXPECT_EQ(ready.get(engine), false);
   EXPECT_EQ(type->classField("instance")->get(engine)["name"], "AnalyticsManager");
 
-  AnalyticsManager::readySignal(engine).markReady();
+  // Writing false changes nothing; writing true marks the service ready as its report would.
+  ready.set(engine, false);
+  EXPECT_EQ(ready.get(engine), false);
+  ready.set(engine, true);
   AnalyticsManager::SendSessionCount(engine);
   engine.tick();
-  EXPECT_EQ(type->classField("IsFirebaseInitied")->get(engine), true);
+  EXPECT_EQ(ready.get(engine), true);
+  ready.set(engine, false);
+  EXPECT_EQ(ready.get(engine), true) << "the flag never goes back";
   EXPECT_EQ(type->classField("SessionCount")->get(engine), 1);
   EXPECT_EQ(type->classField("listOfParams")->get(engine), nlohmann::json::parse(R"([["count","1"]])"));
 }
