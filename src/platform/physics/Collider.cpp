@@ -1,7 +1,6 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/RigidBody.h"
 
@@ -13,11 +12,7 @@ Collider::~Collider() {
   if (record_) engine().physics().impl().removeCollider(*this, false);
 }
 
-RigidBody* Collider::attachedRigidBody() const {
-  for (SceneObject* o = &object(); o; o = o->parent())
-    if (auto* body = o->getComponent<RigidBody>()) return body;
-  return nullptr;
-}
+RigidBody* Collider::attachedRigidBody() const { return RigidBody::attachedTo(object()); }
 
 void Collider::shapeChanged() {
   if (!record_) return;

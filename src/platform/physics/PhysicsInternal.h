@@ -233,7 +233,7 @@ struct PhysicsWorld::Impl {
   // --- contacts (PhysicsContacts.cpp) -----------------------------------------
   /// Compares the touching pairs with the previous step's and delivers the events.
   void deliverContactEvents();
-  /// Ends the overlaps of a collider that leaves the world (or stops being part of a body).
+  /// Ends the overlaps of a collider that leaves the world: its trigger exits go out at once.
   void endTouches(const ColliderRecord& record);
 
   // --- lookups -----------------------------------------------------------------

@@ -97,7 +97,7 @@ bool rayEnds(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, bt
 ColliderRecord* Impl::nearestHit(const btVector3& from, const btVector3& to, bool includeTriggers,
                                  const BodyRecord* skip, btVector3& normal, btScalar& fraction) const {
   NearestHit callback(*this, includeTriggers, skip);
-  const_cast<btDiscreteDynamicsWorld&>(world).rayTest(from, to, callback);
+  world.rayTest(from, to, callback);
   if (!callback.collider) return nullptr;
   normal = callback.normal;
   fraction = callback.m_closestHitFraction;

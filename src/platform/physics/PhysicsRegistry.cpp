@@ -85,16 +85,13 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
     wheel->index = -1;
     wheel->grounded = false;
   }
-  std::vector<ColliderRecord*> riders;
-  for (const auto& c : colliders)
-    if (c->body == record) riders.push_back(c.get());
-  for (ColliderRecord* c : riders) {
+  for (const auto& c : colliders) {
+    if (c->body != record) continue;
     if (c->role == ColliderRole::BodyPart) c->role = ColliderRole::Unassigned;
     c->body = nullptr;
   }
+  // Their touches end with the next step's contacts: the colliders are still there to be named.
   structureDirty = true;
-  for (ColliderRecord* c : riders)
-    if (c->alive) endTouches(*c);
 }
 
 void PhysicsWorld::Impl::addWheel(WheelCollider& wheel) {

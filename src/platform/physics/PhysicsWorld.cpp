@@ -59,6 +59,7 @@ PhysicsWorld::Impl::~Impl() {
     c->collider->record_ = nullptr;
   }
   for (auto& w : wheels) w->wheel->record_ = nullptr;
+  world.getPairCache()->setOverlapFilterCallback(nullptr);
 }
 
 bool PhysicsWorld::Impl::isTriggerObject(const btCollisionObject* object) {

@@ -21,6 +21,12 @@ RigidBody::~RigidBody() {
   if (record_) engine().physics().impl().removeBody(*this);
 }
 
+RigidBody* RigidBody::attachedTo(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (auto* body = o->getComponent<RigidBody>()) return body;
+  return nullptr;
+}
+
 void RigidBody::OnEnable() { engine().physics().impl().addBody(*this); }
 
 void RigidBody::OnDisable() { engine().physics().impl().removeBody(*this); }

@@ -5,6 +5,7 @@
 
 namespace vm {
 
+class SceneObject;
 struct BodyRecord;
 
 /// Puts its object under the physics' control: after every step the object's
@@ -49,6 +50,9 @@ class RigidBody : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+
+  /// The body on `object` or on its nearest ancestor that has one; nullptr when none.
+  static RigidBody* attachedTo(const SceneObject& object);
 
  private:
   friend class PhysicsWorld;

@@ -2,7 +2,6 @@
 
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/RigidBody.h"
 
@@ -47,10 +46,6 @@ bool WheelCollider::getGroundHit(WheelHit& hit) const {
   return true;
 }
 
-RigidBody* WheelCollider::attachedRigidBody() const {
-  for (SceneObject* o = &object(); o; o = o->parent())
-    if (auto* body = o->getComponent<RigidBody>()) return body;
-  return nullptr;
-}
+RigidBody* WheelCollider::attachedRigidBody() const { return RigidBody::attachedTo(object()); }
 
 }  // namespace vm
