@@ -71,6 +71,10 @@ struct RoundingCase {
   bool putBack;
 };
 
+void PrintTo(const RoundingCase& c, std::ostream* out) {
+  *out << "x " << c.start.x << " -> " << c.now.x << (c.putBack ? ": put back" : ": left alone");
+}
+
 class AIAccidentRounding : public testing::TestWithParam<RoundingCase> {};
 
 TEST_P(AIAccidentRounding, PositionsAreComparedToTheCentimetreWithHalvesToEven) {

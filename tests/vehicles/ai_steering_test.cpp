@@ -18,6 +18,8 @@ struct SteerCase {
   float turnHelp;
 };
 
+void PrintTo(const SteerCase& c, std::ostream* out) { *out << c.name; }
+
 /// sin of the bearing that gives `steer` with maxSteer 50, at 20 m.
 Vec3 bearingFor(float steer) {
   const float s = steer / 50.0f;

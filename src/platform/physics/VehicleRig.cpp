@@ -50,8 +50,16 @@ Collider* WheelRayCaster::hit(int wheel) const {
 VehicleRig::VehicleRig(PhysicsWorld::Impl& i, BodyRecord& b) : impl(i), body(b), caster(i, b) {
   vehicle = std::make_unique<btRaycastVehicle>(tuning, body.body.get(), &caster);
   vehicle->setCoordinateSystem(0, 1, 2);
-  for (std::size_t w = 0; w < body.wheels.size(); ++w)
-    vehicle->addWheel({0, 0, 0}, {0, -1, 0}, {-1, 0, 0}, 0.2f, 0.35f, tuning, false);
+  for (std::size_t w = 0; w < body.wheels.size(); ++w) {
+    btWheelInfo& info = vehicle->addWheel({0, 0, 0}, {0, -1, 0}, {-1, 0, 0}, 0.2f, 0.35f, tuning, false);
+    // Bullet leaves these unset until the wheel's first ray cast, but the wheel
+    // settings read the suspension force (the grip bound) before that.
+    info.m_wheelsSuspensionForce = 0;
+    info.m_skidInfo = 1;
+    info.m_clippedInvContactDotSuspension = 1;
+    info.m_suspensionRelativeVelocity = 0;
+    info.m_raycastInfo = {};
+  }
 }
 
 VehicleRig::~VehicleRig() = default;
