@@ -34,4 +34,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
 };
 
+/// Runs the program's benchmarks with a RatioReporter, then `report(reporter)` to print the comparisons.
+template <class Report>
+int runComparingBenchmarks(int argc, char** argv, Report report) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  report(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace vm

@@ -79,12 +79,9 @@ void printMemory() {
 }  // namespace vm
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  vm::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("recorder frame, long window against the game's", "RecorderFrame/20000", "RecorderFrame/200",
-                      1.5);
-  vm::printMemory();
-  benchmark::Shutdown();
-  return 0;
+  return vm::runComparingBenchmarks(argc, argv, [](const vm::RatioReporter& reporter) {
+    reporter.printRatio("recorder frame, long window against the game's", "RecorderFrame/20000", "RecorderFrame/200",
+                        1.5);
+    vm::printMemory();
+  });
 }

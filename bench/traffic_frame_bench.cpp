@@ -89,11 +89,9 @@ BENCHMARK(BulletSecond)->Unit(benchmark::kMillisecond);
 }  // namespace vm
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  vm::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("one simulated second, game frames against raw Bullet steps", "GameSecond", "BulletSecond", 1.3);
-  reporter.printRatio("the same without visible wheels", "GameSecondWithoutWheelMeshes", "BulletSecond", 1.3);
-  benchmark::Shutdown();
-  return 0;
+  return vm::runComparingBenchmarks(argc, argv, [](const vm::RatioReporter& reporter) {
+    reporter.printRatio("one simulated second, game frames against raw Bullet steps", "GameSecond", "BulletSecond",
+                        1.3);
+    reporter.printRatio("the same without visible wheels", "GameSecondWithoutWheelMeshes", "BulletSecond", 1.3);
+  });
 }
