@@ -34,7 +34,8 @@ void PlaySceneFrame(benchmark::State& state) {
   Engine engine;
   startLevel(engine, 1, 1);
   for (auto _ : state) engine.tick();
-  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["simulated_s_per_wall_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * engine.frameTime(), benchmark::Counter::kIsRate);
 }

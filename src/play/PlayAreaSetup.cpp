@@ -7,8 +7,8 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/ui/ParticleSystem.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/ParticleSystem.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -105,9 +105,11 @@ void PlayArea::getLevelObject() {
   SceneObject* root = at(AllCheckPoint);
   if (root) {
     root->setActive(true);
-    root->walk([&](SceneObject& o) {
-      if (o.name() == "CheckPoint") CheckPoint.push_back(&o);
-    }, Visit::ActiveOnly);
+    root->walk(
+        [&](SceneObject& o) {
+          if (o.name() == "CheckPoint") CheckPoint.push_back(&o);
+        },
+        Visit::ActiveOnly);
   }
   for (const Ref<SceneObject>& checkpoint : CheckPoint) checkpoint->setActive(false);
   if (CheckPoint.size() > 0) {
@@ -187,8 +189,10 @@ void PlayArea::PrintStar() {
     if (star < PlayAreaStars.size())
       if (RawImage* image = PlayAreaStars[star].get()) image->texture = StarTex[0];
   };
-  if (t > TargetTime && t <= static_cast<float>(StarP2)) empty(2);
-  else if (t > static_cast<float>(StarP2)) empty(1);
+  if (t > TargetTime && t <= static_cast<float>(StarP2))
+    empty(2);
+  else if (t > static_cast<float>(StarP2))
+    empty(1);
 }
 
 void PlayArea::BTPlay() {

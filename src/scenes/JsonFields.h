@@ -9,8 +9,6 @@
 
 namespace vm {
 
-
-
 /// Reads fields of one JSON object and reports failures with the field's full path.
 class FieldReader {
  public:

@@ -45,8 +45,10 @@ TrafficCar readTraffic(const FieldReader& r) {
   car.runnable = r.flag("runnable");
   const json& route = r.array("route");
   if (route.size() < 2) r.fail("route", "needs at least 2 waypoints");
-  for (std::size_t i = 0; i < route.size(); ++i) car.route.push_back(r.vec3At(route[i], "route[" + std::to_string(i) + "]"));
-  if (r.has("wakeUp") && !r.member("wakeUp").is_null()) car.wakeUp = readBox(r.child(r.member("wakeUp"), "wakeUp"), "StartCar");
+  for (std::size_t i = 0; i < route.size(); ++i)
+    car.route.push_back(r.vec3At(route[i], "route[" + std::to_string(i) + "]"));
+  if (r.has("wakeUp") && !r.member("wakeUp").is_null())
+    car.wakeUp = readBox(r.child(r.member("wakeUp"), "wakeUp"), "StartCar");
   if (!car.runnable && !car.wakeUp) r.fail("wakeUp", "a car that does not drive from the start needs a wake-up volume");
   return car;
 }

@@ -23,8 +23,7 @@ void addQuad(SceneObject& o, Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
   mesh.indices = {0, 1, 2, 0, 2, 3};
 }
 
-SceneObject& placeBox(Scene& scene, SceneObject* parent, const PlacedBox& box, const std::string& tag,
-                      bool trigger) {
+SceneObject& placeBox(Scene& scene, SceneObject* parent, const PlacedBox& box, const std::string& tag, bool trigger) {
   SceneObject& o = scene.createObject(box.name, parent);
   o.setTag(tag);
   o.transform().setPosition(box.position);
@@ -108,7 +107,8 @@ void buildLevelSlots(Scene& scene, const std::vector<LevelLayout>& levels, PlayA
     const std::string suffix = std::to_string(level.mode) + "-" + std::to_string(level.level);
 
     SceneObject& obstacles = scene.createObject("ObstaclePoint " + suffix, &root);
-    for (const PlacedBox& box : level.obstacles) addLook(placeBox(scene, &obstacles, box, "Obstacle", false), Color::rgba8(230, 120, 20));
+    for (const PlacedBox& box : level.obstacles)
+      addLook(placeBox(scene, &obstacles, box, "Obstacle", false), Color::rgba8(230, 120, 20));
     SceneObject& parking = placeBox(scene, &obstacles, level.parking, "ParkingPlace", false);
     addLook(parking, Color::rgba8(40, 90, 230));
     for (const TrafficCar& car : level.traffic) buildTraffic(scene, obstacles, car);

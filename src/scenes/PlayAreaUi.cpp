@@ -27,7 +27,7 @@ Button& areaButton(UiBuilder& ui, const char* name, SceneObject* parent, PlayAre
   return ui.button(name, parent, area.object(), "PlayArea", operation, position);
 }
 
-void buildDrivingDisplay(UiBuilder& ui, Scene& scene, SceneObject& canvas, PlayArea& area, CarCamera& carCamera,
+void buildDrivingDisplay(UiBuilder& ui, SceneObject& canvas, PlayArea& area, CarCamera& carCamera,
                          ParkingIndicators& parking) {
   Panel& display = ui.panel("PlayAreaAlert", &canvas, true);
   SceneObject* d = &display.object();
@@ -36,7 +36,8 @@ void buildDrivingDisplay(UiBuilder& ui, Scene& scene, SceneObject& canvas, PlayA
   for (int i = 0; i < 3; ++i)
     area.MissionNo.push_back(&ui.label("MissionNo" + std::to_string(i), d, "", {-400.0f + 60 * i, 270}));
   for (int i = 0; i < 3; ++i)
-    area.PlayAreaStars.push_back(&ui.image("Star" + std::to_string(i), d, "StarFull", {300.0f + 50 * i, 270}, {48, 48}));
+    area.PlayAreaStars.push_back(
+        &ui.image("Star" + std::to_string(i), d, "StarFull", {300.0f + 50 * i, 270}, {48, 48}));
 
   RawImage& gear = ui.image("GearButton", d, "GearDriveReverse", {440, -150}, {96, 192});
   gear.object().getComponent<RectTransform>()->pivot = {0.125f, -0.5f};
@@ -74,7 +75,6 @@ void buildDrivingDisplay(UiBuilder& ui, Scene& scene, SceneObject& canvas, PlayA
   area.RewindObject = &rewind;
   area.RewindSlider = &ui.element("RewindSlider", &rewind, {}, {500, 30}).addComponent<Slider>();
   areaButton(ui, "ResumeRewindButton", &rewind, area, "ResumeRewind", {280, 0});
-  (void)scene;
 }
 
 void buildResultPanels(UiBuilder& ui, SceneObject& canvas, PlayArea& area) {
@@ -153,7 +153,7 @@ ParkingIndicators buildPlayAreaUi(Scene& scene, PlayArea& area, CarCamera& carCa
   UiBuilder ui(scene);
   SceneObject& canvas = ui.element("Canvas", nullptr, {}, RectTransform::kReferenceCanvas);
   ParkingIndicators parking;
-  buildDrivingDisplay(ui, scene, canvas, area, carCamera, parking);
+  buildDrivingDisplay(ui, canvas, area, carCamera, parking);
   buildResultPanels(ui, canvas, area);
   buildNoticePanels(ui, canvas, area);
   area.StarTex = {picture("StarEmpty")};

@@ -9,8 +9,9 @@ namespace vm {
 VM_DEFINE_COMPONENT(AutoTransparent)
 
 void AutoTransparent::describe(Describe<AutoTransparent>& d) {
-  d.property("m_Transparency", [](const AutoTransparent& a) { return a.m_Transparency; })
-      .op("BeTransparent", &AutoTransparent::BeTransparent);
+  d.property("m_Transparency", [](const AutoTransparent& a) {
+     return a.m_Transparency;
+   }).op("BeTransparent", &AutoTransparent::BeTransparent);
 }
 
 void AutoTransparent::BeTransparent() {

@@ -11,7 +11,9 @@ namespace vm {
 VM_DEFINE_COMPONENT(BTScale)
 
 void BTScale::describe(Describe<BTScale>& d) {
-  d.field("parentsize", &BTScale::parentsize).field("realwidth", &BTScale::realwidth).field("realheight", &BTScale::realheight);
+  d.field("parentsize", &BTScale::parentsize)
+      .field("realwidth", &BTScale::realwidth)
+      .field("realheight", &BTScale::realheight);
 }
 
 void BTScale::Update() {

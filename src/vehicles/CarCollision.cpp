@@ -85,8 +85,10 @@ void CarCollision::GetHited() {
     }
     const int rule = engine().prefs().getInt(prefs_keys::kTurnAround);
     const int heading = static_cast<int>(transform().localEulerAngles().y);
-    if (headingPasses(rule, heading)) checkwheelhit = static_cast<int>(i);
-    else if (RawImage* notice = TurnAround.get()) notice->setEnabled(true);
+    if (headingPasses(rule, heading))
+      checkwheelhit = static_cast<int>(i);
+    else if (RawImage* notice = TurnAround.get())
+      notice->setEnabled(true);
   }
   if (checkwheelhit == 3 && hited && bar) {
     showBar(true);

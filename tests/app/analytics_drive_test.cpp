@@ -16,28 +16,27 @@ using nlohmann::json;
 
 TEST(AnalyticsDrive, TheFirstStartReportOnAnEmptyStoreSendsExactlyTheInstallDayFigures) {
   test::TempDir dir;
-  const std::string script =
-      R"({"op":"load","scene":"AnalyticsTest"})"
-      "\n"
-      R"({"op":"step","frames":1})"
-      "\n"
-      R"({"op":"set","component":"AnalyticsManager","field":"IsFirebaseInitied","value":true})"
-      "\n"
-      R"({"op":"step","frames":1})"
-      "\n"
-      R"({"op":"events"})"
-      "\n"
-      R"({"op":"call","component":"AnalyticsManager","method":"DoAfterFirebaseInit"})"
-      "\n"
-      R"({"op":"events"})"
-      "\n"
-      R"({"op":"prefs.get","key":"LastPlayed","kind":"string"})"
-      "\n";
-  const auto result = test::runProgram(
-      test::velmarshBinary(),
-      {"--headless", "--drive", "--scene", "Loading", "--prefs", (dir / "prefs.sqlite3").string(), "--set",
-       "analytics.events_file=" + (dir / "events.jsonl").string()},
-      script);
+  const std::string script = R"({"op":"load","scene":"AnalyticsTest"})"
+                             "\n"
+                             R"({"op":"step","frames":1})"
+                             "\n"
+                             R"({"op":"set","component":"AnalyticsManager","field":"IsFirebaseInitied","value":true})"
+                             "\n"
+                             R"({"op":"step","frames":1})"
+                             "\n"
+                             R"({"op":"events"})"
+                             "\n"
+                             R"({"op":"call","component":"AnalyticsManager","method":"DoAfterFirebaseInit"})"
+                             "\n"
+                             R"({"op":"events"})"
+                             "\n"
+                             R"({"op":"prefs.get","key":"LastPlayed","kind":"string"})"
+                             "\n";
+  const auto result =
+      test::runProgram(test::velmarshBinary(),
+                       {"--headless", "--drive", "--scene", "Loading", "--prefs", (dir / "prefs.sqlite3").string(),
+                        "--set", "analytics.events_file=" + (dir / "events.jsonl").string()},
+                       script);
   ASSERT_EQ(result.exitCode, 0) << result.err;
   std::vector<json> r;
   std::istringstream in(result.out);
@@ -56,7 +55,8 @@ TEST(AnalyticsDrive, TheFirstStartReportOnAnEmptyStoreSendsExactlyTheInstallDayF
     {"name":"app_open","params":[]},
     {"property":"session_count","value":"1"},
     {"name":"install_day","params":[["count","1"],["day_count","1"]]},
-    {"property":"days_since_lastplay","value":")" + std::to_string(sinceYearOne) + R"("}
+    {"property":"days_since_lastplay","value":")" +
+                                    std::to_string(sinceYearOne) + R"("}
   ])");
   EXPECT_EQ(r[6]["events"], expected);
   EXPECT_EQ(r[7]["value"], std::to_string(static_cast<unsigned>(date.month())) + "/" +

@@ -31,7 +31,9 @@ class DriveScript {
   std::string lines_;
 };
 
-json setInt(const char* key, int value) { return {{"op", "prefs.set"}, {"key", key}, {"kind", "int"}, {"value", value}}; }
+json setInt(const char* key, int value) {
+  return {{"op", "prefs.set"}, {"key", key}, {"kind", "int"}, {"value", value}};
+}
 json getKey(const std::string& key, const char* kind) { return {{"op", "prefs.get"}, {"key", key}, {"kind", kind}}; }
 json field(const char* component, const char* name) {
   return {{"op", "field"}, {"component", component}, {"field", name}};
@@ -48,13 +50,13 @@ TEST(PlayDrive, ALevelPlayedThroughTheProtocolRunsCrashesAndWins) {
   crash.add({{"op", "prefs.set"}, {"key", "TargetTime"}, {"kind", "float"}, {"value", 25}});
   crash.add({{"op", "load"}, {"scene", "PlayArea"}});
   crash.add({{"op", "wait"}, {"seconds", 1}});
-  crash.add(field("PlayArea", "TimerCounter"));           // 8
-  crash.add({{"op", "object"}, {"tag", "Player"}});        // 9
+  crash.add(field("PlayArea", "TimerCounter"));      // 8
+  crash.add({{"op", "object"}, {"tag", "Player"}});  // 9
   crash.add({{"op", "input"}, {"throttle", 1}});
   crash.add({{"op", "wait"}, {"seconds", 1.5}});
-  crash.add({{"op", "object"}, {"tag", "Player"}});        // 12
+  crash.add({{"op", "object"}, {"tag", "Player"}});  // 12
   crash.add({{"op", "input"}, {"throttle", 0}, {"brake", 1}});
-  crash.add({{"op", "object"}, {"name", "Wall"}});          // 14
+  crash.add({{"op", "object"}, {"name", "Wall"}});  // 14
   crash.add({{"op", "call"}, {"component", "PlayArea"}, {"method", "EnableDisable"}});
   crash.add({{"op", "object"}, {"tag", "ParkingPlace"}});  // 16
   const auto first = crash.run(prefs);
@@ -62,26 +64,28 @@ TEST(PlayDrive, ALevelPlayedThroughTheProtocolRunsCrashesAndWins) {
   EXPECT_GT(first[8]["value"].get<double>(), 0.9);
   const json before = first[9]["position"];
   const json after = first[12]["position"];
-  const double moved = std::hypot(after[0].get<double>() - before[0].get<double>(),
-                                  after[2].get<double>() - before[2].get<double>());
+  const double moved =
+      std::hypot(after[0].get<double>() - before[0].get<double>(), after[2].get<double>() - before[2].get<double>());
   EXPECT_GT(moved, 1.0) << "driving input moves the player's car";
 
   // Step 2: drive into the wall at the end of the route.
   const json wall = first[14];
   ASSERT_EQ(wall["found"], true);
   DriveScript hit;
-  for (auto [key, value] : {std::pair{"Mode", 1}, {"SubMode", 1}, {"Level", 1}, {"My_Car", 1}}) hit.add(setInt(key, value));
+  for (auto [key, value] : {std::pair{"Mode", 1}, {"SubMode", 1}, {"Level", 1}, {"My_Car", 1}})
+    hit.add(setInt(key, value));
   hit.add({{"op", "load"}, {"scene", "PlayArea"}});
   hit.add({{"op", "wait"}, {"seconds", 0.5}});
   const double heading = wall["euler"][1].get<double>() * M_PI / 180;
-  const json start = {wall["position"][0].get<double>() - 4.5 * std::sin(heading), wall["position"][1].get<double>() - 0.95,
+  const json start = {wall["position"][0].get<double>() - 4.5 * std::sin(heading),
+                      wall["position"][1].get<double>() - 0.95,
                       wall["position"][2].get<double>() - 4.5 * std::cos(heading)};
   hit.add({{"op", "place"}, {"tag", "Player"}, {"position", start}, {"euler", {0, wall["euler"][1], 0}}});
   hit.add({{"op", "input"}, {"throttle", 1}});
   hit.add({{"op", "wait"}, {"seconds", 1.5}});
-  hit.add(field("PlayArea", "CrashAlert"));     // 9
+  hit.add(field("PlayArea", "CrashAlert"));  // 9
   hit.add({{"op", "wait"}, {"seconds", 1.6}});
-  hit.add(field("PlayArea", "RewindAlert"));    // 11
+  hit.add(field("PlayArea", "RewindAlert"));  // 11
   const auto second = hit.run(prefs);
   ASSERT_EQ(second.size(), 12u);
   EXPECT_EQ(second[9]["value"]["shown"], true) << second[9];
@@ -120,9 +124,11 @@ TEST(PlayDrive, ALevelPlayedThroughTheProtocolRunsCrashesAndWins) {
   EXPECT_GT(third[19]["value"].get<double>(), 0.0);
   EXPECT_EQ(third[20]["value"], 2);
   json params = json::array();
-  for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
-           {"levelNo", "1"}, {"time", "00:25.00"}, {"score", std::to_string(third[18]["value"].get<int>())},
-           {"stars", std::to_string(stars)}})
+  for (const auto& [name, value] :
+       std::vector<std::pair<std::string, std::string>>{{"levelNo", "1"},
+                                                        {"time", "00:25.00"},
+                                                        {"score", std::to_string(third[18]["value"].get<int>())},
+                                                        {"stars", std::to_string(stars)}})
     params.push_back(json::array({name, value}));
   const json winEvent = {{"name", "level_win"}, {"params", params}};
   const json& events = third[21]["events"];

@@ -30,27 +30,26 @@ struct VelmarshCli : ::testing::Test {
 };
 
 TEST_F(VelmarshCli, TheLoadingScreenHandsOverToThePlaySceneWithTheLevelsParameters) {
-  const std::string script =
-      R"({"op":"prefs.set","key":"Mode","kind":"int","value":2})"
-      "\n"
-      R"({"op":"prefs.set","key":"Level","kind":"int","value":9})"
-      "\n"
-      R"({"op":"load","scene":"Loading"})"
-      "\n"
-      R"({"op":"wait","seconds":4})"
-      "\n"
-      R"({"op":"scenes"})"
-      "\n"
-      R"({"op":"prefs.get","key":"My_Car","kind":"int"})"
-      "\n"
-      R"({"op":"prefs.get","key":"TargetTime","kind":"float"})"
-      "\n"
-      R"({"op":"prefs.get","key":"TurnAround","kind":"int"})"
-      "\n"
-      R"({"op":"quit"})"
-      "\n"
-      R"({"op":"scenes"})"
-      "\n";
+  const std::string script = R"({"op":"prefs.set","key":"Mode","kind":"int","value":2})"
+                             "\n"
+                             R"({"op":"prefs.set","key":"Level","kind":"int","value":9})"
+                             "\n"
+                             R"({"op":"load","scene":"Loading"})"
+                             "\n"
+                             R"({"op":"wait","seconds":4})"
+                             "\n"
+                             R"({"op":"scenes"})"
+                             "\n"
+                             R"({"op":"prefs.get","key":"My_Car","kind":"int"})"
+                             "\n"
+                             R"({"op":"prefs.get","key":"TargetTime","kind":"float"})"
+                             "\n"
+                             R"({"op":"prefs.get","key":"TurnAround","kind":"int"})"
+                             "\n"
+                             R"({"op":"quit"})"
+                             "\n"
+                             R"({"op":"scenes"})"
+                             "\n";
   const auto result = test::runProgram(test::velmarshBinary(), headless({"--drive", "--scene", "Loading"}), script);
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const auto r = replies(result.out);
@@ -101,8 +100,8 @@ TEST_F(VelmarshCli, RefusesWhatItCannotRunWithAClearMessage) {
 
   std::ofstream(dir / "file") << "x";
   auto prefs = test::runProgram(test::velmarshBinary(),
-                                {"--headless", "--prefs", (dir / "file" / "sub" / "prefs.sqlite3").string(),
-                                 "--scene", "Loading", "--frames", "1"});
+                                {"--headless", "--prefs", (dir / "file" / "sub" / "prefs.sqlite3").string(), "--scene",
+                                 "Loading", "--frames", "1"});
   EXPECT_EQ(prefs.exitCode, 1);
   EXPECT_NE(prefs.err.find("[error]"), std::string::npos) << prefs.err;
 }

@@ -59,7 +59,8 @@ TEST_F(CarCameraTest, CarsStartAtTheirLevelsPoseAndKeepTheScenesPoseOutsideTheTa
 
 TEST_F(CarCameraTest, SubModeTwoShrinksEveryCar) {
   play(1, 2, 1);
-  for (const auto& car : carCamera(area()).ALL_Cars) EXPECT_EQ(car->transform().localScale(), (Vec3{0.92f, 0.92f, 0.92f}));
+  for (const auto& car : carCamera(area()).ALL_Cars)
+    EXPECT_EQ(car->transform().localScale(), (Vec3{0.92f, 0.92f, 0.92f}));
   play(1, 1, 1);
   for (const auto& car : carCamera(area()).ALL_Cars) EXPECT_EQ(car->transform().localScale(), Vec3::one());
 }

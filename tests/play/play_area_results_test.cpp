@@ -64,8 +64,12 @@ TEST_F(PlayAreaResults, AWinAdvancesTheLevelAndUnlocksTheNextLevelAndSubMode) {
     int storedLevelAfter, unlockedAfter;
     int nextSubModeUnlocked;  // -1: not checked
   };
-  for (const Case& c : std::vector<Case>{{1, 3, 4, 4, -1}, {1, 10, 10, 10, 1}, {2, 10, 10, 10, 1},
-                                         {3, 10, 10, 10, 1}, {4, 10, 10, 10, 0}, {5, 10, 10, 10, 0}}) {
+  for (const Case& c : std::vector<Case>{{1, 3, 4, 4, -1},
+                                         {1, 10, 10, 10, 1},
+                                         {2, 10, 10, 10, 1},
+                                         {3, 10, 10, 10, 1},
+                                         {4, 10, 10, 10, 0},
+                                         {5, 10, 10, 10, 0}}) {
     Engine fresh;
     registerGameScenes(fresh);
     PrefsStore& prefs = fresh.prefs();
@@ -98,8 +102,8 @@ TEST_F(PlayAreaResults, WinningLevelTenKeepsANextSubModeThatAlreadyHasLevels) {
 }
 
 TEST_F(PlayAreaResults, TheRateRequestFollowsEvenLevelsUntilRated) {
-  for (auto [level, rated, asked] : {std::tuple{2, false, true}, {3, false, false}, {10, false, true},
-                                     {4, true, false}}) {
+  for (auto [level, rated, asked] :
+       {std::tuple{2, false, true}, {3, false, false}, {10, false, true}, {4, true, false}}) {
     engine.prefs().setInt(keys::kRateClick, rated ? 1 : 0);
     play(1, 1, level);
     area().GameWinMethod();

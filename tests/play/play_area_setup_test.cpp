@@ -13,8 +13,8 @@ TEST(PlayAreaClock, ShowsMinutesSecondsAndHundredthsOfTheRoundedMilliseconds) {
     const char* shown;
   };
   const std::vector<Case> cases = {
-      {0, "00:00.00"},       {75.456, "01:15.45"}, {59.9999, "01:00.00"}, {0.0049, "00:00.00"},
-      {0.0095, "00:00.01"},  {63, "01:03.00"},     {3599.99, "59:59.99"}, {3600.5, "00:00.50"},
+      {0, "00:00.00"},      {75.456, "01:15.45"}, {59.9999, "01:00.00"}, {0.0049, "00:00.00"},
+      {0.0095, "00:00.01"}, {63, "01:03.00"},     {3599.99, "59:59.99"}, {3600.5, "00:00.50"},
   };
   for (const Case& c : cases) EXPECT_EQ(PlayArea::clockText(c.seconds), c.shown) << c.seconds;
 }
@@ -29,8 +29,11 @@ TEST_F(PlayAreaSetup, SubModeRulesSetRewindsTargetTimeAndTheTwoStarLimit) {
     int starP2;
     bool paid;
   };
-  for (const Case& c : std::vector<Case>{{1, 1, 63, 94, true}, {2, 1, 126, 189, false}, {3, 1, 126, 189, false},
-                                         {4, 10000, 126, 189, false}, {5, 10000, 126, 189, false}}) {
+  for (const Case& c : std::vector<Case>{{1, 1, 63, 94, true},
+                                         {2, 1, 126, 189, false},
+                                         {3, 1, 126, 189, false},
+                                         {4, 10000, 126, 189, false},
+                                         {5, 10000, 126, 189, false}}) {
     play(2, c.subMode, 9);
     EXPECT_EQ(area().OneTimeRewind, c.rewinds) << c.subMode;
     EXPECT_EQ(area().TargetTime, c.target) << c.subMode;
@@ -52,9 +55,9 @@ TEST_F(PlayAreaSetup, OnlyTheDrivingDisplayIsShownAndTheLevelsObjectsAreActive) 
   play(2, 1, 4);
   PlayArea& a = area();
   EXPECT_TRUE(shown(a.PlayAreaAlert));
-  for (const Ref<Panel>* p : {&a.PauseAlert, &a.GameLossAlert, &a.GameWinAlert, &a.CrashAlert, &a.RewindAlert,
-                              &a.NoInternetAlert, &a.ControllerAlert, &a.FreeUnlockAlert, &a.TryAgainAlert,
-                              &a.RateUsAlert})
+  for (const Ref<Panel>* p :
+       {&a.PauseAlert, &a.GameLossAlert, &a.GameWinAlert, &a.CrashAlert, &a.RewindAlert, &a.NoInternetAlert,
+        &a.ControllerAlert, &a.FreeUnlockAlert, &a.TryAgainAlert, &a.RateUsAlert})
     EXPECT_FALSE(shown(*p));
   EXPECT_FALSE(a.RewindObject->activeSelf());
   const int index = 2 * 10 + 4 - 11;
@@ -84,8 +87,8 @@ TEST_F(PlayAreaSetup, AModeOrLevelOutOfRangeIsReportedAndTheRestOfTheSetupRuns) 
     play(mode, 1, level);
     EXPECT_TRUE(area().CheckPoint.empty());
     EXPECT_TRUE(shown(area().PlayAreaAlert));
-    EXPECT_TRUE(log->contains("no level object for mode " + std::to_string(mode) + " and level " +
-                              std::to_string(level)));
+    EXPECT_TRUE(
+        log->contains("no level object for mode " + std::to_string(mode) + " and level " + std::to_string(level)));
     for (int i = 0; i < 30; ++i) EXPECT_FALSE(area().ObstaclePoint[i]->activeSelf());
   }
 }

@@ -61,11 +61,15 @@ TEST(LevelLayout, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
       {[](json& j) { j["version"] = 2; }, "level-2-4.json: version: version 2 is not supported"},
       {[](json& j) { j["mode"] = 4; }, "level-2-4.json: mode: must be 1 to 3"},
       {[](json& j) { j.erase("parking"); }, "level-2-4.json: level 2-4: parking: missing"},
-      {[](json& j) { j["checkpoints"][1]["size"] = {5, 0, 1}; },
+      {[](json& j) {
+         j["checkpoints"][1]["size"] = {5, 0, 1};
+       },
        "level-2-4.json: level 2-4: checkpoints[1].size: every side must be greater than 0"},
       {[](json& j) { j["checkpoints"].erase(1); },
        "level-2-4.json: level 2-4: checkpoints: a route needs at least 2 checkpoints"},
-      {[](json& j) { j["obstacles"][0]["position"] = {1, 2}; },
+      {[](json& j) {
+         j["obstacles"][0]["position"] = {1, 2};
+       },
        "level-2-4.json: level 2-4: obstacles[0].position: expected [x, y, z]"},
       {[](json& j) { j["traffic"][0]["loop"] = "Sometimes"; },
        "level-2-4.json: level 2-4: traffic[0].loop: expected \"Yes\" or \"No\""},

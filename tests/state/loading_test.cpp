@@ -55,8 +55,8 @@ TEST_F(LoadingTest, TheLabelCountsOneTwoThreeDotsHalfASecondEachAndIsNeverEmpty)
     ASSERT_FALSE(label().empty()) << "frame " << frame;
     if (label() != seen.back()) seen.push_back(label());
   }
-  const std::vector<std::string> expected = {"LOADING.", "LOADING..", "LOADING...", "LOADING.",
-                                             "LOADING..", "LOADING..."};
+  const std::vector<std::string> expected = {"LOADING.", "LOADING..", "LOADING...",
+                                             "LOADING.", "LOADING..", "LOADING..."};
   EXPECT_EQ(seen, expected);
 }
 

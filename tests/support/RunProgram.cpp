@@ -65,8 +65,10 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
       char buffer[4096];
       const ssize_t k = read(fds[i].fd, buffer, sizeof buffer);
       std::string& sink = fds[i].fd == out[0] ? result.out : result.err;
-      if (k > 0) sink.append(buffer, static_cast<std::size_t>(k));
-      else (fds[i].fd == out[0] ? outOpen : errOpen) = false;
+      if (k > 0)
+        sink.append(buffer, static_cast<std::size_t>(k));
+      else
+        (fds[i].fd == out[0] ? outOpen : errOpen) = false;
     }
   }
   if (inputOpen) close(in[1]);

@@ -18,8 +18,8 @@ TEST(BTScale, FitsTheDesignSizeEvenlyIntoTheParentsArea) {
     Vec2 parent;
     Vec2 expected;
   };
-  for (const Case& c : std::vector<Case>{{{1032, 600}, {200, 80}}, {{2064, 600}, {200, 80}}, {{1032, 300}, {100, 40}},
-                                         {{516, 1200}, {100, 40}}}) {
+  for (const Case& c : std::vector<Case>{
+           {{1032, 600}, {200, 80}}, {{2064, 600}, {200, 80}}, {{1032, 300}, {100, 40}}, {{516, 1200}, {100, 40}}}) {
     Engine engine;
     Scene& s = *engine.activeScene();
     SceneObject& parent = s.createObject("parent");

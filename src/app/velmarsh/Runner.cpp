@@ -2,11 +2,11 @@
 
 #include <iostream>
 
+#include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/settings/Settings.h"
-#include "app/velmarsh/Wiring.h"
 #include "scenes/SceneCatalog.h"
 
 namespace vm {
@@ -44,8 +44,8 @@ int runHeadless(const ProgramOptions& options) {
   config.frameTime = settings.engine.frameTime;
   config.fixedStep = settings.engine.fixedStep;
   config.seed = settings.engine.seed;
-  config.locale = Locale(settings.locale.decimalPoint.empty() ? '.' : settings.locale.decimalPoint[0],
-                         settings.locale.shortDate);
+  config.locale =
+      Locale(settings.locale.decimalPoint.empty() ? '.' : settings.locale.decimalPoint[0], settings.locale.shortDate);
   std::vector<std::string> prefsWarnings;
   try {
     config.services.prefs =

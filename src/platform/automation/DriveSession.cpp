@@ -133,9 +133,12 @@ void DriveSession::addCoreOps() {
     const std::string key = requireString(r, "key");
     PrefsStore& prefs = engine_.prefs();
     switch (kindOf(r)) {
-      case PrefsKind::Int: return json{{"value", prefs.getInt(key)}};
-      case PrefsKind::Float: return json{{"value", prefs.getFloat(key)}};
-      case PrefsKind::String: return json{{"value", prefs.getString(key)}};
+      case PrefsKind::Int:
+        return json{{"value", prefs.getInt(key)}};
+      case PrefsKind::Float:
+        return json{{"value", prefs.getFloat(key)}};
+      case PrefsKind::String:
+        return json{{"value", prefs.getString(key)}};
     }
     return json::object();
   });
@@ -151,8 +154,12 @@ void DriveSession::addCoreOps() {
         prefs.setInt(key, static_cast<std::int32_t>(whole));
         break;
       }
-      case PrefsKind::Float: prefs.setFloat(key, static_cast<float>(requireNumber(r, "value"))); break;
-      case PrefsKind::String: prefs.setString(key, requireString(r, "value")); break;
+      case PrefsKind::Float:
+        prefs.setFloat(key, static_cast<float>(requireNumber(r, "value")));
+        break;
+      case PrefsKind::String:
+        prefs.setString(key, requireString(r, "value"));
+        break;
     }
     return json::object();
   });

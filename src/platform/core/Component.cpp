@@ -11,9 +11,7 @@ namespace vm {
 Transform& Component::transform() const { return object_->transform(); }
 Engine& Component::engine() const { return object_->engine(); }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !isDestroyed() && object_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !isDestroyed() && object_->activeInHierarchy(); }
 
 bool Component::isDestroyed() const { return destroyed_ || !object_ || object_->isDestroyed(); }
 
@@ -30,8 +28,8 @@ void Component::setEnabled(bool enabled) {
 
 void Component::startRoutine(std::string name, Routine routine) {
   if (!object_->activeInHierarchy() || isDestroyed()) {
-    engine().log().warning("routine " + name + " of " + className() + " not started: its object " +
-                           object_->name() + " is inactive");
+    engine().log().warning("routine " + name + " of " + className() + " not started: its object " + object_->name() +
+                           " is inactive");
     return;
   }
   engine().routines().start(*this, std::move(name), std::move(routine));

@@ -106,18 +106,18 @@ class Describe;
 /// Declares a component class's description inside its class body. The class
 /// defines `static void describe(vm::Describe<T>&)` in its .cpp, next to
 /// VM_DEFINE_COMPONENT(T).
-#define VM_COMPONENT(T)                                              \
- public:                                                             \
-  static constexpr const char* kClassName = #T;                      \
-  static const ::vm::TypeInfo& staticType();                         \
+#define VM_COMPONENT(T)                                                \
+ public:                                                               \
+  static constexpr const char* kClassName = #T;                        \
+  static const ::vm::TypeInfo& staticType();                           \
   const ::vm::TypeInfo& type() const override { return staticType(); } \
-  static void describe(::vm::Describe<T>& d);                        \
-                                                                     \
+  static void describe(::vm::Describe<T>& d);                          \
+                                                                       \
  private:
 
 /// Builds the class description once, on first use (immutable metadata).
-#define VM_DEFINE_COMPONENT(T)                                                    \
-  const ::vm::TypeInfo& T::staticType() {                                         \
-    static const ::vm::TypeInfo info = ::vm::buildTypeInfo<T>(T::kClassName);     \
-    return info;                                                                  \
+#define VM_DEFINE_COMPONENT(T)                                                \
+  const ::vm::TypeInfo& T::staticType() {                                     \
+    static const ::vm::TypeInfo info = ::vm::buildTypeInfo<T>(T::kClassName); \
+    return info;                                                              \
   }

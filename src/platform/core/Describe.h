@@ -42,13 +42,13 @@ inline nlohmann::json toJson(Vec3 v) { return {v.x, v.y, v.z}; }
 inline nlohmann::json toJson(Quat q) { return toJson(q.eulerAngles()); }
 inline nlohmann::json toJson(Color c) { return {c.r, c.g, c.b, c.a}; }
 template <class T>
-  requires std::is_arithmetic_v<T>
-nlohmann::json toJson(T v) { return v; }
+requires std::is_arithmetic_v<T> nlohmann::json toJson(T v) { return v; }
 template <class T>
-  requires std::is_enum_v<T>
-nlohmann::json toJson(T v) { return static_cast<std::underlying_type_t<T>>(v); }
+requires std::is_enum_v<T> nlohmann::json toJson(T v) { return static_cast<std::underlying_type_t<T>>(v); }
 template <class T>
-nlohmann::json toJson(const Ref<T>& ref) { return describeReference(objectOf(ref.get())); }
+nlohmann::json toJson(const Ref<T>& ref) {
+  return describeReference(objectOf(ref.get()));
+}
 template <class T>
 nlohmann::json toJson(const std::vector<T>& list) {
   nlohmann::json out = nlohmann::json::array();
@@ -122,8 +122,8 @@ class Describe {
 
   /// An operation without arguments.
   Describe& op(std::string name, void (T::*fn)()) {
-    info_.operations.push_back({std::move(name), 0, false,
-                                [fn](Component& c, const nlohmann::json&) { (static_cast<T&>(c).*fn)(); }});
+    info_.operations.push_back(
+        {std::move(name), 0, false, [fn](Component& c, const nlohmann::json&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
 

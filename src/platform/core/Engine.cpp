@@ -36,15 +36,15 @@ Engine::~Engine() {
 // --- the frame loop -----------------------------------------------------------
 
 void Engine::tick(double unscaledSeconds) {
-  input_.beginFrame();                 // 1. input snapshot and work from other threads
+  input_.beginFrame();  // 1. input snapshot and work from other threads
   mainThread_.drain();
   time_.beginFrame(unscaledSeconds);
-  applyPendingLoad();                  // 2. scene loads, Awake, Start
+  applyPendingLoad();  // 2. scene loads, Awake, Start
   startPending();
   physics_->advance(time_.deltaTime());  // 3. fixed physics steps and their events
   if (dispatchDirty_) rebuildDispatch();
   dispatch(updateList_, &Component::Update);  // 4. Update
-  routines_.resumeDue();                       // 5. routines and delayed calls
+  routines_.resumeDue();                      // 5. routines and delayed calls
   if (dispatchDirty_) rebuildDispatch();
   dispatch(lateUpdateList_, &Component::LateUpdate);  // 6. LateUpdate, removals
   flushDestroyed();
@@ -191,9 +191,11 @@ void Engine::buildScene(const std::string& name) {
   // copied first: an Awake that keeps its object across loads takes its root out of the scene.
   const auto roots = scene.roots();
   for (const auto& root : roots)
-    root->walk([&](SceneObject& o) {
-      for (std::size_t i = 0; i < o.components().size(); ++i) componentActivated(*o.components()[i]);
-    }, Visit::ActiveOnly);
+    root->walk(
+        [&](SceneObject& o) {
+          for (std::size_t i = 0; i < o.components().size(); ++i) componentActivated(*o.components()[i]);
+        },
+        Visit::ActiveOnly);
   dispatchDirty_ = true;
 }
 

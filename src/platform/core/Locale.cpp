@@ -6,7 +6,8 @@
 
 namespace vm {
 
-Locale::Locale(char decimalPoint, std::string shortDate) : decimalPoint_(decimalPoint), shortDate_(std::move(shortDate)) {}
+Locale::Locale(char decimalPoint, std::string shortDate)
+    : decimalPoint_(decimalPoint), shortDate_(std::move(shortDate)) {}
 
 std::string Locale::formatFloat(float value) const {
   char buffer[64];
@@ -24,9 +25,12 @@ std::string Locale::formatShortDate(const LocalDateTime& when) const {
     std::size_t run = 1;
     while (i + run < shortDate_.size() && shortDate_[i + run] == c) ++run;
     char field[16];
-    if (c == 'M') std::snprintf(field, sizeof field, run >= 2 ? "%02d" : "%d", when.month);
-    else if (c == 'd') std::snprintf(field, sizeof field, run >= 2 ? "%02d" : "%d", when.day);
-    else if (c == 'y') std::snprintf(field, sizeof field, "%04d", when.year);
+    if (c == 'M')
+      std::snprintf(field, sizeof field, run >= 2 ? "%02d" : "%d", when.month);
+    else if (c == 'd')
+      std::snprintf(field, sizeof field, run >= 2 ? "%02d" : "%d", when.day);
+    else if (c == 'y')
+      std::snprintf(field, sizeof field, "%04d", when.year);
     else {
       out.append(run, c);
       i += run;

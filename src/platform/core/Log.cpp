@@ -6,9 +6,12 @@ namespace vm {
 
 const char* logLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Log: return "log";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Log:
+      return "log";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "log";
 }

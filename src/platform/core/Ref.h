@@ -18,8 +18,7 @@ class Ref {
     if (target) target_ = std::static_pointer_cast<T>(target->shared_from_this());
   }
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
   /// The target, or nullptr when it is gone or being destroyed.
   T* get() const {

@@ -104,16 +104,18 @@ void RoutineScheduler::cancelAllInvokes(const Component& owner) {
 }
 
 bool RoutineScheduler::isInvoking(const Component& owner, const std::string& operation) const {
-  return std::any_of(delayed_.begin(), delayed_.end(), [&](const Delayed& d) {
-    return d.owner == &owner && d.operation == operation && !d.cancelled;
-  });
+  return std::any_of(delayed_.begin(), delayed_.end(),
+                     [&](const Delayed& d) { return d.owner == &owner && d.operation == operation && !d.cancelled; });
 }
 
 bool RoutineScheduler::isDue(const RoutineWait& wait) const {
   switch (wait.kind) {
-    case RoutineWait::Kind::Seconds: return now() + kTimeSlack >= wait.until && frame() > wait.frame;
-    case RoutineWait::Kind::NextFrame: return frame() > wait.frame;
-    case RoutineWait::Kind::Until: return frame() > wait.frame && wait.done();
+    case RoutineWait::Kind::Seconds:
+      return now() + kTimeSlack >= wait.until && frame() > wait.frame;
+    case RoutineWait::Kind::NextFrame:
+      return frame() > wait.frame;
+    case RoutineWait::Kind::Until:
+      return frame() > wait.frame && wait.done();
   }
   return false;
 }

@@ -32,8 +32,10 @@ void SceneObject::setActiveInHierarchyChanged(bool nowActive) {
   // Index loops: a hook may add components or children while we walk.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component& c = *components_[i];
-    if (nowActive) engine_.componentActivated(c);
-    else engine_.componentDeactivated(c);
+    if (nowActive)
+      engine_.componentActivated(c);
+    else
+      engine_.componentDeactivated(c);
   }
   for (std::size_t i = 0; i < children_.size(); ++i) {
     SceneObject& child = *children_[i];
@@ -75,9 +77,11 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
 SceneObject* SceneObject::findDescendant(const std::string& name, Visit visit) {
   SceneObject* found = nullptr;
   for (const auto& child : children_) {
-    child->walk([&](SceneObject& o) {
-      if (!found && o.name_ == name) found = &o;
-    }, visit);
+    child->walk(
+        [&](SceneObject& o) {
+          if (!found && o.name_ == name) found = &o;
+        },
+        visit);
     if (found) break;
   }
   return found;

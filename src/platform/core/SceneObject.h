@@ -78,17 +78,21 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   template <class T>
   T* getComponentInChildren(Visit visit = Visit::ActiveOnly) {
     T* found = nullptr;
-    walk([&](SceneObject& o) {
-      if (!found) found = o.getComponent<T>();
-    }, visit);
+    walk(
+        [&](SceneObject& o) {
+          if (!found) found = o.getComponent<T>();
+        },
+        visit);
     return found;
   }
   template <class T>
   std::vector<T*> getComponentsInChildren(Visit visit = Visit::ActiveOnly) {
     std::vector<T*> found;
-    walk([&](SceneObject& o) {
-      for (T* t : o.getComponents<T>()) found.push_back(t);
-    }, visit);
+    walk(
+        [&](SceneObject& o) {
+          for (T* t : o.getComponents<T>()) found.push_back(t);
+        },
+        visit);
     return found;
   }
   /// The component whose class is named `className`, or nullptr.

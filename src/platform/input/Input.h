@@ -42,8 +42,10 @@ class Input {
     next_.pointerDown = down;
   }
   void setKey(const std::string& key, bool down) {
-    if (down) next_.keysDown.insert(key);
-    else next_.keysDown.erase(key);
+    if (down)
+      next_.keysDown.insert(key);
+    else
+      next_.keysDown.erase(key);
   }
 
   /// Frame step 1: the collected input becomes this frame's snapshot.

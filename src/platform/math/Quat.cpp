@@ -18,10 +18,8 @@ Quat Quat::euler(Vec3 d) {
 }
 
 Quat Quat::operator*(const Quat& o) const {
-  return {w * o.w - x * o.x - y * o.y - z * o.z,
-          w * o.x + x * o.w + y * o.z - z * o.y,
-          w * o.y - x * o.z + y * o.w + z * o.x,
-          w * o.z + x * o.y - y * o.x + z * o.w};
+  return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
+          w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
 }
 
 Vec3 Quat::rotate(Vec3 v) const {

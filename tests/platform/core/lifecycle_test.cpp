@@ -49,7 +49,7 @@ TEST(Lifecycle, EveryAwakeOfASceneComesBeforeAnyStartAndStartBeforeTheFirstUpdat
   engine.loadScene("Two");
   engine.tick();
 
-  const std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start",
+  const std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",   "a.Start",
                                              "b.Start", "a.Update",   "b.Update", "a.LateUpdate", "b.LateUpdate"};
   EXPECT_EQ(journal, expected);
 }

@@ -16,8 +16,8 @@ TEST(Euler, HeadingNinetyFacesPlusXAndAnglesRoundTrip) {
   expectNear(Quat::euler(0, -60, 0).eulerAngles(), {0, 300, 0}, 1e-3f);
   // Applied z, then x, then y.
   const Quat q = Quat::euler(30, 40, 50);
-  const Quat manual = Quat::angleAxis(40, Vec3::up()) * Quat::angleAxis(30, Vec3::right()) *
-                      Quat::angleAxis(50, Vec3::forward());
+  const Quat manual =
+      Quat::angleAxis(40, Vec3::up()) * Quat::angleAxis(30, Vec3::right()) * Quat::angleAxis(50, Vec3::forward());
   expectNear(q.rotate({1, 2, 3}), manual.rotate({1, 2, 3}));
   for (Vec3 e : {Vec3{10, 20, 30}, Vec3{350, 181, 5}, Vec3{0, 359, 0}, Vec3{89.5f, 10, 0}}) {
     const Quat back = Quat::euler(Quat::euler(e).eulerAngles());
