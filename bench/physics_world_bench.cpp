@@ -21,11 +21,11 @@ void CarsStep(benchmark::State& state) {
   Scene& scene = *engine.activeScene();
   scene.createObject("Ground").addComponent<PlaneCollider>();
   for (int i = 0; i < cars; ++i) {
-    CarSpec spec;
-    spec.name = "Car" + std::to_string(i);
-    spec.position = {static_cast<float>(i % 5) * 40.0f, 0, static_cast<float>(i / 5) * 40.0f};
-    spec.withWheelMeshes = false;
-    const CarParts parts = buildCar(scene, spec);
+    CarSpec plan;
+    plan.name = "Car" + std::to_string(i);
+    plan.position = {static_cast<float>(i % 5) * 40.0f, 0, static_cast<float>(i / 5) * 40.0f};
+    plan.withWheelMeshes = false;
+    const CarParts parts = buildCar(scene, plan);
     for (std::size_t w = 0; w < 4; ++w) {
       parts.wheels[w]->motorTorque = 120;
       if (w < 2) parts.wheels[w]->steerAngle = 15;

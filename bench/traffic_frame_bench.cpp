@@ -34,12 +34,12 @@ void buildTraffic(Scene& scene, bool wheelMeshes) {
       const float a = static_cast<float>(k) * 45.0f * kDegToRad;
       loop.push_back(centre + Vec3{kLoopRadius * std::sin(a), 0, kLoopRadius * std::cos(a)});
     }
-    TrafficCarSpec spec;
-    spec.name = "AICar " + std::to_string(i);
-    spec.position = centre + Vec3{-kLoopRadius, 0, 0};
-    spec.route = &addRoute(scene, "Route " + std::to_string(i), loop);
-    spec.wheelMeshes = wheelMeshes;
-    addTrafficCar(scene, spec);
+    TrafficCarSpec plan;
+    plan.name = "AICar " + std::to_string(i);
+    plan.position = centre + Vec3{-kLoopRadius, 0, 0};
+    plan.route = &addRoute(scene, "Route " + std::to_string(i), loop);
+    plan.wheelMeshes = wheelMeshes;
+    addTrafficCar(scene, plan);
   }
   CarSpec player;
   player.name = "PlayerCar";

@@ -26,44 +26,44 @@ constexpr float kRayClearance = 0.02f;
 
 }  // namespace
 
-CarParts buildCar(Scene& scene, const CarSpec& spec, SceneObject* parent) {
+CarParts buildCar(Scene& scene, const CarSpec& plan, SceneObject* parent) {
   CarParts parts;
-  SceneObject& car = scene.createObject(spec.name, parent);
+  SceneObject& car = scene.createObject(plan.name, parent);
   parts.car = &car;
-  car.setTag(spec.tag);
-  car.transform().setPositionAndRotation(spec.position, Quat::euler(0, spec.heading, 0));
+  car.setTag(plan.tag);
+  car.transform().setPositionAndRotation(plan.position, Quat::euler(0, plan.heading, 0));
 
   auto& chassis = car.addComponent<BoxCollider>();
-  chassis.size = spec.bodySize;
-  chassis.center = {0, spec.bodyClearance + spec.bodySize.y / 2, 0};
+  chassis.size = plan.bodySize;
+  chassis.center = {0, plan.bodyClearance + plan.bodySize.y / 2, 0};
 
   auto& body = car.addComponent<RigidBody>();
-  body.mass = spec.mass;
+  body.mass = plan.mass;
   body.drag = 0.05f;
-  body.setCenterOfMass(spec.centerOfMass);
+  body.setCenterOfMass(plan.centerOfMass);
   parts.body = &body;
 
   SceneObject& com = scene.createObject("COM", &car);
-  com.transform().setLocalPosition(spec.centerOfMass);
+  com.transform().setLocalPosition(plan.centerOfMass);
   parts.centerOfMass = &com;
 
   for (std::size_t i = 0; i < 4; ++i) {
     const WheelPlace& place = kWheelPlaces[i];
     SceneObject& holder = scene.createObject(std::string("Wheel ") + place.suffix, &car);
     holder.transform().setLocalPosition(
-        {place.side * spec.track / 2, spec.bodyClearance - kRayClearance, place.axle * spec.wheelBase / 2});
+        {place.side * plan.track / 2, plan.bodyClearance - kRayClearance, place.axle * plan.wheelBase / 2});
     auto& wheel = holder.addComponent<WheelCollider>();
-    wheel.radius = spec.wheelRadius;
-    wheel.suspensionDistance = spec.suspensionDistance;
+    wheel.radius = plan.wheelRadius;
+    wheel.suspensionDistance = plan.suspensionDistance;
     parts.wheels[i] = &wheel;
-    if (spec.withWheelMeshes) {
+    if (plan.withWheelMeshes) {
       SceneObject& mesh = scene.createObject(std::string("Wheel Mesh ") + place.suffix, &car);
       mesh.transform().setLocalPosition(holder.transform().localPosition());
       mesh.addComponent<WheelAlignment>().wheelSource = &wheel;
     }
   }
 
-  if (spec.withController) {
+  if (plan.withController) {
     auto& controller = car.addComponent<VehicleController>();
     for (std::size_t i = 0; i < 4; ++i) controller.wheels[i] = parts.wheels[i];
     parts.controller = &controller;

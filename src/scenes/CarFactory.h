@@ -57,6 +57,6 @@ struct CarParts {
 /// with a box collider and a rigid body, four child objects "Wheel FL", "Wheel FR",
 /// "Wheel RL", "Wheel RR" with wheel colliders, their meshes "Wheel Mesh .." if asked,
 /// the "COM" marker, and optionally the player's VehicleController.
-CarParts buildCar(Scene& scene, const CarSpec& spec, SceneObject* parent = nullptr);
+CarParts buildCar(Scene& scene, const CarSpec& plan, SceneObject* parent = nullptr);
 
 }  // namespace vm

@@ -36,12 +36,12 @@ SceneObject& placeBox(Scene& scene, SceneObject* parent, const PlacedBox& box, c
 
 void addLook(SceneObject& o, Color colour) { o.addComponent<Renderer>().material.color = colour; }
 
-void buildTraffic(Scene& scene, SceneObject& slot, const TrafficCar& spec) {
+void buildTraffic(Scene& scene, SceneObject& slot, const TrafficCar& plan) {
   CarSpec carSpec;
-  carSpec.name = spec.name;
+  carSpec.name = plan.name;
   carSpec.tag = "AICar";
-  carSpec.position = spec.start;
-  carSpec.heading = spec.heading;
+  carSpec.position = plan.start;
+  carSpec.heading = plan.heading;
   CarParts parts = buildCar(scene, carSpec, &slot);
   SceneObject& car = *parts.car;
   addLook(car, Color::rgba8(200, 40, 40));
@@ -53,26 +53,26 @@ void buildTraffic(Scene& scene, SceneObject& slot, const TrafficCar& spec) {
   volume.size = {2.2f, 1.4f, 3.0f};
   volume.isTrigger = true;
 
-  SceneObject& route = scene.createObject(spec.name + " Route", &slot);
-  route.transform().setPosition(spec.route.front());
-  for (std::size_t i = 1; i < spec.route.size(); ++i) {
+  SceneObject& route = scene.createObject(plan.name + " Route", &slot);
+  route.transform().setPosition(plan.route.front());
+  for (std::size_t i = 1; i < plan.route.size(); ++i) {
     SceneObject& waypoint = scene.createObject("Waypoint" + std::to_string(i), &route);
-    waypoint.transform().setPosition(spec.route[i]);
+    waypoint.transform().setPosition(plan.route[i]);
   }
 
   AICarDriving& driver = car.addComponent<AICarDriving>();
   driver.COM = parts.centerOfMass;
   for (std::size_t i = 0; i < 4; ++i) driver.WC[i] = parts.wheels[i];
   driver.PathGroup = &route;
-  driver.distance = spec.distance;
-  driver.TopSpeed = spec.topSpeed;
-  driver.TurnSpeed = spec.turnSpeed;
-  driver.IsRunnable = spec.runnable;
-  driver.CurrentLoop = spec.loop ? AICarDriving::Loop::Yes : AICarDriving::Loop::No;
+  driver.distance = plan.distance;
+  driver.TopSpeed = plan.topSpeed;
+  driver.TurnSpeed = plan.turnSpeed;
+  driver.IsRunnable = plan.runnable;
+  driver.CurrentLoop = plan.loop ? AICarDriving::Loop::Yes : AICarDriving::Loop::No;
   car.addComponent<TimeKeeper_AI>();
 
-  if (spec.wakeUp) {
-    SceneObject& wake = placeBox(scene, &slot, *spec.wakeUp, "Untagged", true);
+  if (plan.wakeUp) {
+    SceneObject& wake = placeBox(scene, &slot, *plan.wakeUp, "Untagged", true);
     wake.addComponent<StartCar>().AICar = &driver;
   }
 }

@@ -37,13 +37,13 @@ void buildPlayerCars(Scene& scene, PlayArea& area, CarCamera& carCamera, const P
                {"Sedan", {1.8f, 0.8f, 4.4f}, 6.5f, 2.6f},
                {"Pickup", {1.9f, 0.9f, 4.8f}, 7, 2.8f}};
   for (const auto& kind : kinds) {
-    CarSpec spec;
-    spec.name = kind.name;
-    spec.tag = "Player";
-    spec.bodySize = kind.size;
-    spec.wheelBase = kind.size.z * 0.64f;
-    spec.withController = true;
-    CarParts parts = buildCar(scene, spec, &root);
+    CarSpec plan;
+    plan.name = kind.name;
+    plan.tag = "Player";
+    plan.bodySize = kind.size;
+    plan.wheelBase = kind.size.z * 0.64f;
+    plan.withController = true;
+    CarParts parts = buildCar(scene, plan, &root);
     SceneObject& car = *parts.car;
 
     SceneObject& sounds = scene.createObject("All Audio Sources", &car);

@@ -31,13 +31,13 @@ SceneObject& addRoute(Scene& scene, const std::string& name, const std::vector<V
   return group;
 }
 
-TrafficCar addTrafficCar(Scene& scene, const TrafficCarSpec& spec) {
+TrafficCar addTrafficCar(Scene& scene, const TrafficCarSpec& plan) {
   CarSpec carSpec;
-  carSpec.name = spec.name;
+  carSpec.name = plan.name;
   carSpec.tag = "AICar";
-  carSpec.position = spec.position;
-  carSpec.heading = spec.heading;
-  carSpec.withWheelMeshes = spec.wheelMeshes;
+  carSpec.position = plan.position;
+  carSpec.heading = plan.heading;
+  carSpec.withWheelMeshes = plan.wheelMeshes;
   TrafficCar out;
   out.parts = buildCar(scene, carSpec);
   SceneObject& car = *out.parts.car;
@@ -45,23 +45,23 @@ TrafficCar addTrafficCar(Scene& scene, const TrafficCarSpec& spec) {
   // In front of the car, so that it holds for what lies ahead of it.
   out.trigger = &scene.createObject("AITrigger", &car);
   out.trigger->transform().setLocalPosition(
-      {0, carSpec.bodyClearance + spec.triggerSize.y / 2, carSpec.bodySize.z / 2 + spec.triggerSize.z / 2});
+      {0, carSpec.bodyClearance + plan.triggerSize.y / 2, carSpec.bodySize.z / 2 + plan.triggerSize.z / 2});
   auto& volume = out.trigger->addComponent<BoxCollider>();
-  volume.size = spec.triggerSize;
+  volume.size = plan.triggerSize;
   volume.isTrigger = true;
   out.trigger->addComponent<AITrigger>();
 
   AICarDriving& driver = car.addComponent<AICarDriving>();
   for (std::size_t i = 0; i < 4; ++i) driver.WC[i] = out.parts.wheels[i];
   driver.COM = out.parts.centerOfMass;
-  driver.PathGroup = spec.route;
-  driver.CurrentLoop = spec.loop;
-  driver.TopSpeed = spec.topSpeed;
-  driver.TurnSpeed = spec.turnSpeed;
-  driver.distance = spec.reachDistance;
-  driver.maxTorque = spec.motorTorque;
-  driver.deaccelarationSpeed = spec.brakeTorque;
-  driver.IsRunnable = spec.runnable;
+  driver.PathGroup = plan.route;
+  driver.CurrentLoop = plan.loop;
+  driver.TopSpeed = plan.topSpeed;
+  driver.TurnSpeed = plan.turnSpeed;
+  driver.distance = plan.reachDistance;
+  driver.maxTorque = plan.motorTorque;
+  driver.deaccelarationSpeed = plan.brakeTorque;
+  driver.IsRunnable = plan.runnable;
   out.driver = &driver;
   out.recorder = &car.addComponent<TimeKeeper_AI>();
   return out;

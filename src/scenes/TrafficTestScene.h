@@ -60,7 +60,7 @@ SceneObject& addRoute(Scene& scene, const std::string& name, const std::vector<V
 /// An AI traffic car tagged "AICar": a car from the car factory, its driver
 /// wired to the wheels, the centre-of-mass marker and the route, its trigger
 /// volume, and its rewind recorder.
-TrafficCar addTrafficCar(Scene& scene, const TrafficCarSpec& spec);
+TrafficCar addTrafficCar(Scene& scene, const TrafficCarSpec& plan);
 
 /// Registers "TrafficTest": flat ground, one AI car "AICar" looping a route of
 /// eight waypoints, and the player's car "PlayerCar" tagged "Player" beside it.

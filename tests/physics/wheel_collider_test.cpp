@@ -11,9 +11,9 @@ namespace {
 /// A bare car (wheels, no driver) on a ground plane tagged "Road".
 class Wheels : public PhysicsTest {
  protected:
-  CarParts car(CarSpec spec = {}) {
-    spec.withWheelMeshes = false;
-    return buildCar(*engine.activeScene(), spec);
+  CarParts car(CarSpec plan = {}) {
+    plan.withWheelMeshes = false;
+    return buildCar(*engine.activeScene(), plan);
   }
   static void setWheels(const CarParts& parts, float motor, float brake, float steer = 0) {
     for (std::size_t i = 0; i < parts.wheels.size(); ++i) {
@@ -153,8 +153,8 @@ TEST_F(Wheels, WheelsInTheAirAreNotGrounded) {
 
 TEST_F(Wheels, AScaledCarRestsOnItsScaledWheels) {
   plane();
-  CarSpec spec;
-  const CarParts parts = car(spec);
+  CarSpec plan;
+  const CarParts parts = car(plan);
   parts.car->transform().setLocalScale({0.92f, 0.92f, 0.92f});
   Simulate(3);
   EXPECT_NEAR(parts.car->transform().position().y, 0.04f, 0.06f);

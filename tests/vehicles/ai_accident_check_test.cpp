@@ -9,10 +9,10 @@ namespace {
 /// in a world whose physics never moves it.
 struct CheckRig {
   explicit CheckRig(Vec3 start, bool runnable = true) {
-    TrafficCarSpec spec;
-    spec.position = start;
-    spec.runnable = runnable;
-    registerOneCarScene(engine, {{start.x, 0, 500}}, spec, &car);
+    TrafficCarSpec plan;
+    plan.position = start;
+    plan.runnable = runnable;
+    registerOneCarScene(engine, {{start.x, 0, 500}}, plan, &car);
     engine.tick();
   }
   Transform& pose() { return car.parts.car->transform(); }

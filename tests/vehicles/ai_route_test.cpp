@@ -27,11 +27,11 @@ struct Trip {
 class AIRoute : public testing::Test {
  protected:
   void load(AICarDriving::Loop loop) {
-    TrafficCarSpec spec;
-    spec.loop = loop;
-    spec.topSpeed = 25;
-    spec.turnSpeed = 8;
-    registerOneCarScene(engine_, kRoute, spec, &car_);
+    TrafficCarSpec plan;
+    plan.loop = loop;
+    plan.topSpeed = 25;
+    plan.turnSpeed = 8;
+    registerOneCarScene(engine_, kRoute, plan, &car_);
     engine_.tick();
   }
 

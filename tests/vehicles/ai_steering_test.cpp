@@ -32,11 +32,11 @@ TEST_P(AISteering, SteersAtTheWaypointAndPicksTheTargetSpeedAndTurnHelp) {
   const SteerCase& c = GetParam();
   Engine engine{stillPhysics()};
   TrafficCar car;
-  TrafficCarSpec spec;
-  spec.topSpeed = 20;
-  spec.turnSpeed = 8;
-  spec.reachDistance = 1;
-  registerOneCarScene(engine, {c.waypoint}, spec, &car);
+  TrafficCarSpec plan;
+  plan.topSpeed = 20;
+  plan.turnSpeed = 8;
+  plan.reachDistance = 1;
+  registerOneCarScene(engine, {c.waypoint}, plan, &car);
   engine.tick();
   // Back to the start pose (the first frame may have turned the car) and moving at 15 km/h.
   car.parts.car->transform().setRotation(Quat::identity());
@@ -76,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Bearings, AISteering,
 TEST(AIDriving, BelowTheTargetItDrivesAndAtTheTargetItBrakes) {
   Engine engine{stillPhysics()};
   TrafficCar car;
-  TrafficCarSpec spec;
+  TrafficCarSpec plan;
   // Exactly the speed a car at 20 km/h reads, so that the case "at the target" is hit.
-  spec.topSpeed = (20.0f / 3.6f) * 3.6f;
-  registerOneCarScene(engine, {{0, 0, 50}}, spec, &car);
+  plan.topSpeed = (20.0f / 3.6f) * 3.6f;
+  registerOneCarScene(engine, {{0, 0, 50}}, plan, &car);
   engine.tick();
   for (float kmh : {0.0f, 19.9f, 20.0f, 35.0f}) {
     car.parts.body->setVelocity({0, 0, kmh / 3.6f});
@@ -91,9 +91,9 @@ TEST(AIDriving, BelowTheTargetItDrivesAndAtTheTargetItBrakes) {
 TEST(AIDriving, AReachedWaypointMovesTheCarOnToTheNext) {
   Engine engine{stillPhysics()};
   TrafficCar car;
-  TrafficCarSpec spec;
-  spec.reachDistance = 4;
-  registerOneCarScene(engine, {{0, 0, 3.9f}, {0, 0, 30}, {10, 0, 40}}, spec, &car);
+  TrafficCarSpec plan;
+  plan.reachDistance = 4;
+  registerOneCarScene(engine, {{0, 0, 3.9f}, {0, 0, 30}, {10, 0, 40}}, plan, &car);
   engine.tick();
   EXPECT_EQ(car.driver->currentObj, 1);
   ASSERT_EQ(car.driver->Path.size(), 3u);

@@ -18,10 +18,10 @@ class AITriggers : public testing::Test {
   void SetUp() override {
     engine_.registerScene("T", [this](Scene& s) {
       addGround(s);
-      TrafficCarSpec spec;
-      spec.topSpeed = 0;
-      spec.route = &addRoute(s, "Route", {{0, 0, 100}});
-      car_ = addTrafficCar(s, spec);
+      TrafficCarSpec plan;
+      plan.topSpeed = 0;
+      plan.route = &addRoute(s, "Route", {{0, 0, 100}});
+      car_ = addTrafficCar(s, plan);
       player_ = &intruder(s, "PlayerBox", "Player", {20, 1, 0});
       other_ = &intruder(s, "OtherBox", "AICar", {-20, 1, 0});
 

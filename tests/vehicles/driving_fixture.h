@@ -18,12 +18,12 @@ class DrivingTest : public testing::Test {
   explicit DrivingTest(float heading = 0) {
     Scene& scene = *engine.activeScene();
     scene.createObject("Ground").addComponent<PlaneCollider>();
-    CarSpec spec;
-    spec.name = "PlayerCar";
-    spec.tag = "Player";
-    spec.heading = heading;
-    spec.withController = true;
-    parts = buildCar(scene, spec);
+    CarSpec plan;
+    plan.name = "PlayerCar";
+    plan.tag = "Player";
+    plan.heading = heading;
+    plan.withController = true;
+    parts = buildCar(scene, plan);
     engine.runFor(1);  // settle on the springs
   }
 

@@ -95,8 +95,8 @@ EngineConfig oneStepPerFrame() {
 TEST(Alignment, AWheelAt60RpmSpinsItsMesh360DegreesASecond) {
   Engine engine(oneStepPerFrame());
   engine.createObject("Ground").addComponent<PlaneCollider>();
-  CarSpec spec;
-  const CarParts car = buildCar(*engine.activeScene(), spec);
+  CarSpec plan;
+  const CarParts car = buildCar(*engine.activeScene(), plan);
   car.body->setKinematic(true);
   auto* mesh = car.car->findDescendant("Wheel Mesh FL")->getComponent<WheelAlignment>();
   // 60 rpm on a 0.35 m wheel is 2.2 m/s; the car is carried along at that speed.
