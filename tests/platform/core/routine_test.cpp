@@ -105,9 +105,11 @@ TEST_F(RoutineTest, RoutinesEndWithTheirComponentsObject) {
   EXPECT_EQ(waiter->runningRoutines("CountFrames"), 0u);
   waiter->object().setActive(true);
   waiter->startRoutine("CountFrames");
+  const int frames = waiter->frames;
   engine.destroy(waiter->object());
-  engine.run(2);  // the coroutine frame is gone with the component; ASan would flag a resume
-  SUCCEED();
+  EXPECT_EQ(waiter->runningRoutines("CountFrames"), 0u) << "destroying the object ends its routines at once";
+  EXPECT_EQ(waiter->frames, frames);
+  engine.run(2);  // the object is removed; a routine resumed now would touch freed memory
 }
 
 TEST_F(RoutineTest, InvokeCallsTheOperationByNameAfterScaledDelayAndCanBeCancelled) {
