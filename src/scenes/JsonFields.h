@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +10,11 @@
 #include "scenes/LevelLayout.h"
 
 namespace vm {
+
+/// Parses a data file's text; a syntax error is refused naming the file.
+nlohmann::json parseDataFile(std::string_view text, const std::string& fileName);
+/// The whole text of a data file; a file that cannot be read is refused naming it.
+std::string readDataFile(const std::filesystem::path& file);
 
 /// Reads fields of one JSON object and reports failures with the field's full path.
 class FieldReader {

@@ -1,8 +1,5 @@
 #include "scenes/LevelLayout.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "scenes/JsonFields.h"
@@ -56,12 +53,7 @@ TrafficCar readTraffic(const FieldReader& r) {
 }  // namespace
 
 LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& ex) {
-    throw LevelDataError(fileName + ": not valid JSON: " + ex.what());
-  }
+  const nlohmann::json doc = parseDataFile(text, fileName);
   std::string where = fileName;
   const FieldReader top(doc, "", where);
   if (top.text("format") != kLevelFormat) top.fail("format", "expected \"" + std::string(kLevelFormat) + "\"");
@@ -88,11 +80,7 @@ LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName)
 }
 
 LevelLayout loadLevelLayout(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LevelDataError(file.filename().string() + ": cannot be read (" + file.string() + ")");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseLevelLayout(text.str(), file.filename().string());
+  return parseLevelLayout(readDataFile(file), file.filename().string());
 }
 
 std::filesystem::path levelFile(const std::filesystem::path& folder, int mode, int level) {

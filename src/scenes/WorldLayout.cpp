@@ -1,19 +1,11 @@
 #include "scenes/WorldLayout.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "scenes/JsonFields.h"
 
 namespace vm {
 
 WorldLayout parseWorldLayout(std::string_view text, const std::string& fileName) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& ex) {
-    throw LevelDataError(fileName + ": not valid JSON: " + ex.what());
-  }
+  const nlohmann::json doc = parseDataFile(text, fileName);
   const std::string where = fileName + ": world";
   const FieldReader top(doc, "", where);
   if (top.text("format") != "velmarsh-world") top.fail("format", "expected \"velmarsh-world\"");
@@ -50,11 +42,7 @@ WorldLayout parseWorldLayout(std::string_view text, const std::string& fileName)
 }
 
 WorldLayout loadWorldLayout(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LevelDataError(file.filename().string() + ": cannot be read (" + file.string() + ")");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseWorldLayout(text.str(), file.filename().string());
+  return parseWorldLayout(readDataFile(file), file.filename().string());
 }
 
 }  // namespace vm

@@ -1,6 +1,7 @@
 #include "vehicles/CarCollision.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
@@ -65,6 +66,7 @@ void CarCollision::GetHited() {
   // Only a wheel that passes in this very frame counts: a heading that was
   // right once must not keep filling the bar after the car turned or left.
   checkwheelhit = -1;
+  std::optional<int> rule;  // the stored heading rule, read when a wheel first needs it
   for (std::size_t i = 0; i < AllWheelColliders.size(); ++i) {
     const WheelCollider* wheel = AllWheelColliders[i].get();
     WheelCollider::WheelHit hit;
@@ -83,9 +85,9 @@ void CarCollision::GetHited() {
       if (RawImage* notice = ClearCheckpoint.get()) notice->setEnabled(true);
       continue;
     }
-    const int rule = engine().prefs().getInt(prefs_keys::kTurnAround);
+    if (!rule) rule = engine().prefs().getInt(prefs_keys::kTurnAround);
     const int heading = static_cast<int>(transform().localEulerAngles().y);
-    if (headingPasses(rule, heading))
+    if (headingPasses(*rule, heading))
       checkwheelhit = static_cast<int>(i);
     else if (RawImage* notice = TurnAround.get())
       notice->setEnabled(true);

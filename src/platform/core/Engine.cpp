@@ -145,20 +145,16 @@ std::vector<std::string> Engine::registeredScenes() const {
   return names;
 }
 
-void Engine::loadScene(const std::string& name) {
-  if (!hasScene(name)) {
-    log_.error("cannot load scene '" + name + "': no such scene");
-    return;
-  }
-  pendingLoad_ = PendingLoad{name, 0};
-}
+void Engine::loadScene(const std::string& name) { requestLoad(name, 0); }
 
-void Engine::loadSceneAsync(const std::string& name) {
+void Engine::loadSceneAsync(const std::string& name) { requestLoad(name, 1); }
+
+void Engine::requestLoad(const std::string& name, int framesToWait) {
   if (!hasScene(name)) {
     log_.error("cannot load scene '" + name + "': no such scene");
     return;
   }
-  pendingLoad_ = PendingLoad{name, 1};
+  pendingLoad_ = PendingLoad{name, framesToWait};
 }
 
 void Engine::applyPendingLoad() {

@@ -176,6 +176,7 @@ class Engine {
     int framesToWait = 0;
   };
 
+  void requestLoad(const std::string& name, int framesToWait);
   void applyPendingLoad();
   void unloadScenes();
   void buildScene(const std::string& name);
