@@ -6,6 +6,8 @@
 #include "platform/services/Clock.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/services/Network.h"
+#include "platform/settings/Settings.h"
+#include "platform/web/WebClient.h"
 
 namespace vm {
 
@@ -18,7 +20,11 @@ struct Services {
   std::unique_ptr<LinkOpener> links;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<AnalyticsService> analytics;
+  /// Web requests; the default client uses the default limits and trust.
+  std::unique_ptr<WebClient> web;
   NetworkStatus network;
+  /// Addresses and identifiers of the online content (build settings).
+  OnlineSettings online;
 
   Services();
   ~Services();
