@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/ResilientPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
 
@@ -15,6 +16,10 @@ Engine::Engine(EngineConfig config)
       services_(std::move(config_.services)),
       random_(config_.seed) {
   if (!services_.prefs) services_.prefs = SqlitePrefsStore::openInMemory();
+  auto guarded = std::make_unique<ResilientPrefsStore>(std::move(services_.prefs),
+                                                       [this](const std::string& warning) { log_.warning(warning); });
+  prefs_ = guarded.get();
+  services_.prefs = std::move(guarded);
   if (!services_.links) services_.links = std::make_unique<RecordingLinkOpener>();
   if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
   if (!services_.analytics) services_.analytics = std::make_unique<JsonLinesAnalyticsService>();
@@ -31,6 +36,7 @@ Engine::~Engine() {
   flushDestroyed();
   lasting_.reset();
   physics_.reset();
+  prefs_->finish();
 }
 
 // --- the frame loop -----------------------------------------------------------
@@ -38,6 +44,7 @@ Engine::~Engine() {
 void Engine::tick(double unscaledSeconds) {
   input_.beginFrame();  // 1. input snapshot and work from other threads
   mainThread_.drain();
+  prefs_->retryIfDue();
   time_.beginFrame(unscaledSeconds);
   applyPendingLoad();  // 2. scene loads, Awake, Start
   startPending();
@@ -166,6 +173,7 @@ void Engine::applyPendingLoad() {
   const std::string name = pendingLoad_->scene;
   pendingLoad_.reset();
   unloadScenes();
+  prefs_->checkpoint();  // a load is a pause the player expects
   buildScene(name);
 }
 

@@ -23,6 +23,7 @@ namespace vm {
 
 class PhysicsWorld;
 class PrefsStore;
+class ResilientPrefsStore;
 
 /// How an engine runs; the program's settings fill it.
 struct EngineConfig {
@@ -122,6 +123,8 @@ class Engine {
 
   Services& services() { return services_; }
   PrefsStore& prefs() { return *services_.prefs; }
+  /// The same store, with its outage state (`status`, the keys not yet saved).
+  ResilientPrefsStore& guardedPrefs() { return *prefs_; }
 
   /// Class-wide state of a game class, created on first use and kept for this run.
   template <class S>
@@ -194,6 +197,7 @@ class Engine {
   RoutineScheduler routines_;
   MainThreadQueue mainThread_;
   Services services_;
+  ResilientPrefsStore* prefs_ = nullptr;  // owned by services_
   std::unique_ptr<PhysicsWorld> physics_;
   std::mt19937_64 random_;
 
