@@ -18,16 +18,12 @@ velmarsh_layer(velmarsh_platform DIRS platform
 target_link_libraries(velmarsh_platform PRIVATE
   velmarsh_bullet SQLite::SQLite3 CURL::libcurl pugixml::pugixml
   tomlplusplus::tomlplusplus PkgConfig::STB)
-target_compile_definitions(velmarsh_platform PRIVATE
-  VELMARSH_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 
 velmarsh_layer(velmarsh_game
   DIRS state play rewind vehicles menu analytics online
   DEPS velmarsh_platform)
 
 velmarsh_layer(velmarsh_scenes DIRS scenes DEPS velmarsh_game)
-target_compile_definitions(velmarsh_scenes PUBLIC
-  VELMARSH_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 
 file(GLOB VELMARSH_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/velmarsh/*.cpp)
 add_executable(velmarsh ${VELMARSH_APP_SOURCES})

@@ -25,8 +25,6 @@ namespace vm {
 
 namespace {
 
-const std::filesystem::path kAssets = VELMARSH_ASSETS_DIR;
-
 /// The three selectable cars, all inactive until the car camera picks one.
 void buildPlayerCars(Scene& scene, PlayArea& area, CarCamera& carCamera, const ParkingIndicators& parking) {
   SceneObject& root = scene.createObject("ALL_Cars");
@@ -75,7 +73,7 @@ void buildPlayerCars(Scene& scene, PlayArea& area, CarCamera& carCamera, const P
 /// slot, and choosing that slot reports why.
 void buildLevels(Scene& scene, PlayArea& area) {
   Engine& engine = scene.engine();
-  const LevelSet set = loadLevelSet(kAssets / "levels");
+  const LevelSet set = loadLevelSet(engine.assetsDir() / "levels");
   for (const auto& [slot, reason] : set.refused)
     engine.log().warning("play area: level " + std::to_string(slot.first) + "-" + std::to_string(slot.second) +
                          " is disabled: " + reason);
@@ -100,7 +98,7 @@ void buildPlayArea(Scene& scene) {
   scene.createObject("VehicleSettings").addComponent<VehicleSettings>();
 
   try {
-    buildWorld(scene, loadWorldLayout(kAssets / "world" / "world.json"));
+    buildWorld(scene, loadWorldLayout(engine.assetsDir() / "world" / "world.json"));
     buildLevels(scene, area);
   } catch (const LevelDataError& ex) {
     // A refused world leaves the slots empty; the play area then reports that no level is set up.

@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-const std::filesystem::path kAssets = VELMARSH_ASSETS_DIR;
+const std::filesystem::path kAssets = std::filesystem::path(VELMARSH_SOURCE_DIR) / "assets";
 
 json validLevel() {
   return json::parse(R"({

@@ -7,6 +7,7 @@
 #include "platform/prefs/ResilientPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
+#include "platform/settings/Settings.h"
 
 namespace vm {
 
@@ -15,6 +16,7 @@ Engine::Engine(EngineConfig config)
       routines_(time_, log_),
       services_(std::move(config_.services)),
       random_(config_.seed) {
+  if (config_.assetsDir.empty()) config_.assetsDir = defaultAssetsDir();
   if (!services_.prefs) services_.prefs = SqlitePrefsStore::openInMemory();
   auto guarded = std::make_unique<ResilientPrefsStore>(std::move(services_.prefs),
                                                        [this](const std::string& warning) { log_.warning(warning); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,6 +34,8 @@ struct EngineConfig {
   double fixedStep = 0.02;
   std::uint64_t seed = 1;
   Locale locale;
+  /// Folder of the game's data files; empty to find it beside the program.
+  std::filesystem::path assetsDir;
   /// Services to use; the missing ones get their embedded defaults
   /// (an in-memory store, a recording link opener, the system clock).
   Services services;
@@ -58,6 +61,8 @@ class Engine {
   /// Runs whole fixed frames until `seconds` of unscaled time have passed.
   void runFor(double seconds);
   double frameTime() const { return config_.frameTime; }
+  /// Folder of the game's data files (levels, world).
+  const std::filesystem::path& assetsDir() const { return config_.assetsDir; }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }

@@ -276,7 +276,14 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::tryOpen(const fs::path& file
   Connection connection;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (inMemory ? SQLITE_OPEN_MEMORY : 0);
   if (sqlite3_open_v2(file.c_str(), &connection.db, flags, nullptr) != SQLITE_OK) {
-    throw PrefsError("prefs: cannot open " + file.string() + ": " + describeFailure(connection.db));
+    // SQLite's own errno is that of its last probe (often "No such file"); opening
+    // the file the same way ourselves names the real cause, such as a folder without write permission.
+    throw PrefsError("prefs: cannot open " + file.string() + ": " + prefs_file::openFailureReason(file));
+  }
+  if (!inMemory && sqlite3_db_readonly(connection.db, "main") == 1) {
+    // SQLite quietly falls back to reading a file it may not write.
+    throw PrefsError("prefs: cannot write " + file.string() + ": " +
+                     std::generic_category().message(static_cast<int>(std::errc::permission_denied)));
   }
   sqlite3_extended_result_codes(connection.db, 1);
   sqlite3_busy_timeout(connection.db, kBusyTimeoutMs);
