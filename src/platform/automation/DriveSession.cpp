@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace vm {
 
@@ -34,24 +36,18 @@ float requireFloat(const json& request, const char* name) {
 
 std::int64_t requireWhole(const json& request, const char* name, std::int64_t lo, std::int64_t hi) {
   const json& v = requireMember(request, name, json::value_t::number_float);
-  const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
-  bool inRange = false;
-  std::int64_t whole = 0;
+  std::optional<std::int64_t> whole;
   if (v.is_number_unsigned()) {
-    const auto u = v.get<std::uint64_t>();
-    inRange = u <= static_cast<std::uint64_t>(hi) && (lo <= 0 || u >= static_cast<std::uint64_t>(lo));
-    whole = inRange ? static_cast<std::int64_t>(u) : 0;
+    if (std::in_range<std::int64_t>(v.get<std::uint64_t>())) whole = v.get<std::int64_t>();
   } else if (v.is_number_integer()) {
     whole = v.get<std::int64_t>();
-    inRange = whole >= lo && whole <= hi;
-  } else {
-    const double d = v.get<double>();
-    if (d != std::floor(d)) throw DriveError(std::string("'") + name + "' must be a whole number from " + range);
-    inRange = d >= static_cast<double>(lo) && d <= static_cast<double>(hi);
-    whole = inRange ? static_cast<std::int64_t>(d) : 0;
+  } else if (const double d = v.get<double>(); d == std::floor(d) && std::fabs(d) < 0x1p63) {
+    whole = static_cast<std::int64_t>(d);
   }
-  if (!inRange) throw DriveError(std::string("'") + name + "' must be a whole number from " + range);
-  return whole;
+  if (!whole || *whole < lo || *whole > hi)
+    throw DriveError(std::string("'") + name + "' must be a whole number from " + std::to_string(lo) + " to " +
+                     std::to_string(hi));
+  return *whole;
 }
 
 std::string requireString(const json& request, const char* name) {
