@@ -164,6 +164,15 @@ TEST_F(VelmarshCli, ASavedStateThatCannotBeUsedExitsWithStatus1NamingTheFileAndT
       << denied.err;
 }
 
+TEST_F(VelmarshCli, TheLastPrefsOptionWinsSoAScriptsOwnStoreCanBeOverridden) {
+  const auto run = test::runProgram(test::velmarshBinary(),
+                                    {"--headless", "--scene", "Loading", "--frames", "1", "--prefs",
+                                     (dir / "script.sqlite3").string(), "--prefs", (dir / "mine.sqlite3").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "mine.sqlite3"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "script.sqlite3"));
+}
+
 TEST_F(VelmarshCli, RunsAFixedNumberOfFramesHeadlessAndLogsToStandardError) {
   auto run = test::runProgram(test::velmarshBinary(), headless({"--scene", "Loading", "--seconds", "4"}));
   EXPECT_EQ(run.exitCode, 0) << run.err;

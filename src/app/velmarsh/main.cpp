@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
   app.add_option("--seconds", options.seconds, "Stop after S seconds of unscaled time")
       ->check(numberIn("a number of seconds", 0, false, vm::kMaxRunSeconds));
   app.add_option("--scene", options.scene, "Scene to start in")->capture_default_str();
-  app.add_option("--prefs", options.prefsPath, "Saved-state file (overrides storage.prefs_path)");
+  // The last --prefs wins, so that a wrapper script's own store can be overridden.
+  app.add_option("--prefs", options.prefsPath, "Saved-state file (overrides storage.prefs_path)")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_option("--settings", options.settingsFile, "Settings file (TOML)")->check(CLI::ExistingFile);
   app.add_option("--set", options.overrides, "Override one setting: NAME=VALUE (repeatable)");
   app.add_option("--seed", options.seed, "Random seed (overrides engine.seed)")
