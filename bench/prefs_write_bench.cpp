@@ -1,13 +1,17 @@
 // Cost of one durable prefs write: setInt on a file store in WAL mode, each write
-// its own committed transaction. The game writes a handful of keys per scene, so
-// anything under about 100 µs per write is invisible; the figure is printed, not
-// checked.
+// its own committed transaction, alone and through the outage guard the game
+// writes through. The journal is checkpointed only past its size limit (and at
+// scene loads and exit, which this loop has none of), so the wall time carries no
+// disk sync on most writes. The figures are printed, not checked; the aim is
+// 25 µs wall or less on a quiet machine.
+#include "platform/prefs/ResilientPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -42,14 +46,18 @@ void BM_PrefsDurableSetInt(benchmark::State& state) {
     state.SkipWithError("cannot create a temporary folder");
     return;
   }
-  auto store = vm::SqlitePrefsStore::open(folder.path() / "prefs.sqlite3");
+  std::unique_ptr<vm::PrefsStore> store = vm::SqlitePrefsStore::open(folder.path() / "prefs.sqlite3");
+  if (state.range(0) == 1) {
+    store = std::make_unique<vm::ResilientPrefsStore>(std::move(store), nullptr);
+  }
   int32_t value = 0;
   for (auto _ : state) {
     store->setInt("Level", ++value);
   }
   state.SetItemsProcessed(state.iterations());
+  state.SetLabel(state.range(0) == 1 ? "through the outage guard" : "file store alone");
 }
-BENCHMARK(BM_PrefsDurableSetInt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefsDurableSetInt)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_PrefsGetInt(benchmark::State& state) {
   BenchFolder folder;

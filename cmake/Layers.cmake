@@ -18,16 +18,12 @@ velmarsh_layer(velmarsh_platform DIRS platform
 target_link_libraries(velmarsh_platform PRIVATE
   velmarsh_bullet SQLite::SQLite3 CURL::libcurl pugixml::pugixml
   tomlplusplus::tomlplusplus PkgConfig::STB)
-target_compile_definitions(velmarsh_platform PRIVATE
-  VELMARSH_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 
 velmarsh_layer(velmarsh_game
   DIRS state play rewind vehicles menu analytics online
   DEPS velmarsh_platform)
 
 velmarsh_layer(velmarsh_scenes DIRS scenes DEPS velmarsh_game)
-target_compile_definitions(velmarsh_scenes PUBLIC
-  VELMARSH_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 
 file(GLOB VELMARSH_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/velmarsh/*.cpp)
 add_executable(velmarsh ${VELMARSH_APP_SOURCES})
@@ -39,5 +35,4 @@ target_include_directories(velmarsh_content PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(velmarsh_content PUBLIC velmarsh_platform PkgConfig::HTTPLIB)
 add_executable(velmarsh-content-server ${PROJECT_SOURCE_DIR}/src/app/content-server/main.cpp)
 target_link_libraries(velmarsh-content-server PRIVATE velmarsh_content CLI11::CLI11)
-target_compile_definitions(velmarsh-content-server PRIVATE
-  VELMARSH_ONLINE_DIR="${PROJECT_SOURCE_DIR}/assets/online")
+install(TARGETS velmarsh-content-server RUNTIME DESTINATION bin)

@@ -10,7 +10,7 @@ bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target velmarsh
 
-./build/velmarsh --headless --drive --scene Loading "$@" <<'SCRIPT'
+./build/velmarsh --headless --drive --scene Loading --prefs build/demo/prefs.sqlite3 "$@" <<'SCRIPT'
 {"op":"prefs.set","key":"Mode","kind":"int","value":1}
 {"op":"prefs.set","key":"SubMode","kind":"int","value":1}
 {"op":"prefs.set","key":"Level","kind":"int","value":1}

@@ -63,8 +63,8 @@ void PlayArea::Start() {
     });
   }
 
-  char mission[16];
-  std::snprintf(mission, sizeof mission, "%02d", (subMode - 1) * 10 + prefs.getInt(keys::kLevel));
+  char mission[24];
+  std::snprintf(mission, sizeof mission, "%02lld", (subMode - 1LL) * 10 + prefs.getInt(keys::kLevel));
   for (const Ref<Text>& label : MissionNo)
     if (Text* t = label.get()) t->text = mission;
 
@@ -91,9 +91,10 @@ void PlayArea::getLevelObject() {
   PrefsStore& prefs = engine().prefs();
   const int mode = prefs.getInt(keys::kMode);
   const int level = prefs.getInt(keys::kLevel);
-  const int index = mode * 10 + level - 11;
+  const bool known = mode >= 1 && mode <= 3 && level >= 1 && level <= 10;
+  const int index = known ? mode * 10 + level - 11 : -1;  // checked first: a saved value may be anything
   CheckPoint.clear();
-  if (index < 0 || index >= kLevelObjects || mode < 1 || mode > 3 || level < 1 || level > 10) {
+  if (index < 0 || index >= kLevelObjects) {
     engine().log().error("play area: no level object for mode " + std::to_string(mode) + " and level " +
                          std::to_string(level) + "; no level is set up");
     return;
@@ -133,7 +134,7 @@ void PlayArea::tint(SceneObject& checkpoint, const Color& colour) {
 void PlayArea::EnableDisable() {
   const int c = CurrentCheckPoint;
   const int n = static_cast<int>(CheckPoint.size());
-  if (c >= n) return;  // every checkpoint is passed already
+  if (c < 0 || c >= n) return;  // every checkpoint is passed already, or the index was set out of range
   CheckPoint[static_cast<std::size_t>(c)]->setActive(false);
   if (c + 1 < n) {
     SceneObject& next = *CheckPoint[static_cast<std::size_t>(c + 1)];

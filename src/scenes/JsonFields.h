@@ -11,7 +11,23 @@
 
 namespace vm {
 
-/// Parses a data file's text; a syntax error is refused naming the file.
+/// Sanity limits of the level and world files. A value beyond them is a broken
+/// file, never a level: the whole play area fits well inside them.
+namespace data_limits {
+/// Farthest any position or extent may reach from the world's origin, metres (±10 km).
+inline constexpr double kMaxCoordinate = 10'000;
+/// Largest heading, degrees (ten turns either way).
+inline constexpr double kMaxHeading = 3'600;
+/// Largest speed or turn rate of a traffic car (metres or degrees per second).
+inline constexpr double kMaxSpeed = 1'000;
+/// Most entries one list of a file may hold.
+inline constexpr std::size_t kMaxListLength = 2'000;
+/// Most objects one level may place in all: obstacles, checkpoints, cars and their waypoints.
+inline constexpr std::size_t kMaxObjectsPerLevel = 5'000;
+}  // namespace data_limits
+
+/// Parses a data file's text; a syntax error or a number beyond the double range
+/// is refused naming the file.
 nlohmann::json parseDataFile(std::string_view text, const std::string& fileName);
 /// The whole text of a data file; a file that cannot be read is refused naming it.
 std::string readDataFile(const std::filesystem::path& file);
@@ -23,62 +39,34 @@ class FieldReader {
       : node_(node), path_(std::move(path)), where_(where) {}
 
   /// Throws LevelDataError naming the file, the level and the field.
-  [[noreturn]] void fail(const std::string& field, const std::string& reason) const {
-    throw LevelDataError(where_ + ": " + join(field) + ": " + reason);
-  }
+  [[noreturn]] void fail(const std::string& field, const std::string& reason) const;
 
-  const nlohmann::json& member(const std::string& field) const {
-    if (!node_.is_object()) fail("", "expected an object");
-    auto it = node_.find(field);
-    if (it == node_.end()) fail(field, "missing");
-    return *it;
-  }
+  const nlohmann::json& member(const std::string& field) const;
   bool has(const std::string& field) const { return node_.is_object() && node_.contains(field); }
 
-  int integer(const std::string& field) const {
-    const nlohmann::json& v = member(field);
-    if (!v.is_number_integer()) fail(field, "expected a whole number");
-    return v.get<int>();
-  }
-  float number(const std::string& field) const {
-    const nlohmann::json& v = member(field);
-    if (!v.is_number()) fail(field, "expected a number");
-    return v.get<float>();
-  }
-  float positive(const std::string& field) const {
-    const float v = number(field);
-    if (!(v > 0)) fail(field, "must be greater than 0");
-    return v;
-  }
-  bool flag(const std::string& field) const {
-    const nlohmann::json& v = member(field);
-    if (!v.is_boolean()) fail(field, "expected true or false");
-    return v.get<bool>();
-  }
-  std::string text(const std::string& field) const {
-    const nlohmann::json& v = member(field);
-    if (!v.is_string()) fail(field, "expected a string");
-    return v.get<std::string>();
-  }
+  /// A whole number that fits 32 bits.
+  int integer(const std::string& field) const;
+  /// A number within ±limit (by default any finite 32-bit float).
+  float number(const std::string& field, double limit = kFloatLimit) const;
+  /// `v` (an entry of `field`) as a float when it is a number within ±limit.
+  float numberAt(const nlohmann::json& v, const std::string& field, double limit,
+                 const char* expected = "expected a number") const;
+  /// A number greater than 0 and at most `limit`.
+  float positive(const std::string& field, double limit = data_limits::kMaxCoordinate) const;
+  bool flag(const std::string& field) const;
+  std::string text(const std::string& field) const;
+  /// A position or extent, each component within ±10 km.
   Vec3 vec3(const std::string& field) const { return vec3At(member(field), field); }
-  Vec3 vec3At(const nlohmann::json& v, const std::string& field) const {
-    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-      fail(field, "expected [x, y, z]");
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-  }
-  const nlohmann::json& array(const std::string& field) const {
-    const nlohmann::json& v = member(field);
-    if (!v.is_array()) fail(field, "expected a list");
-    return v;
-  }
+  Vec3 vec3At(const nlohmann::json& v, const std::string& field) const;
+  /// A list of at most `data_limits::kMaxListLength` entries.
+  const nlohmann::json& array(const std::string& field) const;
   FieldReader child(const nlohmann::json& node, const std::string& field) const { return {node, join(field), where_}; }
 
+  /// The largest magnitude a 32-bit float holds.
+  static constexpr double kFloatLimit = 3.4028234663852886e38;
+
  private:
-  std::string join(const std::string& field) const {
-    if (path_.empty()) return field;
-    if (field.empty()) return path_;
-    return field[0] == '[' ? path_ + field : path_ + "." + field;
-  }
+  std::string join(const std::string& field) const;
 
   const nlohmann::json& node_;
   std::string path_;

@@ -14,7 +14,7 @@ PlacedBox readBox(const FieldReader& r, const std::string& defaultName) {
   PlacedBox box;
   box.name = r.has("name") ? r.text("name") : defaultName;
   box.position = r.vec3("position");
-  box.heading = r.has("heading") ? r.number("heading") : 0.0f;
+  box.heading = r.has("heading") ? r.number("heading", data_limits::kMaxHeading) : 0.0f;
   box.size = r.vec3("size");
   if (!(box.size.x > 0 && box.size.y > 0 && box.size.z > 0)) r.fail("size", "every side must be greater than 0");
   return box;
@@ -32,12 +32,12 @@ TrafficCar readTraffic(const FieldReader& r) {
   TrafficCar car;
   car.name = r.text("name");
   car.start = r.vec3("start");
-  car.heading = r.has("heading") ? r.number("heading") : 0.0f;
+  car.heading = r.has("heading") ? r.number("heading", data_limits::kMaxHeading) : 0.0f;
   const std::string loop = r.text("loop");
   if (loop != "Yes" && loop != "No") r.fail("loop", "expected \"Yes\" or \"No\"");
   car.loop = loop == "Yes";
-  car.topSpeed = r.positive("topSpeed");
-  car.turnSpeed = r.positive("turnSpeed");
+  car.topSpeed = r.positive("topSpeed", data_limits::kMaxSpeed);
+  car.turnSpeed = r.positive("turnSpeed", data_limits::kMaxSpeed);
   car.distance = r.positive("distance");
   car.runnable = r.flag("runnable");
   const json& route = r.array("route");
@@ -76,6 +76,11 @@ LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName)
   const json& traffic = top.array("traffic");
   for (std::size_t i = 0; i < traffic.size(); ++i)
     layout.traffic.push_back(readTraffic(top.child(traffic[i], "traffic[" + std::to_string(i) + "]")));
+  std::size_t objects = layout.obstacles.size() + layout.checkpoints.size() + 1;
+  for (const TrafficCar& car : layout.traffic) objects += 1 + car.route.size();
+  if (objects > data_limits::kMaxObjectsPerLevel)
+    throw LevelDataError(where + ": places " + std::to_string(objects) + " objects, more than the " +
+                         std::to_string(data_limits::kMaxObjectsPerLevel) + " a level may hold");
   return layout;
 }
 
@@ -87,20 +92,24 @@ std::filesystem::path levelFile(const std::filesystem::path& folder, int mode, i
   return folder / ("level-" + std::to_string(mode) + "-" + std::to_string(level) + ".json");
 }
 
-std::vector<LevelLayout> loadAllLevels(const std::filesystem::path& folder) {
-  std::vector<LevelLayout> levels;
+LevelSet loadLevelSet(const std::filesystem::path& folder) {
+  LevelSet set;
   for (int mode = 1; mode <= 3; ++mode) {
     for (int level = 1; level <= 10; ++level) {
       const auto file = levelFile(folder, mode, level);
-      LevelLayout layout = loadLevelLayout(file);
-      if (layout.mode != mode || layout.level != level)
-        throw LevelDataError(file.filename().string() + ": holds level " + std::to_string(layout.mode) + "-" +
-                             std::to_string(layout.level) + ", expected " + std::to_string(mode) + "-" +
-                             std::to_string(level));
-      levels.push_back(std::move(layout));
+      try {
+        LevelLayout layout = loadLevelLayout(file);
+        if (layout.mode != mode || layout.level != level)
+          throw LevelDataError(file.filename().string() + ": holds level " + std::to_string(layout.mode) + "-" +
+                               std::to_string(layout.level) + ", expected " + std::to_string(mode) + "-" +
+                               std::to_string(level));
+        set.levels.push_back(std::move(layout));
+      } catch (const LevelDataError& ex) {
+        set.refused[{mode, level}] = ex.what();
+      }
     }
   }
-  return levels;
+  return set;
 }
 
 }  // namespace vm

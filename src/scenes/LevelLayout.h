@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math/Vec3.h"
@@ -66,7 +68,14 @@ LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName)
 LevelLayout loadLevelLayout(const std::filesystem::path& file);
 /// The file of mode M, level L in `folder`: "level-M-L.json".
 std::filesystem::path levelFile(const std::filesystem::path& folder, int mode, int level);
-/// All thirty levels, in level object order (mode 1 levels 1..10, then mode 2, then mode 3).
-std::vector<LevelLayout> loadAllLevels(const std::filesystem::path& folder);
+/// The thirty level files of a folder as loaded: one refused file disables only its own slot.
+struct LevelSet {
+  /// The levels that loaded, in level object order (mode 1 levels 1..10, then mode 2, then mode 3).
+  std::vector<LevelLayout> levels;
+  /// Why each other slot's file was refused, by (mode, level).
+  std::map<std::pair<int, int>, std::string> refused;
+};
+/// Loads every level file of `folder`; never throws for a bad file.
+LevelSet loadLevelSet(const std::filesystem::path& folder);
 
 }  // namespace vm

@@ -11,6 +11,8 @@
 #include "scenes/CarFactory.h"
 #include "scenes/LevelSlots.h"
 #include "scenes/PlayAreaUi.h"
+#include "platform/prefs/PrefsStore.h"
+#include "state/PrefsKeys.h"
 #include "vehicles/CarCamera.h"
 #include "vehicles/CarCollision.h"
 #include "vehicles/ChaseCamera.h"
@@ -22,8 +24,6 @@
 namespace vm {
 
 namespace {
-
-const std::filesystem::path kAssets = VELMARSH_ASSETS_DIR;
 
 /// The three selectable cars, all inactive until the car camera picks one.
 void buildPlayerCars(Scene& scene, PlayArea& area, CarCamera& carCamera, const ParkingIndicators& parking) {
@@ -69,6 +69,21 @@ void buildPlayerCars(Scene& scene, PlayArea& area, CarCamera& carCamera, const P
   }
 }
 
+/// Every level that loads gets its slot; a refused file disables only its own
+/// slot, and choosing that slot reports why.
+void buildLevels(Scene& scene, PlayArea& area) {
+  Engine& engine = scene.engine();
+  const LevelSet set = loadLevelSet(engine.assetsDir() / "levels");
+  for (const auto& [slot, reason] : set.refused)
+    engine.log().warning("play area: level " + std::to_string(slot.first) + "-" + std::to_string(slot.second) +
+                         " is disabled: " + reason);
+  const std::pair chosen{engine.prefs().getInt(prefs_keys::kMode), engine.prefs().getInt(prefs_keys::kLevel)};
+  if (auto it = set.refused.find(chosen); it != set.refused.end())
+    engine.log().error("play area: the chosen level " + std::to_string(chosen.first) + "-" +
+                       std::to_string(chosen.second) + " cannot be played: " + it->second);
+  buildLevelSlots(scene, set.levels, area);
+}
+
 void buildPlayArea(Scene& scene) {
   Engine& engine = scene.engine();
   SceneObject& cameraObject = scene.createObject("Main Camera");
@@ -83,10 +98,10 @@ void buildPlayArea(Scene& scene) {
   scene.createObject("VehicleSettings").addComponent<VehicleSettings>();
 
   try {
-    buildWorld(scene, loadWorldLayout(kAssets / "world" / "world.json"));
-    buildLevelSlots(scene, loadAllLevels(kAssets / "levels"), area);
+    buildWorld(scene, loadWorldLayout(engine.assetsDir() / "world" / "world.json"));
+    buildLevels(scene, area);
   } catch (const LevelDataError& ex) {
-    // A refused file leaves the slots empty; the play area then reports that no level is set up.
+    // A refused world leaves the slots empty; the play area then reports that no level is set up.
     engine.log().error(std::string("play area: ") + ex.what());
   }
 

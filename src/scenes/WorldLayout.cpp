@@ -13,22 +13,24 @@ WorldLayout parseWorldLayout(std::string_view text, const std::string& fileName)
 
   WorldLayout world;
   const FieldReader footprint = top.child(top.member("footprint"), "footprint");
-  const nlohmann::json& lo = footprint.member("min");
-  const nlohmann::json& hi = footprint.member("max");
-  for (const auto* corner : {&lo, &hi})
-    if (!corner->is_array() || corner->size() != 2 || !(*corner)[0].is_number() || !(*corner)[1].is_number())
-      footprint.fail(corner == &lo ? "min" : "max", "expected [x, z]");
-  world.minX = lo[0].get<float>();
-  world.minZ = lo[1].get<float>();
-  world.maxX = hi[0].get<float>();
-  world.maxZ = hi[1].get<float>();
+  float corners[2][2];
+  for (int c = 0; c < 2; ++c) {
+    const char* name = c == 0 ? "min" : "max";
+    const nlohmann::json& corner = footprint.member(name);
+    if (!corner.is_array() || corner.size() != 2) footprint.fail(name, "expected [x, z]");
+    for (std::size_t axis = 0; axis < 2; ++axis)
+      corners[c][axis] = footprint.numberAt(corner[axis], name, data_limits::kMaxCoordinate, "expected [x, z]");
+  }
+  world.minX = corners[0][0];
+  world.minZ = corners[0][1];
+  world.maxX = corners[1][0];
+  world.maxZ = corners[1][1];
   if (!(world.minX < world.maxX && world.minZ < world.maxZ)) footprint.fail("max", "must lie beyond min");
 
   const nlohmann::json& floors = top.array("floors");
   if (floors.empty()) top.fail("floors", "needs at least one floor");
   for (std::size_t i = 0; i < floors.size(); ++i) {
-    if (!floors[i].is_number()) top.fail("floors[" + std::to_string(i) + "]", "expected a number");
-    const float y = floors[i].get<float>();
+    const float y = top.numberAt(floors[i], "floors[" + std::to_string(i) + "]", data_limits::kMaxCoordinate);
     if (!world.floors.empty() && y <= world.floors.back())
       top.fail("floors[" + std::to_string(i) + "]", "floors must be listed from the lowest up");
     world.floors.push_back(y);

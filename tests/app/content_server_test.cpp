@@ -158,7 +158,7 @@ TEST_F(ContentServerTest, PathsCannotEscapeTheRoot) {
 }
 
 TEST_F(ContentServerTest, TheShippedContentSyncsIntoTheCrossPromotionList) {
-  RunningServer shipped(ContentServerOptions{fs::path(VELMARSH_ASSETS_DIR) / "online"});
+  RunningServer shipped(ContentServerOptions{fs::path(VELMARSH_SOURCE_DIR) / "assets" / "online"});
   EngineConfig config;
   config.services.online.feedBaseUrl = shipped.server.base();
   Engine game(std::move(config));

@@ -16,7 +16,7 @@ std::string readFile(const std::filesystem::path& file) {
   return text.str();
 }
 
-const std::filesystem::path kRoot = std::filesystem::path(VELMARSH_ASSETS_DIR).parent_path();
+const std::filesystem::path kRoot = VELMARSH_SOURCE_DIR;
 
 TEST(Readme, DocumentsEverySettingWithItsDefault) {
   const std::string readme = readFile(kRoot / "README.md");

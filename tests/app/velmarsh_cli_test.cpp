@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -104,6 +108,69 @@ TEST_F(VelmarshCli, RefusesWhatItCannotRunWithAClearMessage) {
                                  "Loading", "--frames", "1"});
   EXPECT_EQ(prefs.exitCode, 1);
   EXPECT_NE(prefs.err.find("[error]"), std::string::npos) << prefs.err;
+}
+
+TEST_F(VelmarshCli, BadArgumentsExitWithStatus2NamingTheOptionAndTheLimit) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bogus"}, "The following argument was not expected: --bogus"},
+      {{"--frames", "-1"}, "--frames: must be a whole number of frames from 0 to 18446744073709551615, not -1"},
+      {{"--frames", "18446744073709551616"}, "--frames: must be a whole number of frames from 0 to"},
+      {{"--seconds", "nan"}, "--seconds: must be a number of seconds from 0 to 86400, not nan"},
+      {{"--seconds", "1e308"}, "--seconds: must be a number of seconds from 0 to 86400, not 1e308"},
+      {{"--frame-time", "0"}, "--frame-time: must be a frame time in seconds more than 0 and at most 1, not 0"},
+      {{"--seed", "-3"}, "--seed: must be a whole number from 0 to 9223372036854775807, not -3"},
+      {{"--settings", (dir / "missing.toml").string()}, "--settings: File does not exist"},
+      {{"--set", "engine.seed=abc"}, "'engine.seed' must be an integer, not 'abc'"},
+  };
+  for (const auto& [extra, message] : cases) {
+    std::vector<std::string> args = headless({"--scene", "Loading", "--frames", "1"});
+    args.insert(args.end(), extra.begin(), extra.end());
+    const auto run = test::runProgram(test::velmarshBinary(), args);
+    EXPECT_EQ(run.exitCode, 2) << extra[0] << ": " << run.err;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(test::runProgram(test::velmarshBinary(), {"--help"}).exitCode, 0);
+}
+
+TEST_F(VelmarshCli, ASavedStateThatCannotBeUsedExitsWithStatus1NamingTheFileAndTheCause) {
+  const std::string foreign = (dir / "notes.sqlite3").string();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(foreign.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA application_id=42; CREATE TABLE notes(t)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  auto refused = test::runProgram(test::velmarshBinary(),
+                                  {"--headless", "--prefs", foreign, "--scene", "Loading", "--frames", "1"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("[error] prefs: " + foreign + " is another program's database"), std::string::npos)
+      << refused.err;
+  EXPECT_TRUE(std::filesystem::exists(foreign)) << "another program's file stays where it is";
+
+  // A folder the player may not write: as root, the check runs as an ordinary user.
+  const auto locked = dir / "locked";
+  std::filesystem::create_directories(locked);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                           std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                           std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+  const std::vector<std::string> args{"--headless", "--prefs", (locked / "prefs.sqlite3").string(), "--scene",
+                                      "Loading",    "--frames", "1"};
+  std::vector<std::string> asUser{"-u", "nobody", "--", test::velmarshBinary()};
+  asUser.insert(asUser.end(), args.begin(), args.end());
+  auto denied = geteuid() == 0 ? test::runProgram("/usr/sbin/runuser", asUser)
+                               : test::runProgram(test::velmarshBinary(), args);
+  EXPECT_EQ(denied.exitCode, 1) << denied.err;
+  EXPECT_NE(denied.err.find("prefs: cannot open " + (locked / "prefs.sqlite3").string() + ": Permission denied"),
+            std::string::npos)
+      << denied.err;
+}
+
+TEST_F(VelmarshCli, TheLastPrefsOptionWinsSoAScriptsOwnStoreCanBeOverridden) {
+  const auto run = test::runProgram(test::velmarshBinary(),
+                                    {"--headless", "--scene", "Loading", "--frames", "1", "--prefs",
+                                     (dir / "script.sqlite3").string(), "--prefs", (dir / "mine.sqlite3").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "mine.sqlite3"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "script.sqlite3"));
 }
 
 TEST_F(VelmarshCli, RunsAFixedNumberOfFramesHeadlessAndLogsToStandardError) {

@@ -158,7 +158,7 @@ TEST(GameURLBuild, TheBuildsListComesFromTheShippedPlayStoreSheet) {
   EngineConfig config;
   config.services.online.feedBaseUrl = "http://127.0.0.1:4321";
   Engine engine(std::move(config));
-  const auto list = GameURL::withBuildContent(engine, std::filesystem::path(VELMARSH_ASSETS_DIR) / "online");
+  const auto list = GameURL::withBuildContent(engine, std::filesystem::path(VELMARSH_SOURCE_DIR) / "assets" / "online");
   EXPECT_EQ(list->spreadsheetId, engine.services().online.spreadsheetId);
   ASSERT_GE(list->gameName.size(), 5u);
   EXPECT_EQ(list->gameURL.size(), list->gameName.size());

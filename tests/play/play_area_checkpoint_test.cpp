@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/ParticleSystem.h"
@@ -85,6 +87,13 @@ TEST(Checkpoints, PassingMovesTheMarkersOnAndShowsTheParkingPlaceWhenThreeRemain
     EXPECT_EQ(route.visible(), 0) << "no green checkpoint is left after the last";
     route.area->EnableDisable();
     EXPECT_EQ(route.area->CurrentCheckPoint, count) << "nothing more to pass";
+  }
+  Route route(4);
+  for (int outOfRange : {-1, std::numeric_limits<int>::min()}) {
+    route.area->CurrentCheckPoint = outOfRange;  // as the automation protocol may set it
+    route.area->EnableDisable();
+    EXPECT_EQ(route.area->CurrentCheckPoint, outOfRange) << "an index out of range passes nothing";
+    EXPECT_FALSE(route.parking->activeSelf());
   }
 }
 

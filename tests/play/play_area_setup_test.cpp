@@ -83,7 +83,10 @@ TEST_F(PlayAreaSetup, AStoredRewindRequestFromAnEarlierLevelIsCleared) {
 }
 
 TEST_F(PlayAreaSetup, AModeOrLevelOutOfRangeIsReportedAndTheRestOfTheSetupRuns) {
-  for (auto [mode, level] : {std::pair{4, 1}, {0, 5}, {1, 11}, {3, 0}}) {
+  // Saved values may be anything, the extremes included (no overflow while they are checked).
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  for (auto [mode, level] : {std::pair{4, 1}, {0, 5}, {1, 11}, {3, 0}, {kMax, 1}, {kMin, 1}, {1, kMax}, {1, kMin}}) {
     play(mode, 1, level);
     EXPECT_TRUE(area().CheckPoint.empty());
     EXPECT_TRUE(shown(area().PlayAreaAlert));
@@ -91,6 +94,8 @@ TEST_F(PlayAreaSetup, AModeOrLevelOutOfRangeIsReportedAndTheRestOfTheSetupRuns) 
         log->contains("no level object for mode " + std::to_string(mode) + " and level " + std::to_string(level)));
     for (int i = 0; i < 30; ++i) EXPECT_FALSE(area().ObstaclePoint[i]->activeSelf());
   }
+  play(1, kMax, 1);
+  EXPECT_FALSE(area().CheckPoint.empty()) << "an odd sub-mode still plays the chosen level";
 }
 
 TEST_F(PlayAreaSetup, TheClockRunsWithScaledTimeAndStandsStillWhenPausedOrOver) {

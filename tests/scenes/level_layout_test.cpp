@@ -4,13 +4,16 @@
 
 #include "scenes/LevelLayout.h"
 #include "scenes/WorldLayout.h"
+#include "support/TempDir.h"
+
+#include <fstream>
 
 namespace vm {
 namespace {
 
 using nlohmann::json;
 
-const std::filesystem::path kAssets = VELMARSH_ASSETS_DIR;
+const std::filesystem::path kAssets = std::filesystem::path(VELMARSH_SOURCE_DIR) / "assets";
 
 json validLevel() {
   return json::parse(R"({
@@ -25,7 +28,9 @@ json validLevel() {
 }
 
 TEST(LevelLayout, EveryShippedLevelLoadsInLevelObjectOrder) {
-  const auto levels = loadAllLevels(kAssets / "levels");
+  const LevelSet set = loadLevelSet(kAssets / "levels");
+  EXPECT_TRUE(set.refused.empty()) << set.refused.begin()->second;
+  const auto& levels = set.levels;
   ASSERT_EQ(levels.size(), 30u);
   for (std::size_t i = 0; i < levels.size(); ++i) {
     EXPECT_EQ(levels[i].mode * 10 + levels[i].level - 11, static_cast<int>(i));
@@ -79,6 +84,30 @@ TEST(LevelLayout, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
        "level-2-4.json: level 2-4: traffic[0].wakeUp: a car that does not drive from the start needs a wake-up volume"},
       {[](json& j) { j["traffic"][0]["topSpeed"] = -1; },
        "level-2-4.json: level 2-4: traffic[0].topSpeed: must be greater than 0"},
+      // Numbers beyond what the game can hold, and sizes beyond sane limits.
+      {[](json& j) { j["version"] = 4294967297; },
+       "level-2-4.json: version: 4294967297 does not fit a 32-bit whole number"},
+      {[](json& j) { j["mode"] = -4294967294; }, "level-2-4.json: mode: -4294967294 does not fit a 32-bit whole number"},
+      {[](json& j) { j["checkpoints"][1]["position"] = {0, 1, 3e38}; },
+       "level-2-4.json: level 2-4: checkpoints[1].position: 3e+38 lies beyond ±10000"},
+      {[](json& j) { j["parking"]["size"] = {3, 0.05, 1e6}; },
+       "level-2-4.json: level 2-4: parking.size: 1000000.0 lies beyond ±10000"},
+      {[](json& j) { j["obstacles"][0]["heading"] = 1e39; },
+       "level-2-4.json: level 2-4: obstacles[0].heading: 1e+39 lies beyond ±3600"},
+      {[](json& j) { j["traffic"][0]["topSpeed"] = 1e30; },
+       "level-2-4.json: level 2-4: traffic[0].topSpeed: 1e+30 lies beyond ±1000"},
+      {[](json& j) { j["traffic"][0]["route"][1] = {10, 0, -20000}; },
+       "level-2-4.json: level 2-4: traffic[0].route[1]: -20000 lies beyond ±10000"},
+      {[](json& j) { j["obstacles"] = json::array(); for (int i = 0; i < 2001; ++i) j["obstacles"].push_back(j["checkpoints"][0]); },
+       "level-2-4.json: level 2-4: obstacles: 2001 entries, more than the 2000 a list may hold"},
+      {[](json& j) {
+         for (int i = 0; i < 3; ++i) {
+           j["traffic"].push_back(j["traffic"][0]);
+           j["traffic"][i]["route"] = json::array();
+           for (int w = 0; w < 2000; ++w) j["traffic"][i]["route"].push_back({1, 0, w % 100});
+         }
+       },
+       "level-2-4.json: level 2-4: places 8008 objects, more than the 5000 a level may hold"},
   };
   for (const Case& c : cases) {
     json doc = validLevel();
@@ -91,6 +120,12 @@ TEST(LevelLayout, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
     }
   }
   EXPECT_THROW(parseLevelLayout("{nope", "x.json"), LevelDataError);
+  try {
+    parseLevelLayout(R"({"format":"velmarsh-level","version":1,"mode":1,"level":1,"heading":1e400})", "x.json");
+    ADD_FAILURE() << "a number beyond the double range was accepted";
+  } catch (const LevelDataError& ex) {
+    EXPECT_EQ(std::string(ex.what()).rfind("x.json: a number is out of range: ", 0), 0u) << ex.what();
+  }
   EXPECT_THROW(loadLevelLayout(kAssets / "levels" / "level-9-9.json"), LevelDataError);
 }
 
@@ -106,6 +141,37 @@ TEST(WorldLayout, TheShippedWorldHasAFloorUnderEveryHeightAndChecksItsFields) {
   } catch (const LevelDataError& ex) {
     EXPECT_STREQ(ex.what(), "world.json: world: floors[1]: floors must be listed from the lowest up");
   }
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {R"("footprint":{"min":[-3e38,0],"max":[1,1]},"floors":[0],"ramps":[])",
+       "world.json: world: footprint.min: -3e+38 lies beyond ±10000"},
+      {R"("footprint":{"min":[0,0],"max":[1,1]},"floors":[0, 1e39],"ramps":[])",
+       "world.json: world: floors[1]: 1e+39 lies beyond ±10000"},
+      {R"("footprint":{"min":[0,0],"max":[1,1]},"floors":[0],"ramps":[{"from":[0,0,0],"to":[0,5,1e5],"width":6}])",
+       "world.json: world: ramps[0].to: 100000.0 lies beyond ±10000"},
+  };
+  for (const auto& [fields, message] : bad) {
+    try {
+      parseWorldLayout(R"({"format":"velmarsh-world","version":1,)" + fields + "}", "world.json");
+      ADD_FAILURE() << "accepted: " << message;
+    } catch (const LevelDataError& ex) {
+      EXPECT_EQ(ex.what(), message);
+    }
+  }
+}
+
+TEST(LevelLayout, OneRefusedFileDisablesOnlyItsOwnSlot) {
+  test::TempDir folder;
+  for (const auto& entry : std::filesystem::directory_iterator(kAssets / "levels"))
+    std::filesystem::copy_file(entry.path(), folder.path() / entry.path().filename());
+  std::ofstream(folder.path() / "level-2-3.json", std::ios::trunc) << R"({"format":"velmarsh-level","version":1e400})";
+  std::filesystem::remove(folder.path() / "level-3-10.json");
+
+  const LevelSet set = loadLevelSet(folder.path());
+  EXPECT_EQ(set.levels.size(), 28u);
+  ASSERT_EQ(set.refused.size(), 2u);
+  EXPECT_EQ(set.refused.at({2, 3}).rfind("level-2-3.json: a number is out of range", 0), 0u) << set.refused.at({2, 3});
+  EXPECT_EQ(set.refused.at({3, 10}).rfind("level-3-10.json: cannot be read", 0), 0u) << set.refused.at({3, 10});
+  for (const LevelLayout& level : set.levels) EXPECT_FALSE(level.mode == 2 && level.level == 3);
 }
 
 }  // namespace

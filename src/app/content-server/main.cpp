@@ -7,11 +7,13 @@
 #include <thread>
 
 #include "app/content-server/ContentServer.h"
+#include "platform/settings/Settings.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Serves the Velmarsh spreadsheet feeds, marketing sheet, posters and network-check page on 127.0.0.1."};
   vm::ContentServerOptions options;
-  options.root = VELMARSH_ONLINE_DIR;
+  // Found beside the program like the game's own data files (build folder or install prefix).
+  options.root = vm::defaultAssetsDir() / "online";
   app.add_option("--port", options.port, "Port on 127.0.0.1; 0 picks a free one")->check(CLI::Range(0, 65535))
       ->capture_default_str();
   app.add_option("--root", options.root, "Folder of the content served")->capture_default_str();

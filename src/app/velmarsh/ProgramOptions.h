@@ -7,6 +7,9 @@
 
 namespace vm {
 
+/// Longest headless run `--seconds` may ask for: one day of unscaled time.
+inline constexpr double kMaxRunSeconds = 86'400;
+
 /// What the command line asked for.
 struct ProgramOptions {
   bool headless = false;

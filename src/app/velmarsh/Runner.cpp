@@ -44,6 +44,7 @@ int runHeadless(const ProgramOptions& options) {
   config.frameTime = settings.engine.frameTime;
   config.fixedStep = settings.engine.fixedStep;
   config.seed = settings.engine.seed;
+  config.assetsDir = settings.assetsFolder();
   config.locale =
       Locale(settings.locale.decimalPoint.empty() ? '.' : settings.locale.decimalPoint[0], settings.locale.shortDate);
   std::vector<std::string> prefsWarnings;

@@ -2,27 +2,80 @@
 // without a window, for tests, bots and automation.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "app/velmarsh/ProgramOptions.h"
 #include "app/velmarsh/Runner.h"
+
+namespace {
+
+/// A finite number in lo..hi (above lo when `aboveLow`), named `what` in the refusal.
+CLI::Validator numberIn(const std::string& what, double lo, bool aboveLow, double hi) {
+  const std::string range = (aboveLow ? "more than " : "from ") + CLI::detail::to_string(lo) +
+                            (aboveLow ? " and at most " : " to ") + CLI::detail::to_string(hi);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        double value = 0;
+        std::size_t used = 0;
+        try {
+          value = std::stod(text, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        const bool inRange = aboveLow ? value > lo : value >= lo;
+        if (used != text.size() || !(inRange && value <= hi)) return "must be " + what + " " + range + ", not " + text;
+        return {};
+      },
+      what + " " + range);
+}
+
+/// A whole number from 0 to `hi`, named `what` in the refusal.
+CLI::Validator wholeUpTo(const std::string& what, std::uint64_t hi) {
+  const std::string range = "from 0 to " + std::to_string(hi);
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || value > hi)
+          return "must be " + what + " " + range + ", not " + text;
+        return {};
+      },
+      what + " " + range);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   vm::ProgramOptions options;
   CLI::App app{"Velmarsh, a car-parking game"};
   app.add_flag("--headless", options.headless, "Run without a window");
-  app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  app.add_option("--seconds", options.seconds, "Stop after S seconds of unscaled time")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", options.frames, "Stop after N frames")->check(wholeUpTo("a whole number of frames", UINT64_MAX));
+  app.add_option("--seconds", options.seconds, "Stop after S seconds of unscaled time")
+      ->check(numberIn("a number of seconds", 0, false, vm::kMaxRunSeconds));
   app.add_option("--scene", options.scene, "Scene to start in")->capture_default_str();
-  app.add_option("--prefs", options.prefsPath, "Saved-state file (overrides storage.prefs_path)");
+  // The last --prefs wins, so that a wrapper script's own store can be overridden.
+  app.add_option("--prefs", options.prefsPath, "Saved-state file (overrides storage.prefs_path)")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_option("--settings", options.settingsFile, "Settings file (TOML)")->check(CLI::ExistingFile);
   app.add_option("--set", options.overrides, "Override one setting: NAME=VALUE (repeatable)");
-  app.add_option("--seed", options.seed, "Random seed (overrides engine.seed)");
+  app.add_option("--seed", options.seed, "Random seed (overrides engine.seed)")
+      ->check(wholeUpTo("a whole number", INT64_MAX));
   app.add_option("--frame-time", options.frameTime, "Headless frame time in seconds (overrides engine.frame_time)")
-      ->check(CLI::PositiveNumber);
+      ->check(numberIn("a frame time in seconds", 0, true, 1));
   app.add_flag("--drive", options.drive, "Answer the automation protocol on standard input and output");
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::ParseError& error) {
+    // The library's own statuses (105, 109, ...) would break the documented 2.
+    app.exit(error);
+    return 2;
+  }
 
   if (!options.headless) {
     std::cerr << "velmarsh: the windowed game is not built yet; run it with --headless\n";

@@ -3,6 +3,12 @@
 #include "platform/automation/ObjectOps.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/prefs/ResilientPrefsStore.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
 
 namespace vm {
 
@@ -21,6 +27,29 @@ double requireNumber(const json& request, const char* name) {
   return requireMember(request, name, json::value_t::number_float).get<double>();
 }
 
+float requireFloat(const json& request, const char* name) {
+  const double v = requireNumber(request, name);
+  if (!(std::fabs(v) <= std::numeric_limits<float>::max()))
+    throw DriveError(std::string("'") + name + "' must lie within ±3.4e38 (a 32-bit float)");
+  return static_cast<float>(v);
+}
+
+std::int64_t requireWhole(const json& request, const char* name, std::int64_t lo, std::int64_t hi) {
+  const json& v = requireMember(request, name, json::value_t::number_float);
+  std::optional<std::int64_t> whole;
+  if (v.is_number_unsigned()) {
+    if (std::in_range<std::int64_t>(v.get<std::uint64_t>())) whole = v.get<std::int64_t>();
+  } else if (v.is_number_integer()) {
+    whole = v.get<std::int64_t>();
+  } else if (const double d = v.get<double>(); d == std::floor(d) && std::fabs(d) < 0x1p63) {
+    whole = static_cast<std::int64_t>(d);
+  }
+  if (!whole || *whole < lo || *whole > hi)
+    throw DriveError(std::string("'") + name + "' must be a whole number from " + std::to_string(lo) + " to " +
+                     std::to_string(hi));
+  return *whole;
+}
+
 std::string requireString(const json& request, const char* name) {
   return requireMember(request, name, json::value_t::string).get<std::string>();
 }
@@ -37,10 +66,26 @@ void DriveSession::addOp(const std::string& name, Op handler) { ops_[name] = std
 
 bool DriveSession::finished() const { return quit_ || engine_.quitRequested(); }
 
+namespace {
+
+/// Parses one request line, refusing nesting deeper than the limit before it is
+/// built (a deep value would otherwise exhaust the stack when copied or freed).
+json parseRequest(const std::string& line) {
+  return json::parse(line, [](int depth, json::parse_event_t event, const json&) {
+    const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+    if (opens && depth >= DriveSession::kMaxNesting)
+      throw DriveError("a request may nest arrays and objects at most " + std::to_string(DriveSession::kMaxNesting) +
+                       " deep");
+    return true;
+  });
+}
+
+}  // namespace
+
 std::string DriveSession::handleLine(const std::string& line) {
   json reply;
   try {
-    const json request = json::parse(line);
+    const json request = parseRequest(line);
     if (!request.is_object()) throw DriveError("a request is a JSON object");
     reply = dispatch(request);
     reply["ok"] = true;
@@ -80,14 +125,14 @@ PrefsKind kindOf(const json& request) {
 
 void DriveSession::addCoreOps() {
   addOp("step", [this](const json& r) {
-    const double frames = requireNumber(r, "frames");
-    if (frames < 0) throw DriveError("'frames' must not be negative");
+    const auto frames = requireWhole(r, "frames", 0, static_cast<std::int64_t>(kMaxStepFrames));
     engine_.run(static_cast<std::uint64_t>(frames));
     return clockReply(engine_);
   });
   addOp("wait", [this](const json& r) {
     const double seconds = requireNumber(r, "seconds");
-    if (seconds < 0) throw DriveError("'seconds' must not be negative");
+    if (!(seconds >= 0 && seconds <= kMaxWaitSeconds))
+      throw DriveError("'seconds' must lie from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)));
     engine_.runFor(seconds);
     return clockReply(engine_);
   });
@@ -147,21 +192,23 @@ void DriveSession::addCoreOps() {
     PrefsStore& prefs = engine_.prefs();
     switch (kindOf(r)) {
       case PrefsKind::Int: {
-        const json& v = requireMember(r, "value", json::value_t::number_float);
-        if (!v.is_number_integer()) throw DriveError("an int value must be a whole number");
-        const auto whole = v.get<std::int64_t>();
-        if (whole < INT32_MIN || whole > INT32_MAX) throw DriveError("an int value must fit 32 bits");
+        const auto whole = requireWhole(r, "value", std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max());
         prefs.setInt(key, static_cast<std::int32_t>(whole));
         break;
       }
       case PrefsKind::Float:
-        prefs.setFloat(key, static_cast<float>(requireNumber(r, "value")));
+        prefs.setFloat(key, requireFloat(r, "value"));
         break;
       case PrefsKind::String:
         prefs.setString(key, requireString(r, "value"));
         break;
     }
     return json::object();
+  });
+  addOp("prefs.status", [this](const json&) {
+    ResilientPrefsStore& prefs = engine_.guardedPrefs();
+    return json{{"status", prefs.status()}, {"unsaved", prefs.unsavedKeys()}};
   });
 }
 

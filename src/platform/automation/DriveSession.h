@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,10 +22,17 @@ class DriveError : public std::runtime_error {
 
 /// The automation protocol: one JSON request a line in, one JSON reply a line
 /// out, against one engine. Ops are looked up by the request's "op"; a bad
-/// line, an unknown op or a missing argument gets an error reply and the
-/// session goes on.
+/// line, an unknown op, a missing argument or a value beyond its limit gets an
+/// error reply naming the limit, and the session goes on.
 class DriveSession {
  public:
+  /// Deepest nesting of arrays and objects a request may have.
+  static constexpr int kMaxNesting = 64;
+  /// Most frames one `step` may run (about 4.6 hours of game at 60 frames a second).
+  static constexpr std::uint64_t kMaxStepFrames = 1'000'000;
+  /// Longest one `wait` may run, in seconds of unscaled time (one day).
+  static constexpr double kMaxWaitSeconds = 86'400;
+
   /// Returns the reply's fields besides "ok"; throws DriveError for a bad request.
   using Op = std::function<nlohmann::json(const nlohmann::json& request)>;
 
@@ -52,6 +60,10 @@ class DriveSession {
 /// Reads a required member of a request, with a clear error when it is missing or of the wrong kind.
 const nlohmann::json& requireMember(const nlohmann::json& request, const char* name, nlohmann::json::value_t kind);
 double requireNumber(const nlohmann::json& request, const char* name);
+/// A number that a 32-bit float holds (finite, within ±3.4e38).
+float requireFloat(const nlohmann::json& request, const char* name);
+/// A whole number in lo..hi; a whole-valued float such as 3.0 counts.
+std::int64_t requireWhole(const nlohmann::json& request, const char* name, std::int64_t lo, std::int64_t hi);
 std::string requireString(const nlohmann::json& request, const char* name);
 
 }  // namespace vm

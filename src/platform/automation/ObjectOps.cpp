@@ -6,19 +6,34 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Button.h"
 
+#include <cmath>
+#include <optional>
+
 namespace vm {
 
 using nlohmann::json;
 
 namespace {
 
+/// Farthest a placed object may be from the world's origin on each axis, metres
+/// (the same bound as the level files' coordinates).
+constexpr double kMaxCoordinate = 10'000;
+/// Largest Euler angle a placed object may be given, degrees (ten turns).
+constexpr double kMaxEulerDegrees = 3'600;
+
 json vec(Vec3 v) { return {v.x, v.y, v.z}; }
 
-Vec3 vecFrom(const json& request, const char* name) {
+Vec3 vecFrom(const json& request, const char* name, double limit) {
   const json& v = requireMember(request, name, json::value_t::array);
-  if (v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-    throw DriveError(std::string("'") + name + "' must be [x, y, z]");
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  const std::string shape = std::string("'") + name + "' must be [x, y, z], each within ±";
+  if (v.size() != 3) throw DriveError(shape + std::to_string(static_cast<int>(limit)));
+  float xyz[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!v[i].is_number() || !(std::fabs(v[i].get<double>()) <= limit))
+      throw DriveError(shape + std::to_string(static_cast<int>(limit)));
+    xyz[i] = static_cast<float>(v[i].get<double>());
+  }
+  return {xyz[0], xyz[1], xyz[2]};
 }
 
 /// The object named by "object" (or "name"), or the first active one tagged "tag".
@@ -105,7 +120,8 @@ void registerObjectOps(DriveSession& session) {
 
   session.addOp("call", [&engine](const json& r) {
     const std::string method = requireString(r, "method");
-    const json args = r.contains("args") ? requireMember(r, "args", json::value_t::array) : json::array();
+    static const json kNoArgs = json::array();
+    const json& args = r.contains("args") ? requireMember(r, "args", json::value_t::array) : kNoArgs;
     Component& c = targetComponent(engine, r);
     std::string error;
     if (!c.call(method, args, &error)) throw DriveError(error);
@@ -115,8 +131,11 @@ void registerObjectOps(DriveSession& session) {
   session.addOp("place", [&engine](const json& r) {
     SceneObject* o = targetObject(engine, r, "object");
     if (!o) throw DriveError("no such active object");
-    if (r.contains("position")) o->transform().setPosition(vecFrom(r, "position"));
-    if (r.contains("euler")) o->transform().setEulerAngles(vecFrom(r, "euler"));
+    // Both are read before either is applied: a refused pose moves nothing.
+    const auto position = r.contains("position") ? std::optional(vecFrom(r, "position", kMaxCoordinate)) : std::nullopt;
+    const auto euler = r.contains("euler") ? std::optional(vecFrom(r, "euler", kMaxEulerDegrees)) : std::nullopt;
+    if (position) o->transform().setPosition(*position);
+    if (euler) o->transform().setEulerAngles(*euler);
     if (RigidBody* body = o->getComponent<RigidBody>()) {
       body->setVelocity({});
       body->setAngularVelocity({});

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -66,6 +70,19 @@ nlohmann::json toJson(const std::array<T, N>& list) {
 template <class T>
 concept Writable = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string>;
 
+/// A whole number that fits `I`, or a DescribeError naming the range.
+template <class I>
+I wholeFromJson(const nlohmann::json& value, const std::string& what) {
+  if (!value.is_number_integer()) throw DescribeError(what + " takes a whole number");
+  const bool fits = value.is_number_unsigned() ? std::in_range<I>(value.get<std::uint64_t>())
+                                               : std::in_range<I>(value.get<std::int64_t>());
+  if (!fits) {
+    throw DescribeError(what + " takes a whole number from " + std::to_string(std::numeric_limits<I>::min()) +
+                        " to " + std::to_string(std::numeric_limits<I>::max()));
+  }
+  return value.get<I>();
+}
+
 template <Writable T>
 T fromJson(const nlohmann::json& value, const std::string& what) {
   if constexpr (std::is_same_v<T, bool>) {
@@ -75,14 +92,15 @@ T fromJson(const nlohmann::json& value, const std::string& what) {
     if (!value.is_string()) throw DescribeError(what + " takes a string");
     return value.get<std::string>();
   } else if constexpr (std::is_enum_v<T>) {
-    if (!value.is_number_integer()) throw DescribeError(what + " takes a whole number");
-    return static_cast<T>(value.get<std::underlying_type_t<T>>());
+    return static_cast<T>(wholeFromJson<std::underlying_type_t<T>>(value, what));
   } else if constexpr (std::is_integral_v<T>) {
-    if (!value.is_number_integer()) throw DescribeError(what + " takes a whole number");
-    return value.get<T>();
+    return wholeFromJson<T>(value, what);
   } else {
     if (!value.is_number()) throw DescribeError(what + " takes a number");
-    return value.get<T>();
+    const double number = value.get<double>();
+    if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<T>::max())))
+      throw DescribeError(what + " takes a number within ±" + (sizeof(T) == 4 ? "3.4e38" : "1.8e308"));
+    return static_cast<T>(number);
   }
 }
 

@@ -4,8 +4,10 @@
 #include <chrono>
 
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/ResilientPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
+#include "platform/settings/Settings.h"
 
 namespace vm {
 
@@ -14,7 +16,12 @@ Engine::Engine(EngineConfig config)
       routines_(time_, log_),
       services_(std::move(config_.services)),
       random_(config_.seed) {
+  if (config_.assetsDir.empty()) config_.assetsDir = defaultAssetsDir();
   if (!services_.prefs) services_.prefs = SqlitePrefsStore::openInMemory();
+  auto guarded = std::make_unique<ResilientPrefsStore>(std::move(services_.prefs),
+                                                       [this](const std::string& warning) { log_.warning(warning); });
+  prefs_ = guarded.get();
+  services_.prefs = std::move(guarded);
   if (!services_.links) services_.links = std::make_unique<RecordingLinkOpener>();
   if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
   if (!services_.analytics) services_.analytics = std::make_unique<JsonLinesAnalyticsService>();
@@ -34,6 +41,7 @@ Engine::~Engine() {
   lasting_.reset();
   physics_.reset();
   services_.web.reset();  // joins the web worker: no thread outlives the engine
+  prefs_->finish();
 }
 
 // --- the frame loop -----------------------------------------------------------
@@ -41,6 +49,7 @@ Engine::~Engine() {
 void Engine::tick(double unscaledSeconds) {
   input_.beginFrame();  // 1. input snapshot and work from other threads
   mainThread_.drain();
+  prefs_->retryIfDue();
   time_.beginFrame(unscaledSeconds);
   applyPendingLoad();  // 2. scene loads, Awake, Start
   startPending();
@@ -169,6 +178,7 @@ void Engine::applyPendingLoad() {
   const std::string name = pendingLoad_->scene;
   pendingLoad_.reset();
   unloadScenes();
+  prefs_->checkpoint();  // a load is a pause the player expects
   buildScene(name);
 }
 

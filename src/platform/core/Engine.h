@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ namespace vm {
 
 class PhysicsWorld;
 class PrefsStore;
+class ResilientPrefsStore;
 
 /// How an engine runs; the program's settings fill it.
 struct EngineConfig {
@@ -32,6 +34,8 @@ struct EngineConfig {
   double fixedStep = 0.02;
   std::uint64_t seed = 1;
   Locale locale;
+  /// Folder of the game's data files; empty to find it beside the program.
+  std::filesystem::path assetsDir;
   /// Services to use; the missing ones get their embedded defaults
   /// (an in-memory store, a recording link opener, the system clock, a web client).
   Services services;
@@ -57,6 +61,8 @@ class Engine {
   /// Runs whole fixed frames until `seconds` of unscaled time have passed.
   void runFor(double seconds);
   double frameTime() const { return config_.frameTime; }
+  /// Folder of the game's data files (levels, world).
+  const std::filesystem::path& assetsDir() const { return config_.assetsDir; }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -122,6 +128,8 @@ class Engine {
 
   Services& services() { return services_; }
   PrefsStore& prefs() { return *services_.prefs; }
+  /// The same store, with its outage state (`status`, the keys not yet saved).
+  ResilientPrefsStore& guardedPrefs() { return *prefs_; }
 
   /// Class-wide state of a game class, created on first use and kept for this run.
   template <class S>
@@ -194,6 +202,7 @@ class Engine {
   RoutineScheduler routines_;
   MainThreadQueue mainThread_;
   Services services_;
+  ResilientPrefsStore* prefs_ = nullptr;  // owned by services_
   std::unique_ptr<PhysicsWorld> physics_;
   std::mt19937_64 random_;
 

@@ -2,7 +2,11 @@
 
 #include "platform/prefs/PrefsStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -89,6 +93,15 @@ bool lacksSqliteHeader(const fs::path& file) {
   const std::streamsize got = in.gcount();
   return got > 0 &&
          (got < static_cast<std::streamsize>(sizeof start) || std::memcmp(start, kHeader, sizeof start) != 0);
+}
+
+std::string openFailureReason(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return std::generic_category().message(errno);
+  }
+  ::close(fd);
+  return "unknown reason";
 }
 
 fs::path moveDamagedFile(const fs::path& file) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace vm::prefs_file {
 
@@ -12,6 +13,11 @@ void ensureParentFolder(const std::filesystem::path& file);
 /// file is never handed to SQLite, which could otherwise delete a journal beside
 /// it while failing to read it.
 bool lacksSqliteHeader(const std::filesystem::path& file);
+
+/// Why `file` cannot be opened for reading and writing, in the OS's words, found
+/// by opening it (creating it when missing) the way SQLite does; "unknown reason"
+/// when that works.
+std::string openFailureReason(const std::filesystem::path& file);
 
 /// Moves a damaged store file aside as `<name>.damaged-<YYYYmmdd-HHMMSS>` (local
 /// time, with "-2", "-3", ... appended when that name is taken), together with

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -42,6 +43,13 @@ class PrefsStore {
   virtual void setFloat(const std::string& key, float value) = 0;
   /// Stores a string under `key`, replacing whatever the key held.
   virtual void setString(const std::string& key, const std::string& value) = 0;
+
+  /// A moment when a pause of a few milliseconds is harmless (a scene load, exit):
+  /// a store that keeps a journal folds it into its main file here.
+  virtual void checkpoint() {}
+  /// How long a write may wait for another program holding the store before it
+  /// fails; stores that never wait ignore it.
+  virtual void setLockWait(std::chrono::milliseconds) {}
 };
 
 }  // namespace vm

@@ -22,6 +22,12 @@ namespace {
 /// the game) before it fails.
 constexpr int kBusyTimeoutMs = 5000;
 
+/// Pages the write-ahead journal may hold before a write checkpoints it itself
+/// (about 16 MiB at SQLite's 4 KiB pages; thousands of writes between safe points).
+constexpr int kJournalPageLimit = 4096;
+/// Size a journal is cut back to after a checkpoint.
+constexpr int64_t kJournalByteLimit = 4 * 1024 * 1024;
+
 /// The one table of the format. A float that is NaN is stored as NULL (SQLite
 /// has no NaN) and read back as NaN.
 constexpr const char* kCreateTable =
@@ -117,12 +123,13 @@ void execOrThrow(sqlite3* db, const fs::path& file, const char* sql) {
   }
 }
 
-/// What a look at an opened file found.
-enum class FileState { Fresh, Valid, Damaged };
+/// What a look at an opened file found. A foreign or newer file is left alone: it
+/// is someone's data, not damage.
+enum class FileState { Fresh, Valid, Damaged, Foreign, Newer };
 
-/// Decides whether an opened file is a fresh database, a valid store of this
-/// format, or damaged; fills `damage` with the reason in the last case.
-FileState inspect(sqlite3* db, const fs::path& file, std::string& damage) {
+/// Decides what an opened file is; fills `finding` with what was found when it is
+/// not a fresh database or a valid store of this format.
+FileState inspect(sqlite3* db, const fs::path& file, std::string& finding) {
   int64_t applicationId = 0;
   int64_t version = 0;
   int64_t objects = 0;
@@ -134,7 +141,7 @@ FileState inspect(sqlite3* db, const fs::path& file, std::string& damage) {
         std::pair{"SELECT count(*) FROM sqlite_schema", &objects}}) {
     CheckStep step = runCheck(db, file, sql, readInt(*into));
     if (step.damaged) {
-      damage = step.damage;
+      finding = step.damage;
       return FileState::Damaged;
     }
   }
@@ -142,19 +149,19 @@ FileState inspect(sqlite3* db, const fs::path& file, std::string& damage) {
     return FileState::Fresh;
   }
   if (applicationId != SqlitePrefsStore::kApplicationId) {
-    char text[96];
-    std::snprintf(text, sizeof text, "application id 0x%08" PRIX32 " is not a Velmarsh prefs store",
-                  static_cast<uint32_t>(applicationId));
-    damage = text;
-    return FileState::Damaged;
+    char text[128];
+    std::snprintf(text, sizeof text, "another program's database (application id 0x%08" PRIX32
+                  ", not a Velmarsh prefs store)", static_cast<uint32_t>(applicationId));
+    finding = text;
+    return FileState::Foreign;
   }
   if (version > SqlitePrefsStore::kFormatVersion) {
-    damage = "format version " + std::to_string(version) + " is newer than this build reads (" +
-             std::to_string(SqlitePrefsStore::kFormatVersion) + ")";
-    return FileState::Damaged;
+    finding = "a store of format version " + std::to_string(version) + " from a newer Velmarsh (this build reads " +
+              std::to_string(SqlitePrefsStore::kFormatVersion) + ")";
+    return FileState::Newer;
   }
   if (version < 1) {
-    damage = "unknown format version " + std::to_string(version);
+    finding = "unknown format version " + std::to_string(version);
     return FileState::Damaged;
   }
   std::optional<std::string> firstProblem;
@@ -166,11 +173,11 @@ FileState inspect(sqlite3* db, const fs::path& file, std::string& damage) {
     }
   });
   if (step.damaged) {
-    damage = step.damage;
+    finding = step.damage;
     return FileState::Damaged;
   }
   if (firstProblem) {
-    damage = "integrity check failed: " + *firstProblem;
+    finding = "integrity check failed: " + *firstProblem;
     return FileState::Damaged;
   }
   return FileState::Valid;
@@ -192,6 +199,11 @@ void configureJournal(sqlite3* db, const fs::path& file, const PrefsWarningSink&
               "'); every write still commits on its own");
   }
   execOrThrow(db, file, "PRAGMA synchronous=NORMAL");
+  // SQLite's own checkpoint every 1000 pages syncs the disk inside a write; the
+  // store checkpoints at safe points instead and lets SQLite step in only when
+  // the journal grows past the limit. A checkpointed journal is cut back.
+  sqlite3_wal_autocheckpoint(db, kJournalPageLimit);
+  execOrThrow(db, file, ("PRAGMA journal_size_limit=" + std::to_string(kJournalByteLimit)).c_str());
 }
 
 /// Writes the table and the header of a fresh store in one transaction.
@@ -264,7 +276,14 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::tryOpen(const fs::path& file
   Connection connection;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (inMemory ? SQLITE_OPEN_MEMORY : 0);
   if (sqlite3_open_v2(file.c_str(), &connection.db, flags, nullptr) != SQLITE_OK) {
-    throw PrefsError("prefs: cannot open " + file.string() + ": " + describeFailure(connection.db));
+    // SQLite's own errno is that of its last probe (often "No such file"); opening
+    // the file the same way ourselves names the real cause, such as a folder without write permission.
+    throw PrefsError("prefs: cannot open " + file.string() + ": " + prefs_file::openFailureReason(file));
+  }
+  if (!inMemory && sqlite3_db_readonly(connection.db, "main") == 1) {
+    // SQLite quietly falls back to reading a file it may not write.
+    throw PrefsError("prefs: cannot write " + file.string() + ": " +
+                     std::generic_category().message(static_cast<int>(std::errc::permission_denied)));
   }
   sqlite3_extended_result_codes(connection.db, 1);
   sqlite3_busy_timeout(connection.db, kBusyTimeoutMs);
@@ -272,6 +291,10 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::tryOpen(const fs::path& file
   const FileState state = inspect(connection.db, file, damage);
   if (state == FileState::Damaged) {
     return nullptr;
+  }
+  if (state == FileState::Foreign || state == FileState::Newer) {
+    throw PrefsError("prefs: " + file.string() + " is " + damage +
+                     "; left it in place (move it away or choose another file with --prefs)");
   }
   if (!inMemory) {
     configureJournal(connection.db, file, onWarning);
@@ -289,6 +312,16 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::tryOpen(const fs::path& file
     }
   }
   return store;
+}
+
+void SqlitePrefsStore::checkpoint() {
+  // PASSIVE never waits for another connection; what it cannot fold in now is
+  // folded at the next safe point. The journal keeps every commit meanwhile.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+void SqlitePrefsStore::setLockWait(std::chrono::milliseconds wait) {
+  sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
 }
 
 bool SqlitePrefsStore::selectRow(const std::string& key, Kind kind) {

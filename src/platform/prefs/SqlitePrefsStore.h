@@ -23,12 +23,16 @@ using PrefsWarningSink = std::function<void(const std::string&)>;
 /// killed. A power cut may lose the last few commits; that is the price of not
 /// syncing the disk on every write (about 20 µs instead of milliseconds per write).
 ///
+/// SQLite's automatic checkpoint (which syncs the disk) runs only once the journal
+/// passes a size limit; `checkpoint()` folds it in at the game's safe points.
+///
 /// The file carries a magic number (`PRAGMA application_id`) and a format version
-/// (`PRAGMA user_version`). A file that is not a database, fails its integrity
-/// check, carries another magic number or a newer version is moved aside as
-/// `<name>.damaged-<YYYYmmdd-HHMMSS>` (with its `-wal`, `-shm` and `-journal`
-/// companions), reported through the warning sink, and a fresh store starts in
-/// its place: nothing is deleted.
+/// (`PRAGMA user_version`). Another program's database or a store of a newer
+/// version is left in place and refused with a `PrefsError` naming the file and
+/// what it holds. A file that is not a database or fails its integrity check is
+/// moved aside as `<name>.damaged-<YYYYmmdd-HHMMSS>` (with its `-wal`, `-shm` and
+/// `-journal` companions), reported through the warning sink, and a fresh store
+/// starts in its place: nothing is deleted.
 class SqlitePrefsStore final : public PrefsStore {
  public:
   /// Magic number in the file header: "VMPS" (Velmarsh prefs store).
@@ -38,7 +42,8 @@ class SqlitePrefsStore final : public PrefsStore {
 
   /// Opens (or creates) the store at `file`, creating its parent folders.
   /// Throws `PrefsError` naming the path and the OS reason when the folder or
-  /// the file cannot be created, opened or written.
+  /// the file cannot be created, opened or written, and naming what it found
+  /// when the file is another program's or a newer version's.
   static std::unique_ptr<SqlitePrefsStore> open(const std::filesystem::path& file, PrefsWarningSink onWarning = {});
 
   /// A store in a private in-memory SQLite database, gone when the store is.
@@ -54,6 +59,8 @@ class SqlitePrefsStore final : public PrefsStore {
   void setInt(const std::string& key, int32_t value) override;
   void setFloat(const std::string& key, float value) override;
   void setString(const std::string& key, const std::string& value) override;
+  void checkpoint() override;
+  void setLockWait(std::chrono::milliseconds wait) override;
 
   /// The file this store lives in (":memory:" for the in-memory form).
   const std::filesystem::path& path() const { return path_; }

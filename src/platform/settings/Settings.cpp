@@ -164,6 +164,21 @@ fs::path defaultDataDir() {
   return home.empty() ? fs::path("velmarsh-data") : home / ".local" / "share" / "velmarsh";
 }
 
+fs::path defaultAssetsDir() {
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path folder = ec ? fs::current_path(ec) : program.parent_path();
+  const fs::path installed = (folder / ".." / "share" / "velmarsh" / "assets").lexically_normal();
+  for (const fs::path& candidate : {folder / "assets", (folder / ".." / "assets").lexically_normal(), installed}) {
+    if (fs::is_directory(candidate, ec)) {
+      return candidate;
+    }
+  }
+  return installed;
+}
+
+fs::path Settings::assetsFolder() const { return storage.assetsDir.empty() ? defaultAssetsDir() : storage.assetsDir; }
+
 fs::path Settings::prefsFile() const {
   return storage.prefsPath.empty() ? storage.dataDir / "prefs.sqlite3" : storage.prefsPath;
 }

@@ -34,6 +34,12 @@ class SettingsError : public std::runtime_error {
 /// Read from the environment each time it is called.
 std::filesystem::path defaultDataDir();
 
+/// The game's data files (levels, world) found beside the program: the first of
+/// `<program folder>/assets`, `<program folder>/../assets` (a build folder and its
+/// test programs) and `<program folder>/../share/velmarsh/assets` (an installed
+/// game) that exists; the installed location when none does.
+std::filesystem::path defaultAssetsDir();
+
 /// Frame clock and randomness of a run (TOML table `[engine]`).
 struct EngineSettings {
   /// Fixed frame time of headless runs, in seconds.
@@ -50,6 +56,8 @@ struct StorageSettings {
   std::filesystem::path dataDir = defaultDataDir();
   /// The prefs store's file; empty means `<dataDir>/prefs.sqlite3`.
   std::filesystem::path prefsPath;
+  /// Folder of the game's data files; empty means `defaultAssetsDir()`.
+  std::filesystem::path assetsDir;
 };
 
 /// The debug log (TOML table `[log]`).
@@ -123,6 +131,8 @@ struct Settings {
   std::filesystem::path prefsFile() const;
   /// The analytics events file, with the default filled in.
   std::filesystem::path eventsFile() const;
+  /// The data files' folder, with the default filled in.
+  std::filesystem::path assetsFolder() const;
 };
 
 /// Reads a TOML settings file over `settings`. Throws `SettingsError` for a file

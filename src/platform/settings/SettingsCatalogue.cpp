@@ -208,6 +208,9 @@ std::vector<SettingDescriptor> buildCatalogue() {
                      "`$XDG_DATA_HOME/velmarsh`, else `~/.local/share/velmarsh`"));
   all.push_back(text("storage.prefs_path", FieldRef<St, std::filesystem::path>{&Settings::storage, &St::prefsPath},
                      anyText, "The prefs store's SQLite file; empty for the default.", "`<data_dir>/prefs.sqlite3`"));
+  all.push_back(text("storage.assets_dir", FieldRef<St, std::filesystem::path>{&Settings::storage, &St::assetsDir},
+                     anyText, "Folder of the game's data files (levels, world); empty to find it beside the program.",
+                     "`<bin>/assets`, `<bin>/../assets` or `<bin>/../share/velmarsh/assets`, the first that exists"));
   all.push_back(text("log.file", FieldRef<LogSettings, std::filesystem::path>{&Settings::log, &LogSettings::file},
                      anyText, "A file that receives a copy of the debug log; empty for none."));
   all.push_back(text("locale.decimal_point",

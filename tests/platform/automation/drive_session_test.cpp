@@ -164,7 +164,7 @@ TEST_F(DriveSessionTest, BadRequestsGetAnErrorAndTheSessionGoesOn) {
       {R"({"op":"call","component":"Gauge","method":"Fly"})", "Gauge has no operation Fly"},
       {R"({"op":"call","component":"Gauge","method":"Add"})", "Add's argument is missing"},
       {R"({"op":"prefs.get","key":"Level","kind":"double"})", "'kind' must be int, float or string"},
-      {R"({"op":"prefs.set","key":"Level","kind":"int","value":1.5})", "an int value must be a whole number"},
+      {R"({"op":"prefs.set","key":"Level","kind":"int","value":1.5})", "'value' must be a whole number from -2147483648 to 2147483647"},
       {R"({"op":"key","key":"home"})", "unknown key 'home'"},
       {R"({"op":"click","object":"A"})", "'A' has no active button"},
   };
@@ -175,6 +175,67 @@ TEST_F(DriveSessionTest, BadRequestsGetAnErrorAndTheSessionGoesOn) {
   }
   EXPECT_EQ(send({{"op", "step"}, {"frames", 1}})["ok"], true);
   EXPECT_FALSE(session.finished());
+}
+
+TEST_F(DriveSessionTest, ValuesBeyondTheirLimitsAreRefusedNamingTheLimitAndChangeNothing) {
+  send({{"op", "load"}, {"scene", "Gauges"}});
+  send({{"op", "step"}, {"frames", 1}});
+  const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+  struct Case {
+    std::string line;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {R"({"op":"step","frames":18446744073709551615})", "'frames' must be a whole number from 0 to 1000000"},
+      {R"({"op":"step","frames":1e300})", "'frames' must be a whole number from 0 to 1000000"},
+      {R"({"op":"step","frames":2.5})", "'frames' must be a whole number from 0 to 1000000"},
+      {R"({"op":"step","frames":-1})", "'frames' must be a whole number from 0 to 1000000"},
+      {R"({"op":"wait","seconds":1e308})", "'seconds' must lie from 0 to 86400"},
+      {R"({"op":"wait","seconds":-0.5})", "'seconds' must lie from 0 to 86400"},
+      {R"({"op":"wait","seconds":1e400})", "number overflow"},
+      {R"({"op":"set","component":"Gauge","field":"level","value":4294967296})",
+       "level takes a whole number from -2147483648 to 2147483647"},
+      {R"({"op":"set","component":"Gauge","field":"level","value":18446744073709551615})",
+       "level takes a whole number from -2147483648 to 2147483647"},
+      {R"({"op":"set","component":"Gauge","field":"level","value":-2147483649})",
+       "level takes a whole number from -2147483648 to 2147483647"},
+      {R"({"op":"set","component":"Gauge","field":"speed","value":1e308})", "speed takes a number within ±3.4e38"},
+      {R"({"op":"set","component":"Gauge","field":"presses","value":4294967297})",
+       "presses takes a whole number from -2147483648 to 2147483647"},
+      {R"({"op":"call","component":"Gauge","method":"Add","args":[2147483648]})",
+       "Add's argument takes a whole number from -2147483648 to 2147483647"},
+      {R"({"op":"call","component":"Gauge","method":"Add","args":)" + deep + "}",
+       "a request may nest arrays and objects at most 64 deep"},
+      {R"({"op":"place","object":"A","position":[1e308,0,0]})", "'position' must be [x, y, z], each within ±10000"},
+      {R"({"op":"place","object":"A","position":[0,0,0],"euler":[0,1e308,0]})",
+       "'euler' must be [x, y, z], each within ±3600"},
+      {R"({"op":"prefs.set","key":"Level","kind":"int","value":4294967296})",
+       "'value' must be a whole number from -2147483648 to 2147483647"},
+      {R"({"op":"prefs.set","key":"Level","kind":"int","value":18446744073709551615})",
+       "'value' must be a whole number from -2147483648 to 2147483647"},
+      {R"({"op":"prefs.set","key":"Speed","kind":"float","value":1e300})",
+       "'value' must lie within ±3.4e38 (a 32-bit float)"},
+  };
+  for (const Case& c : cases) {
+    json r = sendRaw(c.line);
+    EXPECT_EQ(r["ok"], false) << c.line.substr(0, 120);
+    EXPECT_NE(r["error"].get<std::string>().find(c.error), std::string::npos)
+        << c.line.substr(0, 120) << " → " << r["error"];
+  }
+  json gauge = send({{"op", "object"}, {"name", "A"}});
+  EXPECT_EQ(gauge["position"], json::array({1.0, 2.0, 3.0})) << "a refused place moves nothing";
+  EXPECT_EQ(send({{"op", "field"}, {"component", "Gauge"}, {"field", "level"}})["value"], 3);
+  EXPECT_EQ(send({{"op", "field"}, {"component", "Gauge"}, {"field", "speed"}})["value"], 1.5);
+  EXPECT_EQ(send({{"op", "prefs.get"}, {"key", "Level"}, {"kind", "int"}})["value"], 0);
+  EXPECT_EQ(send({{"op", "step"}, {"frames", 1}})["frame"], 2) << "no refused step or wait ran a frame";
+
+  // The limits themselves are accepted.
+  EXPECT_EQ(send({{"op", "step"}, {"frames", 2.0}})["frame"], 4);
+  EXPECT_EQ(send({{"op", "set"}, {"component", "Gauge"}, {"field", "level"}, {"value", -2147483648LL}})["ok"], true);
+  EXPECT_EQ(send({{"op", "prefs.set"}, {"key", "Level"}, {"kind", "int"}, {"value", 2147483647}})["ok"], true);
+  EXPECT_EQ(send({{"op", "prefs.get"}, {"key", "Level"}, {"kind", "int"}})["value"], 2147483647);
+  EXPECT_EQ(send({{"op", "place"}, {"object", "A"}, {"position", {10000, -10000, 0}}})["position"],
+            json::array({10000.0, -10000.0, 0.0}));
 }
 
 }  // namespace

@@ -96,25 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  "not a database"},
                       DamageCase{"ShortText", [](const fs::path& f) { writeBytes(f, "hello"); }, "not a database"},
-                      DamageCase{"ForeignApplicationId",
-                                 [](const fs::path& f) {
-                                   prefs_test::rawExec(f,
-                                                       "PRAGMA application_id=42; CREATE TABLE notes(text);"
-                                                       "INSERT INTO notes VALUES('keep me');");
-                                 },
-                                 "application id 0x0000002A is not a Velmarsh prefs store"},
-                      DamageCase{"OtherDatabaseWithoutId",
-                                 [](const fs::path& f) {
-                                   prefs_test::rawExec(
-                                       f, "CREATE TABLE prefs(key, value); INSERT INTO prefs VALUES('Level', 3);");
-                                 },
-                                 "application id 0x00000000 is not a Velmarsh prefs store"},
-                      DamageCase{"NewerFormat",
-                                 [](const fs::path& f) {
-                                   makeStore(f, 3);
-                                   prefs_test::rawExec(f, "PRAGMA user_version=2");
-                                 },
-                                 "format version 2 is newer than this build reads (1)"},
                       DamageCase{"CorruptPage",
                                  [](const fs::path& f) {
                                    makeStore(f, 200);
@@ -126,6 +107,48 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  "malformed"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqlitePrefsStore, AForeignOrNewerStoreIsRefusedNamingTheFileAndWhatItHoldsAndLeftInPlace) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    const char* found;
+  };
+  const std::vector<Case> cases{
+      {"another program's file",
+       [](const fs::path& f) {
+         prefs_test::rawExec(f, "PRAGMA application_id=42; CREATE TABLE notes(text); INSERT INTO notes VALUES('keep');");
+       },
+       "another program's database (application id 0x0000002A, not a Velmarsh prefs store)"},
+      {"a database without an id",
+       [](const fs::path& f) {
+         prefs_test::rawExec(f, "CREATE TABLE prefs(key, value); INSERT INTO prefs VALUES('Level', 3);");
+       },
+       "another program's database (application id 0x00000000, not a Velmarsh prefs store)"},
+      {"a newer format",
+       [](const fs::path& f) {
+         makeStore(f, 3);
+         prefs_test::rawExec(f, "PRAGMA user_version=2");
+       },
+       "a store of format version 2 from a newer Velmarsh (this build reads 1)"},
+  };
+  for (const Case& c : cases) {
+    TempDir folder;
+    const fs::path file = folder.path() / "prefs.sqlite3";
+    c.make(file);
+    const std::string before = readBytes(file);
+    try {
+      SqlitePrefsStore::open(file);
+      ADD_FAILURE() << c.name << ": opened";
+    } catch (const PrefsError& error) {
+      const std::string message = error.what();
+      EXPECT_NE(message.find("prefs: " + file.string() + " is " + c.found + "; left it in place"), std::string::npos)
+          << c.name << ": " << message;
+    }
+    EXPECT_TRUE(readBytes(file) == before) << c.name << ": the file must be untouched";
+    EXPECT_TRUE(filesStartingWith(folder.path(), "prefs.sqlite3.damaged-").empty()) << c.name << ": nothing moved";
+  }
+}
 
 TEST(SqlitePrefsStore, ASecondDamagedFileDoesNotOverwriteTheFirst) {
   TempDir folder;

@@ -1,6 +1,7 @@
 #include "PrefsTestFiles.h"
 #include "support/TempDir.h"
 
+#include "platform/prefs/ResilientPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,20 @@ std::vector<Entry> edgeEntries() {
   };
 }
 
+/// A store that refuses every write, as a full disk would; reads find nothing.
+class RefusingStore final : public PrefsStore {
+ public:
+  int32_t getInt(const std::string&) override { return 0; }
+  float getFloat(const std::string&) override { return 0; }
+  std::string getString(const std::string&) override { return {}; }
+  void setInt(const std::string& key, int32_t) override { refuse(key); }
+  void setFloat(const std::string& key, float) override { refuse(key); }
+  void setString(const std::string& key, const std::string&) override { refuse(key); }
+
+ private:
+  [[noreturn]] static void refuse(const std::string& key) { throw PrefsError("prefs: cannot store '" + key + "'"); }
+};
+
 using StoreFactory = std::function<std::unique_ptr<PrefsStore>(const fs::path& folder)>;
 
 struct StoreKind {
@@ -161,6 +176,17 @@ INSTANTIATE_TEST_SUITE_P(Stores, PrefsStoreContract,
                                            StoreKind{"File",
                                                      [](const fs::path& folder) -> std::unique_ptr<PrefsStore> {
                                                        return SqlitePrefsStore::open(folder / "prefs.sqlite3");
+                                                     }},
+                                           StoreKind{"GuardedFile",
+                                                     [](const fs::path& folder) -> std::unique_ptr<PrefsStore> {
+                                                       return std::make_unique<ResilientPrefsStore>(
+                                                           SqlitePrefsStore::open(folder / "prefs.sqlite3"), nullptr);
+                                                     }},
+                                           // Every value is kept in memory: the kept values obey the contract too.
+                                           StoreKind{"GuardedDuringAnOutage",
+                                                     [](const fs::path&) -> std::unique_ptr<PrefsStore> {
+                                                       return std::make_unique<ResilientPrefsStore>(
+                                                           std::make_unique<RefusingStore>(), nullptr);
                                                      }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
