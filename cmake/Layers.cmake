@@ -20,6 +20,7 @@ target_link_libraries(velmarsh_platform PRIVATE
   tomlplusplus::tomlplusplus PkgConfig::STB)
 target_compile_definitions(velmarsh_platform PRIVATE
   VELMARSH_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
+target_compile_definitions(velmarsh_platform PUBLIC VELMARSH_VERSION="${PROJECT_VERSION}")
 
 velmarsh_layer(velmarsh_game
   DIRS state play rewind vehicles menu analytics online

@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
+#include "platform/services/RewardedVideoSimulator.h"
 
 namespace vm {
 
@@ -18,6 +19,7 @@ Engine::Engine(EngineConfig config)
   if (!services_.links) services_.links = std::make_unique<RecordingLinkOpener>();
   if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
   if (!services_.analytics) services_.analytics = std::make_unique<JsonLinesAnalyticsService>();
+  if (!services_.ads) services_.ads = std::make_unique<RewardedVideoSimulator>();
   services_.analytics->setWarningSink([this](const std::string& warning) { log_.warning(warning); });
   physics_ = std::make_unique<PhysicsWorld>(*this, config_.fixedStep);
   lasting_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
@@ -39,6 +41,7 @@ void Engine::tick(double unscaledSeconds) {
   input_.beginFrame();  // 1. input snapshot and work from other threads
   mainThread_.drain();
   time_.beginFrame(unscaledSeconds);
+  services_.ads->deliver(unscaledSeconds);  // the advertising service's handlers, on this thread
   applyPendingLoad();  // 2. scene loads, Awake, Start
   startPending();
   physics_->advance(time_.deltaTime());  // 3. fixed physics steps and their events

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/services/AdsService.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/Clock.h"
 #include "platform/services/LinkOpener.h"
@@ -18,6 +19,7 @@ struct Services {
   std::unique_ptr<LinkOpener> links;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<AnalyticsService> analytics;
+  std::unique_ptr<AdsService> ads;
   NetworkStatus network;
 
   Services();

@@ -95,6 +95,18 @@ struct OnlineSettings {
   std::string networkCheckUrl = "http://127.0.0.1:8765/generate_204";
 };
 
+/// The embedded rewarded-video simulator and the advertising key (TOML table `[ads]`).
+struct AdsSettings {
+  /// Whether a rewarded video is available.
+  bool available = true;
+  /// How a video ends: "reward", "close" or "fail".
+  std::string outcome = "reward";
+  /// Length of one video, in unscaled seconds.
+  double videoSeconds = 3.0;
+  /// Application key of the advertising service: 8 lower-case hexadecimal characters.
+  std::string appKey = "1c5e9a7d";
+};
+
 /// Every setting of the program, with its documented default. Fields may be set
 /// directly; `applyOverride` and the settings file go through the same checks.
 struct Settings {
@@ -105,6 +117,7 @@ struct Settings {
   WebSettings web;
   AnalyticsSettings analytics;
   OnlineSettings online;
+  AdsSettings ads;
 
   /// The prefs store's file, with the default filled in.
   std::filesystem::path prefsFile() const;
