@@ -11,6 +11,8 @@ namespace vm {
 
 void configureServices(Services& services, const Settings& settings) {
   services.analytics = std::make_unique<JsonLinesAnalyticsService>(JsonLinesAnalyticsConfig::fromSettings(settings));
+  services.web = std::make_unique<WebClient>(WebClientConfig::fromSettings(settings));
+  services.online = settings.online;
 }
 
 void connectServiceWarnings(Engine& engine) {

@@ -21,6 +21,8 @@ Engine::Engine(EngineConfig config)
   if (!services_.analytics) services_.analytics = std::make_unique<JsonLinesAnalyticsService>();
   if (!services_.ads) services_.ads = std::make_unique<RewardedVideoSimulator>();
   services_.analytics->setWarningSink([this](const std::string& warning) { log_.warning(warning); });
+  if (!services_.web) services_.web = std::make_unique<WebClient>();
+  services_.web->setMainThread([this](std::function<void()> work) { mainThread_.post(std::move(work)); });
   physics_ = std::make_unique<PhysicsWorld>(*this, config_.fixedStep);
   lasting_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
 }
@@ -33,6 +35,7 @@ Engine::~Engine() {
   flushDestroyed();
   lasting_.reset();
   physics_.reset();
+  services_.web.reset();  // joins the web worker: no thread outlives the engine
 }
 
 // --- the frame loop -----------------------------------------------------------

@@ -33,7 +33,7 @@ struct EngineConfig {
   std::uint64_t seed = 1;
   Locale locale;
   /// Services to use; the missing ones get their embedded defaults
-  /// (an in-memory store, a recording link opener, the system clock).
+  /// (an in-memory store, a recording link opener, the system clock, a web client).
   Services services;
 };
 

@@ -7,6 +7,8 @@
 #include "platform/services/Clock.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/services/Network.h"
+#include "platform/settings/Settings.h"
+#include "platform/web/WebClient.h"
 
 namespace vm {
 
@@ -19,8 +21,14 @@ struct Services {
   std::unique_ptr<LinkOpener> links;
   std::unique_ptr<Clock> clock;
   std::unique_ptr<AnalyticsService> analytics;
+  /// Web requests; the default client uses the default limits and trust.
+  std::unique_ptr<WebClient> web;
   std::unique_ptr<AdsService> ads;
   NetworkStatus network;
+  /// Addresses and identifiers of the online content (build settings).
+  OnlineSettings online;
+  /// The advertising service's build settings (the application key) and its simulator's behaviour.
+  AdsSettings adsSettings;
 
   Services();
   ~Services();

@@ -87,6 +87,11 @@ std::optional<SettingValue> valueOf(const toml::node& node, SettingKind kind) {
         return SettingValue{*v};
       }
       break;
+    case SettingKind::Boolean:
+      if (auto v = node.value_exact<bool>()) {
+        return SettingValue{*v};
+      }
+      break;
   }
   return std::nullopt;
 }
@@ -133,6 +138,11 @@ std::optional<SettingValue> parseText(std::string_view text, SettingKind kind) {
     double v = 0.0;
     auto [ptr, ec] = std::from_chars(begin, end, v);
     return ec == std::errc() && ptr == end && !text.empty() ? std::optional<SettingValue>(v) : std::nullopt;
+  }
+  if (kind == SettingKind::Boolean) {
+    if (text == "true") return SettingValue{true};
+    if (text == "false") return SettingValue{false};
+    return std::nullopt;
   }
   return SettingValue{std::string(text)};
 }

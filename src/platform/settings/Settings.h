@@ -85,14 +85,27 @@ struct AnalyticsSettings {
   double dependencyDelaySeconds = 0.1;
 };
 
-/// Where online content comes from (TOML table `[online]`).
+/// Where online content comes from and how it is fetched (TOML table `[online]`).
 struct OnlineSettings {
-  /// Host of the content server (cross-promotion feed, marketing sheet, posters).
-  std::string contentHost = "127.0.0.1";
-  /// Port of the content server.
-  int contentPort = 8765;
-  /// Address fetched to decide whether the network is reachable.
-  std::string networkCheckUrl = "http://127.0.0.1:8765/generate_204";
+  /// Scheme, host and port of the spreadsheet feeds (cross-promotion list); the
+  /// content server's address by default, an HTTPS host in a real deployment.
+  std::string feedBaseUrl = "http://127.0.0.1:8765";
+  /// Identifier of the published design spreadsheet.
+  std::string spreadsheetId = "1VelmarshGameDesignData-PlayStore_2026a0b1c2";
+  /// Scheme, host and port of the published marketing sheet.
+  std::string marketingBaseUrl = "http://127.0.0.1:8765";
+  /// Published document id of the marketing sheet.
+  std::string marketingDocId =
+      "2PACX-1vVelmarshMarketingSheet_published0a1b2c3d4e5f6g7h8i9j0k1l2m3n4o5p6q7r8s9t0u1v2w";
+  /// Scheme and host of the app store's web pages (store links of the game and the maker).
+  std::string storeBaseUrl = "https://play.google.com";
+  /// Address fetched to decide whether the network is reachable: a well-known
+  /// public site's root page over plain HTTP.
+  std::string networkCheckUrl = "http://www.google.com/";
+  /// A PEM file of certificate authorities trusted besides the system's; empty for none.
+  std::filesystem::path caFile;
+  /// True makes every web request fail as a network error.
+  bool offline = false;
 };
 
 /// The embedded rewarded-video simulator and the advertising key (TOML table `[ads]`).

@@ -1,6 +1,8 @@
 #include "platform/settings/SettingsCatalogue.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -132,6 +134,33 @@ std::optional<std::string> dependencyStatus(const std::string& name, const std::
   return "'" + name + "' must be one of " + known + ", not '" + value + "'";
 }
 
+/// Identifiers that go into a request path: letters, digits, "-" and "_" only,
+/// so that a setting cannot reach another path or query of the server.
+std::optional<std::string> pathIdentifier(const std::string& name, const std::string& value) {
+  const bool ok = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+  });
+  if (!ok) {
+    return "'" + name + "' must be letters, digits, '-' and '_' only, not '" + value + "'";
+  }
+  return std::nullopt;
+}
+
+/// A yes/no setting.
+template <typename Group>
+SettingDescriptor flag(std::string name, FieldRef<Group, bool> ref, std::string doc) {
+  SettingDescriptor d;
+  d.name = std::move(name);
+  d.kind = SettingKind::Boolean;
+  d.doc = std::move(doc);
+  d.show = [ref](const Settings& s) { return std::string(ref.of(s) ? "true" : "false"); };
+  d.assign = [ref](Settings& s, const SettingValue& value) -> std::optional<std::string> {
+    ref.of(s) = std::get<bool>(value);
+    return std::nullopt;
+  };
+  return d;
+}
+
 /// A text or path setting, checked by `check`.
 template <typename Group, typename T>
 SettingDescriptor text(std::string name, FieldRef<Group, T> ref, TextCheck check, std::string doc,
@@ -205,12 +234,24 @@ std::vector<SettingDescriptor> buildCatalogue() {
   all.push_back(number("analytics.dependency_delay_seconds",
                        FieldRef<A, double>{&Settings::analytics, &A::dependencyDelaySeconds}, 0.0, Lower::Inclusive,
                        kHour, "How long the analytics dependency check takes, in seconds."));
-  all.push_back(text("online.content_host", FieldRef<O, std::string>{&Settings::online, &O::contentHost}, nonEmpty,
-                     "Host of the content server."));
-  all.push_back(integer("online.content_port", FieldRef<O, int>{&Settings::online, &O::contentPort}, 1, 65535,
-                        "Port of the content server."));
+  all.push_back(text("online.feed_base_url", FieldRef<O, std::string>{&Settings::online, &O::feedBaseUrl},
+                     webAddress, "Scheme, host and port of the spreadsheet feeds of the cross-promotion list."));
+  all.push_back(text("online.spreadsheet_id", FieldRef<O, std::string>{&Settings::online, &O::spreadsheetId},
+                     pathIdentifier, "Identifier of the published design spreadsheet."));
+  all.push_back(text("online.marketing_base_url", FieldRef<O, std::string>{&Settings::online, &O::marketingBaseUrl},
+                     webAddress, "Scheme, host and port of the published marketing sheet."));
+  all.push_back(text("online.marketing_doc_id", FieldRef<O, std::string>{&Settings::online, &O::marketingDocId},
+                     pathIdentifier, "Published document id of the marketing sheet."));
+  all.push_back(text("online.store_base_url", FieldRef<O, std::string>{&Settings::online, &O::storeBaseUrl},
+                     webAddress, "Scheme and host of the app store's web pages."));
   all.push_back(text("online.network_check_url", FieldRef<O, std::string>{&Settings::online, &O::networkCheckUrl},
-                     webAddress, "Address fetched to decide whether the network is reachable."));
+                     webAddress,
+                     "Address fetched to decide whether the network is reachable; the one plain `http` address "
+                     "allowed besides loopback hosts."));
+  all.push_back(text("online.ca_file", FieldRef<O, std::filesystem::path>{&Settings::online, &O::caFile}, anyText,
+                     "A PEM file of certificate authorities trusted besides the system's; empty for none."));
+  all.push_back(flag("online.offline", FieldRef<O, bool>{&Settings::online, &O::offline},
+                     "True makes every web request fail as a network error."));
   return all;
 }
 
@@ -248,6 +289,8 @@ std::string_view describeKind(SettingKind kind) {
       return "a number";
     case SettingKind::Text:
       return "a string";
+    case SettingKind::Boolean:
+      return "a boolean";
   }
   return "a value";
 }

@@ -13,10 +13,10 @@
 namespace vm {
 
 /// The kind of value a setting takes, in the file and on the command line.
-enum class SettingKind { Integer, Number, Text };
+enum class SettingKind { Integer, Number, Text, Boolean };
 
 /// One value as read from a file or the command line, before it is checked.
-using SettingValue = std::variant<int64_t, double, std::string>;
+using SettingValue = std::variant<int64_t, double, std::string, bool>;
 
 /// Everything the program knows about one setting. Loading, overrides and the
 /// documentation table all read this one description, so a new setting is one

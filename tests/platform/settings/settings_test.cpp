@@ -52,9 +52,12 @@ TEST(Settings, DefaultsAndTheDataFolderFollowTheEnvironment) {
   EXPECT_EQ(s.web.maxBodyBytes, 8 * 1024 * 1024);
   EXPECT_EQ(s.analytics.dependencyStatus, "available");
   EXPECT_DOUBLE_EQ(s.analytics.dependencyDelaySeconds, 0.1);
-  EXPECT_EQ(s.online.contentHost, "127.0.0.1");
-  EXPECT_EQ(s.online.contentPort, 8765);
-  EXPECT_EQ(s.online.networkCheckUrl, "http://127.0.0.1:8765/generate_204");
+  EXPECT_EQ(s.online.feedBaseUrl, "http://127.0.0.1:8765");
+  EXPECT_EQ(s.online.spreadsheetId.size(), 44u);
+  EXPECT_EQ(s.online.marketingDocId.size(), 86u);
+  EXPECT_EQ(s.online.networkCheckUrl, "http://www.google.com/");
+  EXPECT_TRUE(s.online.caFile.empty());
+  EXPECT_FALSE(s.online.offline);
   EXPECT_TRUE(s.log.file.empty());
 
   struct Case {
@@ -104,9 +107,11 @@ dependency_status = "unavailable_updating"
 dependency_delay_seconds = 0
 
 [online]
-content_host = "localhost"
-content_port = 9000
+feed_base_url = "https://feeds.example.test"
+spreadsheet_id = "abc-DEF_123"
 network_check_url = "https://example.test/"
+ca_file = "/etc/velmarsh/ca.pem"
+offline = true
 )");
   Settings s;
   applySettingsFile(s, file.path());
@@ -123,9 +128,11 @@ network_check_url = "https://example.test/"
   EXPECT_EQ(s.web.maxBodyBytes, 1024);
   EXPECT_EQ(s.analytics.dependencyStatus, "unavailable_updating");
   EXPECT_DOUBLE_EQ(s.analytics.dependencyDelaySeconds, 0.0);
-  EXPECT_EQ(s.online.contentHost, "localhost");
-  EXPECT_EQ(s.online.contentPort, 9000);
+  EXPECT_EQ(s.online.feedBaseUrl, "https://feeds.example.test");
+  EXPECT_EQ(s.online.spreadsheetId, "abc-DEF_123");
   EXPECT_EQ(s.online.networkCheckUrl, "https://example.test/");
+  EXPECT_EQ(s.online.caFile, "/etc/velmarsh/ca.pem");
+  EXPECT_TRUE(s.online.offline);
 }
 
 TEST(Settings, OverridesWinOverTheFileAndDerivedPathsFollowThem) {
@@ -187,8 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownTable", "[engin]\nseed = 1\n", 1, "unknown setting 'engin'"},
         BadFile{"GroupGivenAValue", "engine = 5\n", 1, "'engine' must be a table of settings, not an integer"},
         BadFile{"TextForInteger", "[engine]\nseed = \"one\"\n", 2, "'engine.seed' must be an integer, not a string"},
-        BadFile{"NumberForInteger", "[online]\ncontent_port = 80.5\n", 2,
-                "'online.content_port' must be an integer, not a number"},
+        BadFile{"NumberForInteger", "[web]\nmax_body_bytes = 80.5\n", 2,
+                "'web.max_body_bytes' must be an integer, not a number"},
+        BadFile{"TextForBoolean", "[online]\noffline = \"yes\"\n", 2,
+                "'online.offline' must be a boolean, not a string"},
         BadFile{"IntegerForText", "[locale]\ndecimal_point = 1\n", 2,
                 "'locale.decimal_point' must be a string, not an integer"},
         BadFile{"ArrayForNumber", "[web]\ntimeout_seconds = [1, 2]\n", 2,
@@ -197,8 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "'engine.frame_time' must be more than 0 and at most 1, not 0"},
         BadFile{"NanStep", "[engine]\nfixed_step = nan\n", 2, "'engine.fixed_step' must be more than 0"},
         BadFile{"NegativeSeed", "[engine]\nseed = -1\n", 2, "'engine.seed' must be from 0 to"},
-        BadFile{"PortTooHigh", "[online]\ncontent_port = 70000\n", 2,
-                "'online.content_port' must be from 1 to 65535, not 70000"},
+        BadFile{"BodyCapTooHigh", "[web]\nmax_body_bytes = 2000000000\n", 2,
+                "'web.max_body_bytes' must be from 1 to 1073741824, not 2000000000"},
+        BadFile{"IdentifierLeavingThePath", "[online]\nspreadsheet_id = \"../x?y\"\n", 2,
+                "'online.spreadsheet_id' must be letters, digits, '-' and '_' only"},
         BadFile{"UnknownStatus", "[analytics]\ndependency_status = \"broken\"\n", 2,
                 "'analytics.dependency_status' must be one of available, "},
         BadFile{"NotAWebAddress", "[online]\nnetwork_check_url = \"ftp://host/\"\n", 2,
@@ -233,7 +244,8 @@ TEST(Settings, BadOverridesAreRefusedWithTheReason) {
       {"engine.seed=", "command line: 'engine.seed' must be an integer, not ''"},
       {"engine.frame_time=0.1s", "command line: 'engine.frame_time' must be a number, not '0.1s'"},
       {"engine.frame_time=-1", "command line: 'engine.frame_time' must be more than 0 and at most 1, not -1"},
-      {"online.content_port=0", "command line: 'online.content_port' must be from 1 to 65535, not 0"},
+      {"web.max_body_bytes=0", "command line: 'web.max_body_bytes' must be from 1 to 1073741824, not 0"},
+      {"online.offline=yes", "command line: 'online.offline' must be a boolean, not 'yes'"},
   };
   for (const Case& c : cases) {
     Settings s;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vm {
+
+struct Settings;
+
+/// Largest encoded picture accepted for decoding, in bytes.
+inline constexpr std::int64_t kMaxPictureBytes = 16 * 1024 * 1024;
+/// Largest width or height of a picture accepted for decoding, in pixels.
+inline constexpr int kMaxPictureSide = 4096;
+
+/// How the web client fetches: its limits, its trust and which addresses it may reach.
+struct WebClientConfig {
+  /// Longest a request may take, in seconds, from the start of its connection to its last byte.
+  double timeoutSeconds = 10.0;
+  /// Largest body accepted; a longer one fails the request and reading stops.
+  std::int64_t maxBodyBytes = 8 * 1024 * 1024;
+  /// Certificate authorities trusted besides the system's (PEM); empty for none.
+  std::filesystem::path caFile;
+  /// Every request fails as a network error.
+  bool offline = false;
+  /// The one plain-http address allowed besides loopback hosts.
+  std::string networkCheckUrl;
+  /// Sent as the User-Agent header.
+  std::string userAgent = "velmarsh/0.1";
+
+  static WebClientConfig fromSettings(const Settings& settings);
+};
+
+/// Why `url` may not be fetched under `config`, or nullopt when it may:
+/// only http and https, plain http only for loopback hosts and the network-check address.
+std::optional<std::string> refuseAddress(const WebClientConfig& config, const std::string& url);
+
+}  // namespace vm
