@@ -1,12 +1,12 @@
 #include "analytics/FirebaseInit.h"
 
 #include "analytics/AnalyticsManager.h"
-#include "online/Gdd.h"
 #include "online/GameURL.h"
+#include "online/Gdd.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
-#include "platform/settings/RunSettings.h"
 #include "platform/ui/Text.h"
+#include "platform/web/WaitForRequest.h"
 #include "platform/web/WebClient.h"
 #include "platform/web/WebRequest.h"
 
@@ -30,7 +30,7 @@ void FirebaseInit::Start() {
 Routine FirebaseInit::CheckInternetConnection() {
   Engine& e = engine();
   // The web layer's time limit covers this request: an address that never answers counts as offline.
-  const std::shared_ptr<WebRequest> request = e.services().web->getText(runSettings(e).online.networkCheckUrl);
+  const std::shared_ptr<WebRequest> request = e.services().web->getText(e.services().online.networkCheckUrl);
   co_await WaitForRequest{request};
   e.log().log("Checking Internet Connection !");
   if (request->result() != WebResultKind::Success) {

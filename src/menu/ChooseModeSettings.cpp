@@ -11,6 +11,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
+#include "platform/web/WaitForRequest.h"
 #include "platform/web/WebClient.h"
 #include "platform/web/WebRequest.h"
 #include "state/PrefsKeys.h"

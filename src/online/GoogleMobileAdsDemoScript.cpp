@@ -7,9 +7,9 @@
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/settings/RunSettings.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/RawImage.h"
+#include "platform/web/WaitForRequest.h"
 #include "platform/web/WebClient.h"
 #include "platform/web/WebRequest.h"
 #include "state/PrefsKeys.h"
@@ -59,7 +59,7 @@ GoogleMobileAdsDemoScriptState& GoogleMobileAdsDemoScript::state(Engine& engine)
 GoogleMobileAdsDemoScript* GoogleMobileAdsDemoScript::Instance(Engine& engine) { return state(engine).Instance.get(); }
 
 std::string GoogleMobileAdsDemoScript::applink(Engine& engine) {
-  return runSettings(engine).online.storeBaseUrl + "/store/apps/details?id=" + kAppId;
+  return engine.services().online.storeBaseUrl + "/store/apps/details?id=" + kAppId;
 }
 
 void GoogleMobileAdsDemoScript::Awake() {
@@ -69,11 +69,11 @@ void GoogleMobileAdsDemoScript::Awake() {
     return;
   }
   s.Instance = this;
-  const Settings& settings = runSettings(engine());
-  if (s.appKey.empty()) s.appKey = settings.ads.appKey;
+  const Services& services = engine().services();
+  if (s.appKey.empty()) s.appKey = services.adsSettings.appKey;
   engine().keepAcrossLoads(object());
   base_urlget =
-      settings.online.marketingBaseUrl + "/spreadsheets/d/e/" + settings.online.marketingDocId + "/pub?output=tsv";
+      services.online.marketingBaseUrl + "/spreadsheets/d/e/" + services.online.marketingDocId + "/pub?output=tsv";
   storeFirstInstallUnlocks();
   startRoutine("getAllData", getAllData());
 }
@@ -129,7 +129,7 @@ Routine GoogleMobileAdsDemoScript::getTexture() {
 void GoogleMobileAdsDemoScript::RateUs() { openSheetLink(engine(), applink(engine())); }
 
 void GoogleMobileAdsDemoScript::MoreGames() {
-  openSheetLink(engine(), runSettings(engine()).online.storeBaseUrl + "/store/apps/developer?id=" + kDeveloperId);
+  openSheetLink(engine(), engine().services().online.storeBaseUrl + "/store/apps/developer?id=" + kDeveloperId);
 }
 
 }  // namespace vm

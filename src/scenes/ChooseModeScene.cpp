@@ -62,8 +62,8 @@ class MenuBuilder {
     Panel& panel = ui_.panel("ModeAlert", canvas_, true);
     menu_.ModeAlert = &panel;
     for (int m = 1; m <= kModes; ++m) {
-      Button& b = button("ModeButton" + std::to_string(m), &panel.object(), "ModeSelect", {-300.0f + 300 * (m - 1), 0},
-                         {m});
+      Button& b =
+          button("ModeButton" + std::to_string(m), &panel.object(), "ModeSelect", {-300.0f + 300 * (m - 1), 0}, {m});
       menu_.ModesStar.push_back(&ui_.label("ModesStar" + std::to_string(m), &b.object(), "0/0", {0, -60}));
     }
     button("SettingButton", &panel.object(), "SettingClick", {-450, 250});
@@ -147,7 +147,8 @@ class MenuBuilder {
 
   void moreGames() {
     for (int i = 0; i < kMoreGamesSlots; ++i) {
-      RawImage& slot = ui_.image("MoreGamesSlot" + std::to_string(i), canvas_, "", {-300.0f + 200 * i, -250}, {160, 90});
+      RawImage& slot =
+          ui_.image("MoreGamesSlot" + std::to_string(i), canvas_, "", {-300.0f + 200 * i, -250}, {160, 90});
       slot.texture.reset();
       slot.object().addComponent<Button>().bind(menu_.object(), "ChooseMode", "MoreGamesURLClick", {i});
       menu_.moreGamesImage.push_back(&slot);

@@ -4,6 +4,7 @@
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Engine.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
+#include "platform/services/RewardedVideoSimulator.h"
 #include "platform/services/Services.h"
 #include "platform/settings/Settings.h"
 
@@ -13,6 +14,8 @@ void configureServices(Services& services, const Settings& settings) {
   services.analytics = std::make_unique<JsonLinesAnalyticsService>(JsonLinesAnalyticsConfig::fromSettings(settings));
   services.web = std::make_unique<WebClient>(WebClientConfig::fromSettings(settings));
   services.online = settings.online;
+  services.ads = std::make_unique<RewardedVideoSimulator>(RewardedVideoSimulatorConfig::fromSettings(settings));
+  services.adsSettings = settings.ads;
 }
 
 void connectServiceWarnings(Engine& engine) {

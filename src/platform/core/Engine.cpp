@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePrefsStore.h"
@@ -41,11 +42,12 @@ Engine::~Engine() {
 // --- the frame loop -----------------------------------------------------------
 
 void Engine::tick(double unscaledSeconds) {
+  if (config_.realTime) waitForWallClock();
   input_.beginFrame();  // 1. input snapshot and work from other threads
   mainThread_.drain();
   time_.beginFrame(unscaledSeconds);
   services_.ads->deliver(unscaledSeconds);  // the advertising service's handlers, on this thread
-  applyPendingLoad();  // 2. scene loads, Awake, Start
+  applyPendingLoad();                       // 2. scene loads, Awake, Start
   startPending();
   physics_->advance(time_.deltaTime());  // 3. fixed physics steps and their events
   if (dispatchDirty_) rebuildDispatch();
@@ -54,6 +56,15 @@ void Engine::tick(double unscaledSeconds) {
   if (dispatchDirty_) rebuildDispatch();
   dispatch(lateUpdateList_, &Component::LateUpdate);  // 6. LateUpdate, removals
   flushDestroyed();
+}
+
+void Engine::waitForWallClock() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!wallStart_) wallStart_ = now;
+  // The frame that begins now starts at the unscaled time reached so far; a late frame waits for nothing.
+  const auto due = *wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(time_.unscaledTime()));
+  if (due > now) std::this_thread::sleep_until(due);
 }
 
 void Engine::dispatch(const std::vector<Component*>& list, void (Component::*hook)()) {

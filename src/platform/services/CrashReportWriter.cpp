@@ -169,7 +169,7 @@ bool CrashReportWriter::install(const std::filesystem::path& folder, const std::
   stack.ss_size = sizeof alternateStack;
   ::sigaltstack(&stack, nullptr);
 
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = onFatalSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_ONSTACK;

@@ -42,6 +42,9 @@ struct EngineSettings {
   double fixedStep = 0.02;
   /// Seed of the run's random source; the same seed replays the same headless run.
   uint64_t seed = 1;
+  /// "auto" (headless runs keep to the wall clock, the automation protocol runs as fast as it can),
+  /// "real_time" or "fast".
+  std::string pacing = "auto";
 };
 
 /// Where lasting data lives (TOML table `[storage]`).
@@ -130,6 +133,7 @@ struct Settings {
   WebSettings web;
   AnalyticsSettings analytics;
   OnlineSettings online;
+  /// Rewarded videos (TOML table `[ads]`).
   AdsSettings ads;
 
   /// The prefs store's file, with the default filled in.
