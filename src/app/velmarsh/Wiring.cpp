@@ -2,6 +2,7 @@
 
 #include "platform/automation/AnalyticsOps.h"
 #include "platform/automation/DriveSession.h"
+#include "platform/automation/ServiceOps.h"
 #include "platform/core/Engine.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
 #include "platform/services/RewardedVideoSimulator.h"
@@ -23,6 +24,9 @@ void connectServiceWarnings(Engine& engine) {
   engine.services().analytics->setWarningSink([log](const std::string& warning) { log->warning(warning); });
 }
 
-void registerGameOps(DriveSession& session) { registerAnalyticsOps(session); }
+void registerGameOps(DriveSession& session) {
+  registerAnalyticsOps(session);
+  registerServiceOps(session);
+}
 
 }  // namespace vm
