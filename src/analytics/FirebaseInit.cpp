@@ -2,7 +2,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "online/GameURL.h"
-#include "online/Gdd.h"
+#include "online/GddApi.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"

@@ -2,6 +2,7 @@
 #include "online/GoogleMobileAdsDemoScript.h"
 
 #include "menu/ChooseMode.h"
+#include "online/GameURL.h"
 #include "online/MarketingText.h"
 #include "online/SheetLink.h"
 #include "platform/core/Describe.h"
@@ -20,7 +21,6 @@ namespace keys = prefs_keys;
 
 namespace {
 
-constexpr char kAppId[] = "com.korvadel.velmarsh";
 constexpr char kDeveloperId[] = "Korvadel";
 
 }  // namespace
@@ -59,7 +59,7 @@ GoogleMobileAdsDemoScriptState& GoogleMobileAdsDemoScript::state(Engine& engine)
 GoogleMobileAdsDemoScript* GoogleMobileAdsDemoScript::Instance(Engine& engine) { return state(engine).Instance.get(); }
 
 std::string GoogleMobileAdsDemoScript::applink(Engine& engine) {
-  return engine.services().online.storeBaseUrl + "/store/apps/details?id=" + kAppId;
+  return GameURL::StoreLink(engine.services().online.storeBaseUrl);
 }
 
 void GoogleMobileAdsDemoScript::Awake() {

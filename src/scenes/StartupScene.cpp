@@ -1,6 +1,6 @@
 #include "scenes/StartupScene.h"
 
-#include <memory>
+#include <filesystem>
 
 #include "analytics/AnalyticsManager.h"
 #include "analytics/CrashlyticsInit.h"
@@ -25,7 +25,7 @@ void buildStartup(Scene& scene) {
 
   SceneObject& front = scene.createObject("AnalyticsManager");
   AnalyticsManager& manager = front.addComponent<AnalyticsManager>();
-  manager.gameURL = std::make_shared<GameURL>();
+  manager.gameURL = GameURL::withBuildContent(scene.engine(), std::filesystem::path(VELMARSH_ASSETS_DIR) / "online");
 
   SceneObject& startup = scene.createObject("FirebaseInit");
   FirebaseInit& init = startup.addComponent<FirebaseInit>();
