@@ -33,3 +33,12 @@ target_compile_definitions(velmarsh_scenes PUBLIC
 file(GLOB VELMARSH_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/velmarsh/*.cpp)
 add_executable(velmarsh ${VELMARSH_APP_SOURCES})
 target_link_libraries(velmarsh PRIVATE velmarsh_scenes CLI11::CLI11)
+
+# The content server: its routes as a library (the tests serve them in-process) and the program.
+add_library(velmarsh_content STATIC ${PROJECT_SOURCE_DIR}/src/app/content-server/ContentServer.cpp)
+target_include_directories(velmarsh_content PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(velmarsh_content PUBLIC velmarsh_platform PkgConfig::HTTPLIB)
+add_executable(velmarsh-content-server ${PROJECT_SOURCE_DIR}/src/app/content-server/main.cpp)
+target_link_libraries(velmarsh-content-server PRIVATE velmarsh_content CLI11::CLI11)
+target_compile_definitions(velmarsh-content-server PRIVATE
+  VELMARSH_ONLINE_DIR="${PROJECT_SOURCE_DIR}/assets/online")
