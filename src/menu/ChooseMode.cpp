@@ -132,6 +132,9 @@ void ChooseMode::fillMoreGamesSlots() {
   std::vector<std::size_t> candidates;
   for (std::size_t g = 0; g < games; ++g) candidates.push_back(g);
   moreGamesURL.clear();
+  engine().log().log("menu: " + std::to_string(std::min(games, moreGamesImage.size())) + " of " +
+                     std::to_string(moreGamesImage.size()) + " more-games slots filled from " + std::to_string(games) +
+                     " listed games");
   for (std::size_t i = 0; i < moreGamesImage.size(); ++i) {
     if (candidates.empty()) {
       // Fewer games than slots: this slot stays hidden and its button opens nothing.
