@@ -6,7 +6,9 @@
 
 namespace Quillop::Gdd {
 
-void Worksheet::Parse(const WorksheetFeed& feed) {
+void Worksheet::Parse(const WorksheetFeed& feed) { Parse(ReadSheets(feed)); }
+
+Sheets Worksheet::ReadSheets(const WorksheetFeed& feed) {
   Sheets sheets;
   for (const vm::FeedWorksheet& entry : feed.entries) {
     if (sheets.count(entry.title) != 0) {
@@ -14,7 +16,7 @@ void Worksheet::Parse(const WorksheetFeed& feed) {
     }
     sheets.try_emplace(entry.title, entry.title, feed.queryCells(entry), *feed.log, *feed.locale);
   }
-  Parse(sheets);
+  return sheets;
 }
 
 void Worksheet::Parse(const Sheets&) {}
@@ -45,8 +47,9 @@ void API::Sync(vm::Engine& engine, Worksheet& worksheet) {
     if (feed.entries.empty()) {
       throw vm::FeedError("Please check if spreadsheet is published to web and its ID is OK");
     }
-    step = "parsing the spreadsheet into the asset";
-    worksheet.Parse(feed);
+    const Sheets sheets = Worksheet::ReadSheets(feed);
+    step = "parsing the sheets into the asset";
+    worksheet.Parse(sheets);
   } catch (const vm::FeedError& error) {
     engine.log().log(std::string("Failed to sync with google data: FeedError: ") + error.what() + "\n  while " + step);
   } catch (const std::exception& error) {

@@ -32,6 +32,8 @@ class Worksheet {
   /// Builds a sheet from every worksheet entry, in feed order, then hands them
   /// to Parse(sheets). A worksheet title seen twice fails the whole parse (vm::FeedError).
   void Parse(const WorksheetFeed& feed);
+  /// The sheets of every worksheet entry, by title; the first half of Parse(feed).
+  static Sheets ReadSheets(const WorksheetFeed& feed);
   /// What the asset takes from the sheets; nothing here.
   virtual void Parse(const Sheets& sheets);
 };

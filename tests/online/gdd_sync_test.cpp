@@ -98,7 +98,8 @@ TEST(GddSync, FailuresAreCaughtLoggedAndLeaveTheListAsTheFailingStepLeftIt) {
       {"not a feed", server.base() + "/notxml", "not an Atom <feed>", true},
       {"worksheet without cells", server.base() + "/nocells", "has no cells", true},
       {"duplicate titles", server.base() + "/twice", "two worksheets are titled 'PlayStore'", true},
-      {"no PlayStore sheet", server.base() + "/noplaystore", "no sheet titled 'PlayStore'", false},
+      {"no PlayStore sheet", server.base() + "/noplaystore", "no sheet titled 'PlayStore'\n  while parsing the sheets",
+       false},
   };
   WebClientConfig web;
   web.timeoutSeconds = 1.0;

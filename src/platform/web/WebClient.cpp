@@ -1,5 +1,7 @@
 #include "platform/web/WebClient.h"
 
+#include <stdexcept>
+
 #include "platform/web/CurlTransfer.h"
 #include "platform/web/WebWorker.h"
 
@@ -33,6 +35,7 @@ std::optional<WebResult> WebClient::refusal(const std::string& url) const {
 }
 
 std::shared_ptr<WebRequest> WebClient::start(const std::string& url, WebRequestKind kind) {
+  if (!post_) throw std::logic_error("the web client has no main thread to hand its results to");
   auto request = std::make_shared<WebRequest>(url, kind);
   if (auto refused = refusal(url)) {
     post_([request, result = std::move(*refused)]() mutable { request->complete(std::move(result)); });
