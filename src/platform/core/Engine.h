@@ -39,7 +39,8 @@ struct EngineConfig {
   bool realTime = false;
   Locale locale;
   /// Services to use; the missing ones get their embedded defaults
-  /// (an in-memory store, a recording link opener, the system clock, a web client).
+  /// (an in-memory store, a recording link opener, the system clock, a web client,
+  /// the rewarded-video simulator).
   Services services;
 };
 

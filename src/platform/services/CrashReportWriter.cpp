@@ -162,16 +162,11 @@ bool CrashReportWriter::install(const std::filesystem::path& folder, const std::
   void* warmUp[1];
   ::backtrace(warmUp, 1);
 
-  // An own stack for the handler, so that a stack overflow can still be reported.
-  static char alternateStack[64 * 1024];
-  stack_t stack{};
-  stack.ss_sp = alternateStack;
-  stack.ss_size = sizeof alternateStack;
-  ::sigaltstack(&stack, nullptr);
-
   struct sigaction action {};
   action.sa_handler = onFatalSignal;
   sigemptyset(&action.sa_mask);
+  // Alternate signal stacks are per thread and this may run on any thread, so
+  // none is set here; a thread that has one (sanitizer builds do) reports there.
   action.sa_flags = SA_ONSTACK;
   for (int signal : kFatalSignals) ::sigaction(signal, &action, nullptr);
   std::set_terminate(onTerminate);
