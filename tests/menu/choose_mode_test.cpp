@@ -65,6 +65,7 @@ TEST(ChooseMode, LockedSubModesAndLevelsIgnoreTheirTaps) {
   run.setPref(keys::unlockLevelKey(1, 2), 3);
   run.setPref(keys::bestScoreKey(1, 2, 2), 1234);
   run.setPref(keys::starKey(1, 2, 2), 2);
+  run.setPref(keys::starKey(1, 2, 3), 7);  // no picture for that count: the level keeps the one it has
   menu.ModeSelect(1);
   EXPECT_EQ(activeMask(menu.SubModeLocks), "00111");
   run.takeEvents();
@@ -82,6 +83,7 @@ TEST(ChooseMode, LockedSubModesAndLevelsIgnoreTheirTaps) {
   EXPECT_EQ(menu.LevelScores[1]->text, "1234");
   EXPECT_EQ(menu.LevelStars[1]->texture->name, "Stars2");
   EXPECT_EQ(menu.LevelStars[0]->texture->name, "Stars0");
+  EXPECT_EQ(menu.LevelStars[2]->texture->name, "Stars0");
 
   menu.SelectLevel(4);
   run.engine->tick();
