@@ -18,6 +18,7 @@ velmarsh_layer(velmarsh_platform DIRS platform
 target_link_libraries(velmarsh_platform PRIVATE
   velmarsh_bullet SQLite::SQLite3 CURL::libcurl pugixml::pugixml
   tomlplusplus::tomlplusplus PkgConfig::STB)
+target_compile_definitions(velmarsh_platform PUBLIC VELMARSH_VERSION="${PROJECT_VERSION}")
 
 velmarsh_layer(velmarsh_game
   DIRS state play rewind vehicles menu analytics online

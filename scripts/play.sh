@@ -1,20 +1,44 @@
 #!/usr/bin/env bash
-# Installs what the project needs, builds the game and starts it. Until the
-# windowed game exists this plays level 1 headless through the automation
-# protocol: it picks the level, goes through the loading screen, drives for a
-# few seconds and prints what the game answers; the debug log goes to stderr.
+# Installs what the project needs, builds the game and its content server, and
+# plays. Until the windowed game exists the game runs headless through the
+# automation protocol, kept to the wall clock: the start-up scene waits for the
+# network and the analytics service, the menu opens with the cross-promotion
+# games, level 1 is chosen and driven for a few seconds, and the game's answers
+# are printed; the debug log goes to stderr. The online content comes from
+# velmarsh-content-server on a free loopback port, which is stopped on exit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target velmarsh
+cmake --build build -j "$(nproc)" --target velmarsh velmarsh-content-server
 
-./build/velmarsh --headless --drive --scene Loading --prefs build/demo/prefs.sqlite3 "$@" <<'SCRIPT'
-{"op":"prefs.set","key":"Mode","kind":"int","value":1}
-{"op":"prefs.set","key":"SubMode","kind":"int","value":1}
-{"op":"prefs.set","key":"Level","kind":"int","value":1}
-{"op":"load","scene":"Loading"}
+announce=$(mktemp)
+./build/velmarsh-content-server --port 0 >"$announce" &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -f "$announce"' EXIT
+
+base=""
+for _ in $(seq 100); do
+  base=$(sed -n 's/^listening on //p' "$announce")
+  [ -n "$base" ] && break
+  kill -0 "$server" 2>/dev/null || { echo "play.sh: the content server did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -n "$base" ] || { echo "play.sh: the content server did not say where it listens" >&2; exit 1; }
+
+./build/velmarsh --headless --drive --prefs build/demo/prefs.sqlite3 \
+  --set engine.pacing=real_time \
+  --set "online.feed_base_url=$base" \
+  --set "online.marketing_base_url=$base" \
+  --set "online.network_check_url=$base/generate_204" \
+  "$@" <<'SCRIPT'
+{"op":"wait","seconds":4}
+{"op":"scenes"}
+{"op":"field","component":"ChooseMode","field":"moreGamesURL"}
+{"op":"call","component":"ChooseMode","method":"ModeSelect","args":[1]}
+{"op":"call","component":"ChooseMode","method":"SubModeClick","args":[1]}
+{"op":"call","component":"ChooseMode","method":"SelectLevel","args":[1]}
 {"op":"wait","seconds":3.5}
 {"op":"scenes"}
 {"op":"input","throttle":1,"steer":0.1}
@@ -22,6 +46,5 @@ cmake --build build -j "$(nproc)" --target velmarsh
 {"op":"object","tag":"Player"}
 {"op":"field","component":"PlayArea","field":"TimeText"}
 {"op":"field","component":"PlayArea","field":"CurrentCheckPoint"}
-{"op":"log"}
 {"op":"quit"}
 SCRIPT

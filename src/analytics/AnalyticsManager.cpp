@@ -91,8 +91,9 @@ void AnalyticsManager::Awake() {
 
 void AnalyticsManager::gate(Engine& engine, const AnalyticsAction& action) {
   AnalyticsState& s = state(engine);
-  // Ready, and the actions that waited for readiness have run: act inside the call.
-  if (s.readiness->ready.load() && s.readiness->firesPending.load() == 0) {
+  // Ready, and the actions that waited for readiness have run (the event was fired
+  // here, or no firing is still on its way from the service's thread): act inside the call.
+  if (s.readiness->ready.load() && (s.firedSinceReady || s.readiness->firesPending.load() == 0)) {
     (*action)();
     return;
   }
@@ -101,9 +102,11 @@ void AnalyticsManager::gate(Engine& engine, const AnalyticsAction& action) {
 
 void AnalyticsManager::FireFireBaseInitedAction(Engine& engine) {
   engine.log().log("FIREBASE TEST -->  FireFireBaseInitedAction");
-  AnalyticsReadyEvent& waiting = state(engine).OnFirebaseInitedAction;
-  if (waiting.empty()) return;
-  waiting.fire();
+  AnalyticsState& s = state(engine);
+  // Read before firing: an action queued after this point belongs to a later firing.
+  const bool ready = s.readiness->ready.load();
+  if (!s.OnFirebaseInitedAction.empty()) s.OnFirebaseInitedAction.fire();
+  if (ready) s.firedSinceReady = true;
 }
 
 // --- logging -------------------------------------------------------------------------

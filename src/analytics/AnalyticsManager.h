@@ -68,6 +68,9 @@ struct AnalyticsState {
   std::int32_t DaysSinceLastPlay = 0;
   /// Calls waiting for the service.
   AnalyticsReadyEvent OnFirebaseInitedAction;
+  /// The ready event has been fired on the main thread since the service became ready,
+  /// so nothing queued before readiness is still waiting. Main thread only.
+  bool firedSinceReady = false;
   /// The counter actions, each built once per run.
   AnalyticsAction sessionCountAction;
   AnalyticsAction installDaysAction;

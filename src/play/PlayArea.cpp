@@ -76,6 +76,7 @@ void PlayArea::describe(Describe<PlayArea>& d) {
       .op("UnlockFree", &PlayArea::UnlockFree)
       .op("CloseFreeUnlock", &PlayArea::CloseFreeUnlock)
       .routine("GameCrashMethod", &PlayArea::GameCrashMethod)
+      .routine("FetchGameImage", &PlayArea::FetchGameImage)
       .op("ShowAddRewind", &PlayArea::ShowAddRewind)
       .op("CloseRewindClick", &PlayArea::CloseRewindClick)
       .op("Rewind", &PlayArea::Rewind)

@@ -142,6 +142,8 @@ class PlayArea : public Component {
   void RateLaterClick();
   void MoreGame();
   void MoreGameURLClick();
+  /// Waits for the cross-promotion list's picked poster, then shows it with its link.
+  Routine FetchGameImage();
 
   /// The clock text of a time in seconds: "mm:ss.hh" (milliseconds rounded, hundredths truncated).
   static std::string clockText(double seconds);

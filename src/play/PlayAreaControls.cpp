@@ -3,6 +3,7 @@
 #include "analytics/AnalyticEventParamNames.h"
 #include "analytics/AnalyticsManager.h"
 #include "menu/ChooseModeState.h"
+#include "online/SheetLink.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
@@ -147,7 +148,7 @@ void PlayArea::MoreGame() {
 
 void PlayArea::MoreGameURLClick() {
   Engine& e = engine();
-  e.services().links->open(moreGameURL);
+  openSheetLink(e, moreGameURL);
   AnalyticsManager::LogFireBaseEvent(e, AnalyticEventParamNames::get(e).ScreenButtonTapMarketing, moreGameURL, true);
 }
 

@@ -71,10 +71,11 @@ void PlayArea::GameWinScore() {
   const float best = prefs.getFloat(timeKey);
   if (best == 0.0f || t < best) prefs.setFloat(timeKey, t);
 
-  setText(GameWinBestTimeTxt, clockText(prefs.getFloat(timeKey)));
+  // Target and best times are shown as plain numbers; only the current time copies the clock.
+  setText(GameWinBestTimeTxt, e.locale().formatFloat(prefs.getFloat(timeKey)));
   setText(GameWinCurrentTimeTxt, textOf(TimeText));
   setText(GameWinScoreTxt, std::to_string(score));
-  setText(GameWinTargetTimeTxt, clockText(TargetTime));
+  setText(GameWinTargetTimeTxt, e.locale().formatFloat(TargetTime));
 
   LevelUpValueSet();
 
@@ -119,8 +120,9 @@ void PlayArea::GameLossScore() {
   PrefsStore& prefs = e.prefs();
   const int mode = prefs.getInt(keys::kMode);
   const int level = prefs.getInt(keys::kLevel);
-  setText(GameLossBestTimeTxt, clockText(prefs.getFloat(keys::bestTimeKey(mode, shared(e).subMode, level))));
-  setText(GameLossTargetTimeTxt, clockText(TargetTime));
+  setText(GameLossBestTimeTxt,
+          e.locale().formatFloat(prefs.getFloat(keys::bestTimeKey(mode, shared(e).subMode, level))));
+  setText(GameLossTargetTimeTxt, e.locale().formatFloat(TargetTime));
   auto& names = AnalyticEventParamNames::get(e);
   AnalyticsManager::LogFireBaseEvent(e, names.ScreenButtonTapFailed, std::to_string(level), false);
   AnalyticsManager::LogFireBaseEvent(e, names.ScreenButtonTapFailedTime, textOf(GameLossTargetTimeTxt), true);

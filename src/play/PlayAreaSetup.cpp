@@ -4,6 +4,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "menu/BGSound.h"
+#include "online/GameURL.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
@@ -223,7 +224,24 @@ void PlayArea::startPoster() {
   // without a list, there is no poster and the setup goes on without one.
   const AnalyticsManager* front = AnalyticsManager::instance(engine());
   if (!front || !front->gameURL) return;
-  engine().log().warning("play area: the cross-promotion list cannot pick a poster yet");
+  GameURL& list = *front->gameURL;
+  list.GetRandomGame(engine());
+  startRoutine("getTexture", list.getTexture(engine()));
+  startRoutine("FetchGameImage", FetchGameImage());
+}
+
+Routine PlayArea::FetchGameImage() {
+  // The list is held by the lasting front; it is looked up again each frame in case the front is gone.
+  auto list = [this]() -> GameURL* {
+    const AnalyticsManager* front = AnalyticsManager::instance(engine());
+    return front ? front->gameURL.get() : nullptr;
+  };
+  while (list() && !list()->randomTexture) co_await NextFrame{};
+  GameURL* picked = list();
+  if (!picked) co_return;
+  if (RawImage* image = moreGameImage.get()) image->texture = picked->randomTexture;
+  moreGameURL = picked->randomGameUrl;
+  if (SceneObject* poster = moreGameObj.get()) poster->setActive(true);
 }
 
 }  // namespace vm

@@ -4,6 +4,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "analytics/AnalyticsRun.h"
+#include "platform/core/Describe.h"
 
 namespace vm {
 namespace {
@@ -36,6 +37,31 @@ TEST(AnalyticsGate, CallsWaitUntilTheServiceIsReadyAndThenGoOutInOrder) {
   EXPECT_EQ(run.take(), (Records{AnalyticsRecord::event("internet", {{"action", "on"}})}));
   Manager::OnInternetStatusChanged(run.engine, NetworkReachability::ViaLocalArea);
   EXPECT_EQ(run.take(), (Records{AnalyticsRecord::event("internet", {{"action", "on"}})}));
+}
+
+// The way the automation protocol and the start-up scene do it: the flag raised
+// through the class field and the event fired by name, in the same frame. From
+// then on every call acts inside its caller, before any frame has run.
+TEST(AnalyticsGate, RaisedByNameAndFiredByNameCallsActAtOnceInTheSameFrame) {
+  AnalyticsRun run;
+  auto& manager = run.engine.createObject("AnalyticsManager").addComponent<AnalyticsManager>();
+  run.engine.tick();
+  Manager::LogFireBaseEvent(run.engine, run.names.ScreenButtonTapMode, std::string("1"), true);
+
+  Manager::staticType().classField("IsFirebaseInitied")->set(run.engine, true);
+  ASSERT_TRUE(manager.call("FireFireBaseInitedAction"));
+  EXPECT_EQ(run.take(), (Records{AnalyticsRecord::event("game_mode", {{"mode", "1"}})}));
+
+  manager.DoAfterFirebaseInit();
+  const Records report = run.take();
+  ASSERT_GE(report.size(), 2u);
+  EXPECT_EQ(report[0], AnalyticsRecord::event("app_open"));
+  EXPECT_EQ(report[1], AnalyticsRecord::property("session_count", "1"));
+  EXPECT_TRUE(run.state.OnFirebaseInitedAction.empty());
+
+  // The firing posted by the raised flag arrives later and finds nothing to send twice.
+  run.engine.tick();
+  EXPECT_TRUE(run.take().empty());
 }
 
 TEST(AnalyticsGate, AQueuedLogSendsTheValueTheDescriptorHoldsWhenItRuns) {

@@ -28,15 +28,14 @@ TEST(GameURL, OnlyTheFirstExactOwnLinkIsRemoved) {
   EXPECT_EQ(GameURL::StoreLink("https://store.test/"), kOwn);
   const auto list = parsed(engine,
                            "Game Name\tGame URL\tPoster URL\n"
-                           "One\t" + kOwn + "\tp1\n" +
-                           "Two\t" + kOwn + "\tp2\n" +
-                           "Upper\thttps://store.test/store/apps/details?id=COM.KORVADEL.VELMARSH\tp3\n" +
-                           "Longer\t" + kOwn + "x\tp4\n" +
-                           "NoLink\t\tp5\n" +
-                           "\tcontinuation row, no name\tp6\n");
+                           "One\t" +
+                               kOwn + "\tp1\n" + "Two\t" + kOwn + "\tp2\n" +
+                               "Upper\thttps://store.test/store/apps/details?id=COM.KORVADEL.VELMARSH\tp3\n" +
+                               "Longer\t" + kOwn + "x\tp4\n" + "NoLink\t\tp5\n" + "\tcontinuation row, no name\tp6\n");
   EXPECT_EQ(list->gameName, (std::vector<std::string>{"Two", "Upper", "Longer", "NoLink"}));
-  EXPECT_EQ(list->gameURL, (std::vector<std::string>{kOwn, "https://store.test/store/apps/details?id=COM.KORVADEL.VELMARSH",
-                                                     kOwn + "x", ""}));
+  EXPECT_EQ(list->gameURL,
+            (std::vector<std::string>{kOwn, "https://store.test/store/apps/details?id=COM.KORVADEL.VELMARSH",
+                                      kOwn + "x", ""}));
   EXPECT_EQ(list->gameImageURL, (std::vector<std::string>{"p2", "p3", "p4", "p5"}));
 }
 

@@ -47,8 +47,8 @@ TEST_F(GddSheet, ContentStartingAtRowThreeColumnCHasItsHeaderThereAndSkipsEmptyR
 
 TEST_F(GddSheet, EmptyAndDuplicateHeaderNamesWarnAndTheFirstColumnKeepsTheName) {
   const auto sheet = test::sheetFromTsv("PlayStore", "Game Name\t   \tgame  NAME\tURL\nA\tx\tB\tu\n", log, locale);
-  EXPECT_EQ(warnings(), (std::vector<std::string>{"[PlayStore] Empty column name: B1",
-                                                  "[PlayStore] Duplicate column name: C1"}));
+  EXPECT_EQ(warnings(),
+            (std::vector<std::string>{"[PlayStore] Empty column name: B1", "[PlayStore] Duplicate column name: C1"}));
   EXPECT_EQ(sheet->header, (std::map<std::string, int>{{"gamename", 0}, {"url", 3}}));
   EXPECT_EQ(sheet->rows.at(0).ParseString("GAMENAME"), "A");
 }
@@ -73,21 +73,11 @@ TEST_F(GddSheet, TypedReadersFollowTheirRules) {
     bool asBool;
   };
   const std::vector<Case> cases{
-      {"12", 12, 12.0f, false},
-      {"  -7  ", -7, -7.0f, false},
-      {"+5", 5, 5.0f, false},
-      {"abc", 99, -1.0f, false},
-      {"12.5", 99, 12.5f, false},
-      {"1,234.5", 99, 1234.5f, false},
-      {"2.5e3", 99, 2500.0f, false},
-      {"3000000000", 99, 3.0e9f, false},
-      {"inf", 99, -1.0f, false},
-      {"  Yes ", 99, -1.0f, true},
-      {"TRUE", 99, -1.0f, true},
-      {"y", 99, -1.0f, true},
-      {"1", 1, 1.0f, true},
-      {"no", 99, -1.0f, false},
-      {"0", 0, 0.0f, false},
+      {"12", 12, 12.0f, false},      {"  -7  ", -7, -7.0f, false},      {"+5", 5, 5.0f, false},
+      {"abc", 99, -1.0f, false},     {"12.5", 99, 12.5f, false},        {"1,234.5", 99, 1234.5f, false},
+      {"2.5e3", 99, 2500.0f, false}, {"3000000000", 99, 3.0e9f, false}, {"inf", 99, -1.0f, false},
+      {"  Yes ", 99, -1.0f, true},   {"TRUE", 99, -1.0f, true},         {"y", 99, -1.0f, true},
+      {"1", 1, 1.0f, true},          {"no", 99, -1.0f, false},          {"0", 0, 0.0f, false},
       {"   ", 99, -1.0f, false},
   };
   std::string tsv = "Key\tPad\tValue\n";

@@ -64,20 +64,18 @@ TEST(GddSync, FailuresAreCaughtLoggedAndLeaveTheListAsTheFailingStepLeftIt) {
   server.routes().Get("/empty-cells", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(writeCellFeed(req.path, "PlayStore", {}), "application/atom+xml");
   });
-  server.routes().Get("/twice/feeds/worksheets/test-sheet_01/public/full",
-                      [&](const httplib::Request& req, httplib::Response& res) {
-                        const std::string cells = server.base() + "/one-cell";
-                        res.set_content(writeWorksheetFeed(req.path, {{"PlayStore", cells}, {"PlayStore", cells}}),
-                                        "application/atom+xml");
-                      });
+  server.routes().Get("/twice/feeds/worksheets/test-sheet_01/public/full", [&](const httplib::Request& req,
+                                                                               httplib::Response& res) {
+    const std::string cells = server.base() + "/one-cell";
+    res.set_content(writeWorksheetFeed(req.path, {{"PlayStore", cells}, {"PlayStore", cells}}), "application/atom+xml");
+  });
   server.routes().Get("/one-cell", [](const httplib::Request& req, httplib::Response& res) {
     res.set_content(writeCellFeed(req.path, "PlayStore", cellsFromTsv("Game Name\nX\n")), "application/atom+xml");
   });
-  server.routes().Get("/noplaystore/feeds/worksheets/test-sheet_01/public/full",
-                      [&](const httplib::Request& req, httplib::Response& res) {
-                        res.set_content(writeWorksheetFeed(req.path, {{"Other", server.base() + "/one-cell"}}),
-                                        "application/atom+xml");
-                      });
+  server.routes().Get("/noplaystore/feeds/worksheets/test-sheet_01/public/full", [&](const httplib::Request& req,
+                                                                                     httplib::Response& res) {
+    res.set_content(writeWorksheetFeed(req.path, {{"Other", server.base() + "/one-cell"}}), "application/atom+xml");
+  });
   server.routes().Get("/notxml/feeds/worksheets/test-sheet_01/public/full",
                       [](const httplib::Request&, httplib::Response& res) {
                         res.set_content("<html><body>sign in</body></html>", "text/html");

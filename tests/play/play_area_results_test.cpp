@@ -1,5 +1,7 @@
 #include "PlayAreaFixture.h"
 
+#include "analytics/AnalyticsManager.h"
+#include "platform/services/JsonLinesAnalyticsService.h"
 #include "platform/ui/RawImage.h"
 
 namespace vm::test {
@@ -36,7 +38,53 @@ TEST_F(PlayAreaResults, StarsScoreAndPictureFollowTheFinishingTime) {
     EXPECT_TRUE(area().GameOver);
     EXPECT_TRUE(shown(area().GameWinAlert));
     EXPECT_FALSE(shown(area().PlayAreaAlert));
-    EXPECT_EQ(text(area().GameWinTargetTimeTxt), "00:25.00");
+    EXPECT_EQ(text(area().GameWinTargetTimeTxt), "25");
+  }
+}
+
+// Target and best times are numbers in the locale's own format, and the
+// "time" parameter of the result events carries that text; the current time
+// alone copies the clock.
+TEST(PlayAreaResultTimes, ShowTargetAndBestTimesAsNumbersAndSendThemInTheResultEvents) {
+  struct Case {
+    char decimalPoint;
+    float target;
+    float finish;
+    const char* targetText;
+    const char* bestText;
+  };
+  for (const Case& c : {Case{'.', 63.5f, 40.25f, "63.5", "40.25"}, Case{',', 63.5f, 40.25f, "63,5", "40,25"},
+                        Case{'.', 25.0f, 30.0f, "25", "30"}}) {
+    EngineConfig config;
+    config.locale = Locale(c.decimalPoint, "M/d/yyyy");
+    Engine engine(std::move(config));
+    registerGameScenes(engine);
+    AnalyticsManager::readySignal(engine).markReady();
+    for (auto [key, value] : {std::pair{keys::kMode, 1}, {keys::kSubMode, 1}, {keys::kLevel, 2}})
+      engine.prefs().setInt(key, value);
+    engine.prefs().setFloat(keys::kTargetTime, c.target);
+    engine.loadScene("PlayArea");
+    engine.tick();
+    PlayArea& area = *PlayArea::shared(engine).instance;
+    area.TimerCounter = c.finish;
+    area.TimeText->text = PlayArea::clockText(c.finish);
+    area.GameWinMethod();
+    EXPECT_EQ(area.GameWinTargetTimeTxt->text, c.targetText);
+    EXPECT_EQ(area.GameWinBestTimeTxt->text, c.bestText);
+    EXPECT_EQ(area.GameWinCurrentTimeTxt->text, PlayArea::clockText(c.finish));
+    engine.prefs().setInt(keys::kLevel, 2);  // the win moved on to the next level
+    area.GameLossMethod();
+    EXPECT_EQ(area.GameLossTargetTimeTxt->text, c.targetText);
+    EXPECT_EQ(area.GameLossBestTimeTxt->text, c.bestText);
+
+    auto& service = dynamic_cast<JsonLinesAnalyticsService&>(*engine.services().analytics);
+    std::vector<std::string> times;
+    for (const AnalyticsRecord& r : service.takeDelivered())
+      if (r.name == "level_win" || r.name == "level_failed")
+        for (const auto& [name, value] : r.params)
+          if (name == "time") times.push_back(r.name + "=" + value);
+    EXPECT_EQ(times, (std::vector<std::string>{std::string("level_win=") + c.targetText,
+                                               std::string("level_failed=") + c.targetText}));
   }
 }
 
@@ -50,7 +98,7 @@ TEST_F(PlayAreaResults, RecordsOnlyImprove) {
   EXPECT_EQ(prefInt(keys::starKey(1, 1, 3)), 3);
   EXPECT_EQ(prefInt(keys::bestScoreKey(1, 1, 3)), 999999);
   EXPECT_EQ(engine.prefs().getFloat(keys::bestTimeKey(1, 1, 3)), 12.5f);
-  EXPECT_EQ(text(area().GameWinBestTimeTxt), "00:12.50");
+  EXPECT_EQ(text(area().GameWinBestTimeTxt), "12.5");
 
   play(1, 1, 3);
   area().TimerCounter = 10.25f;
@@ -126,8 +174,8 @@ TEST_F(PlayAreaResults, ALossFillsTheLossPanel) {
   EXPECT_TRUE(area().GameOver);
   EXPECT_TRUE(shown(area().GameLossAlert));
   EXPECT_FALSE(shown(area().PlayAreaAlert));
-  EXPECT_EQ(text(area().GameLossBestTimeTxt), "00:00.00");
-  EXPECT_EQ(text(area().GameLossTargetTimeTxt), "00:55.00");
+  EXPECT_EQ(text(area().GameLossBestTimeTxt), "0");
+  EXPECT_EQ(text(area().GameLossTargetTimeTxt), "55");
   EXPECT_FALSE(area().nextBT1->activeSelf()) << "no next after level 10";
   EXPECT_EQ(prefInt(keys::kLevel), 10) << "a loss leaves the level";
 }

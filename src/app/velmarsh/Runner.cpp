@@ -45,6 +45,7 @@ int runHeadless(const ProgramOptions& options) {
   config.fixedStep = settings.engine.fixedStep;
   config.seed = settings.engine.seed;
   config.assetsDir = settings.assetsFolder();
+  config.realTime = settings.engine.pacing == "real_time" || (settings.engine.pacing == "auto" && !options.drive);
   config.locale =
       Locale(settings.locale.decimalPoint.empty() ? '.' : settings.locale.decimalPoint[0], settings.locale.shortDate);
   std::vector<std::string> prefsWarnings;

@@ -2,8 +2,10 @@
 
 #include "platform/automation/AnalyticsOps.h"
 #include "platform/automation/DriveSession.h"
+#include "platform/automation/ServiceOps.h"
 #include "platform/core/Engine.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
+#include "platform/services/RewardedVideoSimulator.h"
 #include "platform/services/Services.h"
 #include "platform/settings/Settings.h"
 
@@ -13,6 +15,8 @@ void configureServices(Services& services, const Settings& settings) {
   services.analytics = std::make_unique<JsonLinesAnalyticsService>(JsonLinesAnalyticsConfig::fromSettings(settings));
   services.web = std::make_unique<WebClient>(WebClientConfig::fromSettings(settings));
   services.online = settings.online;
+  services.ads = std::make_unique<RewardedVideoSimulator>(RewardedVideoSimulatorConfig::fromSettings(settings));
+  services.adsSettings = settings.ads;
 }
 
 void connectServiceWarnings(Engine& engine) {
@@ -20,6 +24,9 @@ void connectServiceWarnings(Engine& engine) {
   engine.services().analytics->setWarningSink([log](const std::string& warning) { log->warning(warning); });
 }
 
-void registerGameOps(DriveSession& session) { registerAnalyticsOps(session); }
+void registerGameOps(DriveSession& session) {
+  registerAnalyticsOps(session);
+  registerServiceOps(session);
+}
 
 }  // namespace vm

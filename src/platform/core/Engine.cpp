@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/ResilientPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
 #include "platform/settings/Settings.h"
+#include "platform/services/RewardedVideoSimulator.h"
 
 namespace vm {
 
@@ -25,6 +27,7 @@ Engine::Engine(EngineConfig config)
   if (!services_.links) services_.links = std::make_unique<RecordingLinkOpener>();
   if (!services_.clock) services_.clock = std::make_unique<SystemClock>();
   if (!services_.analytics) services_.analytics = std::make_unique<JsonLinesAnalyticsService>();
+  if (!services_.ads) services_.ads = std::make_unique<RewardedVideoSimulator>();
   services_.analytics->setWarningSink([this](const std::string& warning) { log_.warning(warning); });
   if (!services_.web) services_.web = std::make_unique<WebClient>();
   services_.web->setMainThread([this](std::function<void()> work) { mainThread_.post(std::move(work)); });
@@ -47,11 +50,13 @@ Engine::~Engine() {
 // --- the frame loop -----------------------------------------------------------
 
 void Engine::tick(double unscaledSeconds) {
+  if (config_.realTime) waitForWallClock();
   input_.beginFrame();  // 1. input snapshot and work from other threads
   mainThread_.drain();
   prefs_->retryIfDue();
   time_.beginFrame(unscaledSeconds);
-  applyPendingLoad();  // 2. scene loads, Awake, Start
+  services_.ads->deliver(unscaledSeconds);  // the advertising service's handlers, on this thread
+  applyPendingLoad();                       // 2. scene loads, Awake, Start
   startPending();
   physics_->advance(time_.deltaTime());  // 3. fixed physics steps and their events
   if (dispatchDirty_) rebuildDispatch();
@@ -60,6 +65,15 @@ void Engine::tick(double unscaledSeconds) {
   if (dispatchDirty_) rebuildDispatch();
   dispatch(lateUpdateList_, &Component::LateUpdate);  // 6. LateUpdate, removals
   flushDestroyed();
+}
+
+void Engine::waitForWallClock() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!wallStart_) wallStart_ = now;
+  // The frame that begins now starts at the unscaled time reached so far; a late frame waits for nothing.
+  const auto due = *wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(time_.unscaledTime()));
+  if (due > now) std::this_thread::sleep_until(due);
 }
 
 void Engine::dispatch(const std::vector<Component*>& list, void (Component::*hook)()) {

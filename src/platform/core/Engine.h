@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -33,11 +34,17 @@ struct EngineConfig {
   /// Physics fixed step, seconds of scaled time.
   double fixedStep = 0.02;
   std::uint64_t seed = 1;
+  /// Keep frames from running ahead of the wall clock: a frame that would end
+  /// before its unscaled time has passed in real time waits for it. Headless
+  /// runs that reach outside services (web requests, the analytics check) need
+  /// it, since those take real time; tests that step frames by hand leave it off.
+  bool realTime = false;
   Locale locale;
   /// Folder of the game's data files; empty to find it beside the program.
   std::filesystem::path assetsDir;
   /// Services to use; the missing ones get their embedded defaults
-  /// (an in-memory store, a recording link opener, the system clock, a web client).
+  /// (an in-memory store, a recording link opener, the system clock, a web client,
+  /// the rewarded-video simulator).
   Services services;
 };
 
@@ -184,6 +191,7 @@ class Engine {
     int framesToWait = 0;
   };
 
+  void waitForWallClock();
   void requestLoad(const std::string& name, int framesToWait);
   void applyPendingLoad();
   void unloadScenes();
@@ -219,6 +227,8 @@ class Engine {
   std::vector<Component*> lateUpdateList_;
   bool dispatchDirty_ = true;
   bool quitRequested_ = false;
+  /// Wall-clock moment of the first frame, for real-time pacing.
+  std::optional<std::chrono::steady_clock::time_point> wallStart_;
   bool profiling_ = false;
   std::map<std::string, ClassTime> classTimes_;
 

@@ -68,6 +68,9 @@ class AnalyticsService {
   virtual void setUserProperty(const std::string& name, const std::string& value) = 0;
   /// Where warnings go; the engine plugs its log in.
   virtual void setWarningSink(WarningSink sink) = 0;
+  /// Brings crash reporting up: from now on the program's crashes are reported.
+  /// Returns the crash reports that earlier runs left and that were not named before.
+  virtual std::vector<std::string> startCrashReporting() { return {}; }
 };
 
 }  // namespace vm

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/CrashReportWriter.h"
 #include "platform/settings/Settings.h"
 
 namespace vm {
@@ -37,7 +38,17 @@ JsonLinesAnalyticsConfig JsonLinesAnalyticsConfig::fromSettings(const Settings& 
   config.dependencyStatus =
       dependencyStatusNamed(settings.analytics.dependencyStatus).value_or(DependencyStatus::UnavailableOther);
   config.dependencyDelaySeconds = settings.analytics.dependencyDelaySeconds;
+  config.crashFolder = settings.storage.dataDir;
   return config;
+}
+
+std::vector<std::string> JsonLinesAnalyticsService::startCrashReporting() {
+  if (config_.crashFolder.empty()) return {};
+  std::vector<std::string> earlier;
+  for (const auto& report : CrashReportWriter::takeEarlierReports(config_.crashFolder)) earlier.push_back(report.string());
+  if (!CrashReportWriter::install(config_.crashFolder, VELMARSH_VERSION))
+    warn("crash reports cannot be written into " + config_.crashFolder.string());
+  return earlier;
 }
 
 AnalyticsRecord AnalyticsRecord::event(std::string name, std::vector<std::pair<std::string, std::string>> params) {

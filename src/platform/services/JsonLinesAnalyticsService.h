@@ -28,8 +28,10 @@ struct JsonLinesAnalyticsConfig {
   std::size_t queueCapacity = 4096;
   /// Records kept for `takeDelivered`; beyond it the oldest go, with one warning.
   std::size_t recordCapacity = 65536;
+  /// Folder that crash reports go to once crash reporting is started; empty for none.
+  std::filesystem::path crashFolder;
 
-  /// The program's analytics settings (file, dependency status and delay).
+  /// The program's analytics settings (file, dependency status and delay; crash reports in the data folder).
   static JsonLinesAnalyticsConfig fromSettings(const Settings& settings);
 };
 
@@ -57,6 +59,7 @@ struct AnalyticsRecord {
 /// {"kind":"property","name":"session_count","value":"1"}. A file that cannot
 /// be written is reported once through the warning sink and its lines are lost.
 /// Its dependency check completes on a worker thread after the configured delay.
+/// Its crash side writes a report file into the crash folder when the program dies.
 class JsonLinesAnalyticsService final : public AnalyticsService {
  public:
   explicit JsonLinesAnalyticsService(JsonLinesAnalyticsConfig config = {});
@@ -72,6 +75,8 @@ class JsonLinesAnalyticsService final : public AnalyticsService {
   std::string appOpenEventName() const override { return "app_open"; }
   void setUserProperty(const std::string& name, const std::string& value) override;
   void setWarningSink(WarningSink sink) override;
+  /// Crash reports go to `crashFolder` as files (see CrashReportWriter).
+  std::vector<std::string> startCrashReporting() override;
 
   /// Everything that reached the service since the last call, in order; forgets it.
   std::vector<AnalyticsRecord> takeDelivered();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/services/AdsService.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/Clock.h"
 #include "platform/services/LinkOpener.h"
@@ -22,9 +23,12 @@ struct Services {
   std::unique_ptr<AnalyticsService> analytics;
   /// Web requests; the default client uses the default limits and trust.
   std::unique_ptr<WebClient> web;
+  std::unique_ptr<AdsService> ads;
   NetworkStatus network;
   /// Addresses and identifiers of the online content (build settings).
   OnlineSettings online;
+  /// The advertising service's build settings (the application key) and its simulator's behaviour.
+  AdsSettings adsSettings;
 
   Services();
   ~Services();

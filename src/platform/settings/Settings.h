@@ -48,6 +48,9 @@ struct EngineSettings {
   double fixedStep = 0.02;
   /// Seed of the run's random source; the same seed replays the same headless run.
   uint64_t seed = 1;
+  /// "auto" (headless runs keep to the wall clock, the automation protocol runs as fast as it can),
+  /// "real_time" or "fast".
+  std::string pacing = "auto";
 };
 
 /// Where lasting data lives (TOML table `[storage]`).
@@ -116,6 +119,18 @@ struct OnlineSettings {
   bool offline = false;
 };
 
+/// The embedded rewarded-video simulator and the advertising key (TOML table `[ads]`).
+struct AdsSettings {
+  /// Whether a rewarded video is available.
+  bool available = true;
+  /// How a video ends: "reward", "close" or "fail".
+  std::string outcome = "reward";
+  /// Length of one video, in unscaled seconds.
+  double videoSeconds = 3.0;
+  /// Application key of the advertising service: 8 lower-case hexadecimal characters.
+  std::string appKey = "1c5e9a7d";
+};
+
 /// Every setting of the program, with its documented default. Fields may be set
 /// directly; `applyOverride` and the settings file go through the same checks.
 struct Settings {
@@ -126,6 +141,8 @@ struct Settings {
   WebSettings web;
   AnalyticsSettings analytics;
   OnlineSettings online;
+  /// Rewarded videos (TOML table `[ads]`).
+  AdsSettings ads;
 
   /// The prefs store's file, with the default filled in.
   std::filesystem::path prefsFile() const;

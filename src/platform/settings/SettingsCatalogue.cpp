@@ -146,6 +146,25 @@ std::optional<std::string> pathIdentifier(const std::string& name, const std::st
   return std::nullopt;
 }
 
+std::optional<std::string> pacing(const std::string& name, const std::string& value) {
+  if (value == "auto" || value == "real_time" || value == "fast") return std::nullopt;
+  return "'" + name + "' must be one of auto, real_time, fast, not '" + value + "'";
+}
+
+std::optional<std::string> adOutcome(const std::string& name, const std::string& value) {
+  if (value == "reward" || value == "close" || value == "fail") return std::nullopt;
+  return "'" + name + "' must be one of reward, close, fail, not '" + value + "'";
+}
+
+/// The advertising service's application key: 8 lower-case hexadecimal characters.
+std::optional<std::string> appKey(const std::string& name, const std::string& value) {
+  const bool ok = value.size() == 8 && std::all_of(value.begin(), value.end(), [](char c) {
+                    return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f');
+                  });
+  if (!ok) return "'" + name + "' must be 8 lower-case hexadecimal characters, not '" + value + "'";
+  return std::nullopt;
+}
+
 /// A yes/no setting.
 template <typename Group>
 SettingDescriptor flag(std::string name, FieldRef<Group, bool> ref, std::string doc) {
@@ -203,6 +222,10 @@ std::vector<SettingDescriptor> buildCatalogue() {
   all.push_back(integer("engine.seed", FieldRef<E, uint64_t>{&Settings::engine, &E::seed}, 0,
                         std::numeric_limits<int64_t>::max(),
                         "Seed of the random source; the same seed replays the same headless run."));
+  all.push_back(text("engine.pacing", FieldRef<E, std::string>{&Settings::engine, &E::pacing}, pacing,
+                     "`real_time` keeps frames from running ahead of the wall clock (web requests and the analytics "
+                     "check take real time), `fast` runs frames as fast as it can, `auto` is `real_time` for a "
+                     "headless run and `fast` under `--drive`."));
   all.push_back(text("storage.data_dir", FieldRef<St, std::filesystem::path>{&Settings::storage, &St::dataDir},
                      nonEmpty, "Folder of the prefs store and the analytics file.",
                      "`$XDG_DATA_HOME/velmarsh`, else `~/.local/share/velmarsh`"));
@@ -237,16 +260,16 @@ std::vector<SettingDescriptor> buildCatalogue() {
   all.push_back(number("analytics.dependency_delay_seconds",
                        FieldRef<A, double>{&Settings::analytics, &A::dependencyDelaySeconds}, 0.0, Lower::Inclusive,
                        kHour, "How long the analytics dependency check takes, in seconds."));
-  all.push_back(text("online.feed_base_url", FieldRef<O, std::string>{&Settings::online, &O::feedBaseUrl},
-                     webAddress, "Scheme, host and port of the spreadsheet feeds of the cross-promotion list."));
+  all.push_back(text("online.feed_base_url", FieldRef<O, std::string>{&Settings::online, &O::feedBaseUrl}, webAddress,
+                     "Scheme, host and port of the spreadsheet feeds of the cross-promotion list."));
   all.push_back(text("online.spreadsheet_id", FieldRef<O, std::string>{&Settings::online, &O::spreadsheetId},
                      pathIdentifier, "Identifier of the published design spreadsheet."));
   all.push_back(text("online.marketing_base_url", FieldRef<O, std::string>{&Settings::online, &O::marketingBaseUrl},
                      webAddress, "Scheme, host and port of the published marketing sheet."));
   all.push_back(text("online.marketing_doc_id", FieldRef<O, std::string>{&Settings::online, &O::marketingDocId},
                      pathIdentifier, "Published document id of the marketing sheet."));
-  all.push_back(text("online.store_base_url", FieldRef<O, std::string>{&Settings::online, &O::storeBaseUrl},
-                     webAddress, "Scheme and host of the app store's web pages."));
+  all.push_back(text("online.store_base_url", FieldRef<O, std::string>{&Settings::online, &O::storeBaseUrl}, webAddress,
+                     "Scheme and host of the app store's web pages."));
   all.push_back(text("online.network_check_url", FieldRef<O, std::string>{&Settings::online, &O::networkCheckUrl},
                      webAddress,
                      "Address fetched to decide whether the network is reachable; the one plain `http` address "
@@ -255,6 +278,15 @@ std::vector<SettingDescriptor> buildCatalogue() {
                      "A PEM file of certificate authorities trusted besides the system's; empty for none."));
   all.push_back(flag("online.offline", FieldRef<O, bool>{&Settings::online, &O::offline},
                      "True makes every web request fail as a network error."));
+  using Ad = AdsSettings;
+  all.push_back(flag("ads.available", FieldRef<Ad, bool>{&Settings::ads, &Ad::available},
+                     "Whether the local rewarded-video simulator has a video to show."));
+  all.push_back(text("ads.outcome", FieldRef<Ad, std::string>{&Settings::ads, &Ad::outcome}, adOutcome,
+                     "How a simulated video ends: `reward` (reward, then close), `close` (no reward) or `fail`."));
+  all.push_back(number("ads.video_seconds", FieldRef<Ad, double>{&Settings::ads, &Ad::videoSeconds}, 0.0,
+                       Lower::Inclusive, kHour, "Length of one simulated video, in unscaled seconds."));
+  all.push_back(text("ads.app_key", FieldRef<Ad, std::string>{&Settings::ads, &Ad::appKey}, appKey,
+                     "Application key of the advertising service (8 lower-case hexadecimal characters)."));
   return all;
 }
 

@@ -246,6 +246,12 @@ TEST(Settings, BadOverridesAreRefusedWithTheReason) {
       {"engine.frame_time=-1", "command line: 'engine.frame_time' must be more than 0 and at most 1, not -1"},
       {"web.max_body_bytes=0", "command line: 'web.max_body_bytes' must be from 1 to 1073741824, not 0"},
       {"online.offline=yes", "command line: 'online.offline' must be a boolean, not 'yes'"},
+      {"ads.outcome=watch", "command line: 'ads.outcome' must be one of reward, close, fail, not 'watch'"},
+      {"ads.app_key=1C5E9A7D",
+       "command line: 'ads.app_key' must be 8 lower-case hexadecimal characters, not '1C5E9A7D'"},
+      {"ads.app_key=1c5e9a7", "command line: 'ads.app_key' must be 8 lower-case hexadecimal characters, not '1c5e9a7'"},
+      {"ads.video_seconds=-1", "command line: 'ads.video_seconds' must be at least 0 and at most 3600, not -1"},
+      {"engine.pacing=slow", "command line: 'engine.pacing' must be one of auto, real_time, fast, not 'slow'"},
   };
   for (const Case& c : cases) {
     Settings s;

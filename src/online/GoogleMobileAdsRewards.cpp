@@ -1,0 +1,140 @@
+// The hub's rewarded videos: the advertising service's set-up, Show_R and every handler.
+#include "online/GoogleMobileAdsDemoScript.h"
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/services/AdsService.h"
+#include "platform/ui/Panel.h"
+#include "play/PlayArea.h"
+#include "state/PrefsKeys.h"
+
+namespace vm {
+
+namespace keys = prefs_keys;
+
+namespace {
+
+/// The pending free unlock of the stored mode and sub-mode: its key, and whether it holds a level.
+struct PendingUnlock {
+  std::string key;
+  bool pending = false;
+};
+
+PendingUnlock pendingUnlock(PrefsStore& prefs) {
+  PendingUnlock unlock;
+  unlock.key = keys::freeUnlockKey(prefs.getInt(keys::kMode), prefs.getInt(keys::kSubMode));
+  const int level = prefs.getInt(unlock.key);
+  unlock.pending = level >= 1 && level <= 10;
+  return unlock;
+}
+
+}  // namespace
+
+void GoogleMobileAdsDemoScript::Start() {
+  Engine& e = engine();
+  AdsService& ads = *e.services().ads;
+  ads.setClientSideCallbacks(true);
+  const std::string id = ads.advertiserId();
+  e.log().log("GoogleMobileAdsDemoScript: advertising id " + id);
+  e.log().log("GoogleMobileAdsDemoScript: validating the integration");
+  e.log().log(ads.validateIntegration());
+  ads.setUserId(id);
+  e.log().log("GoogleMobileAdsDemoScript: engine version velmarsh " VELMARSH_VERSION);
+  registerHandlers();
+  ads.init(state(e).appKey);
+}
+
+void GoogleMobileAdsDemoScript::registerHandlers() {
+  // The handlers hold the hub weakly: a service call after the hub is gone does nothing.
+  const Ref<GoogleMobileAdsDemoScript> self = this;
+  auto to = [self](auto handler) {
+    return [self, handler](auto&&... args) {
+      if (GoogleMobileAdsDemoScript* hub = self.get()) (hub->*handler)(args...);
+    };
+  };
+  RewardedVideoHandlers handlers;
+  handlers.opened = to(&GoogleMobileAdsDemoScript::RewardedVideoAdOpenedEvent);
+  handlers.closed = to(&GoogleMobileAdsDemoScript::RewardedVideoAdClosedEvent);
+  handlers.availabilityChanged = to(&GoogleMobileAdsDemoScript::RewardedVideoAvailabilityChangedEvent);
+  handlers.started = to(&GoogleMobileAdsDemoScript::RewardedVideoAdStartedEvent);
+  handlers.ended = to(&GoogleMobileAdsDemoScript::RewardedVideoAdEndedEvent);
+  handlers.rewarded = to(&GoogleMobileAdsDemoScript::RewardedVideoAdRewardedEvent);
+  handlers.showFailed = to(&GoogleMobileAdsDemoScript::RewardedVideoAdShowFailedEvent);
+  handlers.clicked = to(&GoogleMobileAdsDemoScript::RewardedVideoAdClickedEvent);
+  engine().services().ads->setRewardedVideoHandlers(std::move(handlers));
+}
+
+void GoogleMobileAdsDemoScript::Show_R() {
+  Engine& e = engine();
+  AdsService& ads = *e.services().ads;
+  if (ads.isRewardedVideoAvailable()) {
+    ads.showRewardedVideo();
+    return;
+  }
+  PrefsStore& prefs = e.prefs();
+  // The pending unlock is tested before the pending rewind here, the other way round in the reward.
+  if (const PendingUnlock unlock = pendingUnlock(prefs); unlock.pending) {
+    showTryAgain();
+    prefs.setInt(unlock.key, keys::kDoneMarker);
+  } else if (prefs.getInt(keys::kRewind) == 1) {
+    showTryAgain();
+    prefs.setInt(keys::kRewind, 0);
+  }
+}
+
+void GoogleMobileAdsDemoScript::showTryAgain() {
+  if (PlayArea* area = PlayArea::shared(engine()).instance.get())
+    if (Panel* notice = area->TryAgainAlert.get()) notice->show();
+}
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdRewardedEvent(const RewardPlacement& ssp) {
+  Engine& e = engine();
+  e.log().log("RewardedVideoAdRewardedEvent: amount = " + std::to_string(ssp.rewardAmount) +
+              ", name = " + ssp.rewardName);
+  PrefsStore& prefs = e.prefs();
+  if (prefs.getInt(keys::kRewind) == 1) {
+    prefs.setInt(keys::kRewind, 0);
+    if (SceneObject* camera = e.findWithTag("MainCamera"))
+      if (PlayArea* area = camera->getComponent<PlayArea>()) area->Rewind();
+    return;
+  }
+  if (const PendingUnlock unlock = pendingUnlock(prefs); unlock.pending) {
+    const int level = prefs.getInt(keys::kLevel) + 1;
+    prefs.setInt(keys::kLevel, level);
+    prefs.setInt(keys::unlockLevelKey(prefs.getInt(keys::kMode), prefs.getInt(keys::kSubMode)), level);
+    prefs.setInt(unlock.key, keys::kDoneMarker);
+    e.loadScene("Loading");
+  }
+}
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdOpenedEvent() {
+  engine().log().log("RewardedVideoAdOpenedEvent");
+  AudioMixer::of(engine()).setPaused(true);
+  engine().time().setTimeScale(0);
+}
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdClosedEvent() {
+  engine().log().log("RewardedVideoAdClosedEvent");
+  AudioMixer::of(engine()).setPaused(false);
+  engine().time().setTimeScale(1);
+}
+
+void GoogleMobileAdsDemoScript::RewardedVideoAvailabilityChangedEvent(bool canShowAd) {
+  engine().log().log(std::string("RewardedVideoAvailabilityChangedEvent: ") + (canShowAd ? "true" : "false"));
+}
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdStartedEvent() { engine().log().log("RewardedVideoAdStartedEvent"); }
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdEndedEvent() { engine().log().log("RewardedVideoAdEndedEvent"); }
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdShowFailedEvent(const AdError& error) {
+  engine().log().log("RewardedVideoAdShowFailedEvent: code = " + std::to_string(error.code) +
+                     ", description = " + error.description);
+}
+
+void GoogleMobileAdsDemoScript::RewardedVideoAdClickedEvent(const RewardPlacement& ssp) {
+  engine().log().log("RewardedVideoAdClickedEvent: name = " + ssp.rewardName);
+}
+
+}  // namespace vm
