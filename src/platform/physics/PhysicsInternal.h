@@ -79,6 +79,11 @@ struct WheelRecord {
   Vec3 normal;
   float force = 0;
   float rpm = 0;
+  /// The suspension ray of the last step, moved with the car to where the step left it.
+  bool rayCast = false;
+  Vec3 rayOrigin;
+  Vec3 rayDirection;
+  float rayLength = 0;
 };
 
 /// The physics side of one rigid body.
@@ -242,9 +247,17 @@ struct PhysicsWorld::Impl {
   /// The body a Bullet object belongs to (its own body, or the one a trigger rides on).
   BodyRecord* bodyOf(const btCollisionObject* object) const;
   static bool isTriggerObject(const btCollisionObject* object);
-  /// The nearest collider on the segment, leaving out triggers unless asked and `skip`'s colliders.
-  ColliderRecord* nearestHit(const btVector3& from, const btVector3& to, bool includeTriggers, const BodyRecord* skip,
-                             btVector3& normal, btScalar& fraction) const;
+  /// Which colliders a ray cast meets.
+  struct RayFilter {
+    bool includeTriggers = true;
+    /// A body whose colliders the ray passes through.
+    const BodyRecord* skip = nullptr;
+    /// When set, the ray meets only triggers and this body's colliders.
+    const BodyRecord* onlyTriggersAnd = nullptr;
+  };
+  /// The nearest collider on the segment that `filter` lets the ray meet.
+  ColliderRecord* nearestHit(const btVector3& from, const btVector3& to, const RayFilter& filter, btVector3& normal,
+                             btScalar& fraction) const;
 };
 
 }  // namespace vm

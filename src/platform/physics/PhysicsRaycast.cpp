@@ -23,16 +23,17 @@ btVector3 worldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWo
   return n.fuzzyZero() ? n : n.normalized();
 }
 
-/// Collects the nearest hit, leaving out triggers (when asked) and one body's colliders.
+/// Collects the nearest hit among the colliders that the filter lets through.
 class NearestHit final : public btCollisionWorld::RayResultCallback {
  public:
-  NearestHit(const Impl& impl, bool includeTriggers, const BodyRecord* skip)
-      : impl_(impl), includeTriggers_(includeTriggers), skip_(skip) {}
+  NearestHit(const Impl& impl, const Impl::RayFilter& filter) : impl_(impl), filter_(filter) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!includeTriggers_ && Impl::isTriggerObject(object)) return false;
-    return !skip_ || impl_.bodyOf(object) != skip_;
+    const bool trigger = Impl::isTriggerObject(object);
+    if (filter_.onlyTriggersAnd) return trigger || impl_.bodyOf(object) == filter_.onlyTriggersAnd;
+    if (!filter_.includeTriggers && trigger) return false;
+    return !filter_.skip || impl_.bodyOf(object) != filter_.skip;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -51,8 +52,7 @@ class NearestHit final : public btCollisionWorld::RayResultCallback {
 
  private:
   const Impl& impl_;
-  bool includeTriggers_;
-  const BodyRecord* skip_;
+  Impl::RayFilter filter_;
 };
 
 /// Collects every collider's nearest hit.
@@ -94,9 +94,9 @@ bool rayEnds(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, bt
 
 }  // namespace
 
-ColliderRecord* Impl::nearestHit(const btVector3& from, const btVector3& to, bool includeTriggers,
-                                 const BodyRecord* skip, btVector3& normal, btScalar& fraction) const {
-  NearestHit callback(*this, includeTriggers, skip);
+ColliderRecord* Impl::nearestHit(const btVector3& from, const btVector3& to, const RayFilter& filter, btVector3& normal,
+                                 btScalar& fraction) const {
+  NearestHit callback(*this, filter);
   world.rayTest(from, to, callback);
   if (!callback.collider) return nullptr;
   normal = callback.normal;
@@ -112,7 +112,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   impl_->ensureSynced();
   btVector3 normal;
   btScalar fraction = 0;
-  ColliderRecord* c = impl_->nearestHit(from, to, includeTriggers, nullptr, normal, fraction);
+  ColliderRecord* c = impl_->nearestHit(from, to, {.includeTriggers = includeTriggers}, normal, fraction);
   if (!c) return false;
   hit.collider = c->collider;
   hit.point = fromBt(from.lerp(to, fraction));

@@ -28,7 +28,7 @@ constexpr float kRadPerSecondToRpm = 60.0f / (2.0f * std::numbers::pi_v<float>);
 void* WheelRayCaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
   btVector3 normal;
   btScalar fraction = 0;
-  ColliderRecord* c = impl_.nearestHit(from, to, false, &body_, normal, fraction);
+  ColliderRecord* c = impl_.nearestHit(from, to, {.includeTriggers = false, .skip = &body_}, normal, fraction);
   if (next_ < hits_.size()) hits_[next_] = c ? c->collider : nullptr;
   ++next_;
   if (!c) return nullptr;
@@ -117,9 +117,15 @@ void VehicleRig::pushWheelSettings(double step) {
 }
 
 void VehicleRig::readWheels() {
+  const btTransform& chassis = body.body->getWorldTransform();
   for (std::size_t w = 0; w < body.wheels.size(); ++w) {
     WheelRecord& record = *body.wheels[w];
     const btWheelInfo& info = vehicle->getWheelInfo(static_cast<int>(w));
+    // The ray was cast where the car stood before the step; the car has moved since.
+    record.rayCast = true;
+    record.rayOrigin = fromBt(chassis * info.m_chassisConnectionPointCS);
+    record.rayDirection = fromBt(chassis.getBasis() * info.m_wheelDirectionCS);
+    record.rayLength = info.getSuspensionRestLength() + info.m_wheelsRadius;
     Collider* ground = caster.hit(static_cast<int>(w));
     record.grounded = info.m_raycastInfo.m_isInContact && ground;
     record.ground = ground;
