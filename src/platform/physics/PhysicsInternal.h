@@ -135,6 +135,21 @@ struct VehicleRig {
   VehicleRig(PhysicsWorld::Impl& impl, BodyRecord& body);
   ~VehicleRig();
 
+  /// Where a wheel sits on the chassis, and what it was worked out from.
+  struct WheelPlacement {
+    unsigned long long stamp = ~0ull;
+    Vec3 center;
+    btVector3 comOffset{0, 0, 0};
+    Vec3 carScale;
+    btVector3 connection{0, 0, 0};
+    btVector3 direction{0, -1, 0};
+    btVector3 axle{-1, 0, 0};
+    btScalar scale = 1;
+  };
+  /// Wheel `w`'s placement, worked out again only after the wheel moved on the car,
+  /// its centre changed or the body was rebuilt (not every time the car moves).
+  const WheelPlacement& placement(std::size_t w, const WheelCollider& wheel);
+
   /// Geometry, springs, torques and steering of every wheel, from its component.
   void pushWheelSettings(double step);
   /// Casts the wheels' rays and puts their impulses on the body (none while it is kinematic).
@@ -147,6 +162,7 @@ struct VehicleRig {
   WheelRayCaster caster;
   btRaycastVehicle::btVehicleTuning tuning;
   std::unique_ptr<btRaycastVehicle> vehicle;
+  std::vector<WheelPlacement> placements;
 };
 
 /// Sum of the transform versions of `object` and its ancestors up to, not including, `stop`.
@@ -218,6 +234,8 @@ struct PhysicsWorld::Impl {
   void syncFromScene();
   /// Syncs unless already done this frame with no change since.
   void ensureSynced();
+  /// The wheel colliders' settings into their vehicles; needed before a step, not before a ray cast.
+  void pushWheelSettings();
   /// One Bullet step with the vehicles' update before it.
   void stepWorld(btScalar step);
   /// Writes dynamic bodies' poses back to their objects; reads the wheels.

@@ -245,7 +245,6 @@ void PhysicsWorld::Impl::syncFromScene() {
       rebuildBody(b);
     else if (b.rb->mass != b.appliedMass || b.rb->drag != b.appliedDrag || b.rb->angularDrag != b.appliedAngularDrag)
       applyMass(b);
-    if (b.vehicle) b.vehicle->pushWheelSettings(stepSeconds);
   }
   for (const auto& c : colliders) {
     if ((c->role == ColliderRole::Trigger) != c->collider->isTrigger) structureDirty = true;
@@ -268,6 +267,11 @@ void PhysicsWorld::Impl::ensureSynced() {
   if (!structureDirty && syncedFrame == frame) return;
   syncFromScene();
   syncedFrame = frame;
+}
+
+void PhysicsWorld::Impl::pushWheelSettings() {
+  for (const auto& b : bodies)
+    if (b->vehicle) b->vehicle->pushWheelSettings(stepSeconds);
 }
 
 void PhysicsWorld::Impl::stepWorld(btScalar step) {
