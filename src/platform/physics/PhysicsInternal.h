@@ -252,6 +252,8 @@ struct PhysicsWorld::Impl {
   void placeBody(BodyRecord& body);
   /// Moves a static or trigger collider's object to its scene object's pose.
   void placeCollider(ColliderRecord& record);
+  /// The broadphase bounds of a trigger riding on a body.
+  void placeRidingBounds(ColliderRecord& record);
 
   // --- contacts (PhysicsContacts.cpp) -----------------------------------------
   /// Compares the touching pairs with the previous step's and delivers the events.
