@@ -1,39 +1,27 @@
-// Cost of the play scene with a level running: the player's car, its AI
-// traffic, every recorder, the parking test and the clock. Prints the cost of
-// one frame and how many simulated seconds a wall second runs headless.
+// Cost of the play scene with a level running: the player's car driving the
+// level's checkpoint route, its AI traffic, every recorder, the parking test and
+// the clock. Prints the cost of one frame, how many simulated seconds a wall
+// second runs headless (a whole level, scene build included) and the peak
+// resident memory of a level. A car that leaves the world fails the run.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
+#include "level_drive.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/PrefsStore.h"
-#include "scenes/SceneCatalog.h"
-#include "state/LevelTable.h"
-#include "state/PrefsKeys.h"
 
 namespace vm {
 namespace {
 
-namespace keys = prefs_keys;
-
-void startLevel(Engine& engine, int mode, int level) {
-  registerGameScenes(engine);
-  PrefsStore& prefs = engine.prefs();
-  prefs.setInt(keys::kMode, mode);
-  prefs.setInt(keys::kSubMode, 1);
-  prefs.setInt(keys::kLevel, level);
-  const LevelParameters p = *levelParameters(mode, level);
-  prefs.setInt(keys::kMyCar, p.car);
-  prefs.setFloat(keys::kTargetTime, p.targetTime);
-  prefs.setInt(keys::kTurnAround, p.turnAround);
-  engine.loadScene("PlayArea");
-  engine.runFor(1);  // engine started, recorders full after a few seconds
-  engine.input().setDriving({0.6f, 0, 0.1f, 0});
-  engine.runFor(3);
-}
-
 void PlaySceneFrame(benchmark::State& state) {
   Engine engine;
-  startLevel(engine, 1, 1);
-  for (auto _ : state) engine.tick();
+  LevelDrive drive(engine, 1, 1);
+  drive.driveFor(3);  // recorders full, the car on its way
+  for (auto _ : state)
+    if (!drive.driveFor(engine.frameTime())) {
+      state.SkipWithError(drive.problem().c_str());
+      break;
+    }
   state.counters["frames_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["simulated_s_per_wall_s"] =
@@ -41,20 +29,39 @@ void PlaySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(PlaySceneFrame)->Unit(benchmark::kMicrosecond);
 
+double peakMiB = 0;
+
 void FullHeadlessLevel(benchmark::State& state) {
-  // A whole level from the scene load: a minute of driving.
+  // A whole level from the scene load: a minute of driving its route.
+  const bool peakKnown = resetPeakResident();
   double simulated = 0;
+  std::size_t reached = 0;
+  std::size_t checkpoints = 0;
   for (auto _ : state) {
     Engine engine;
-    startLevel(engine, 2, 4);
-    engine.runFor(60);
+    LevelDrive drive(engine, 2, 4);
+    if (!drive.driveFor(59)) {
+      state.SkipWithError(drive.problem().c_str());
+      break;
+    }
     simulated += engine.time().unscaledTime();
+    reached = drive.checkpointsReached();
+    checkpoints = drive.checkpointCount();
   }
   state.counters["simulated_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["checkpoints"] = static_cast<double>(reached);
+  state.counters["of"] = static_cast<double>(checkpoints);
+  if (peakKnown) peakMiB = residentMiB("VmHWM:");
 }
 BENCHMARK(FullHeadlessLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace vm
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  if (vm::peakMiB > 0) std::printf("peak resident memory of a headless level: %.1f MiB\n", vm::peakMiB);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -247,10 +247,9 @@ void PhysicsWorld::Impl::placeRidingBounds(ColliderRecord& c) {
   low -= threshold;
   high += threshold;
   auto* proxy = static_cast<btDbvtProxy*>(c.object->getBroadphaseHandle());
-  if (proxy->leaf && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(low, high))) {
-    broadphase.setAabb(proxy, low, high, &dispatcher);  // inside its tree bounds: the tree stays as it is
-    return;
-  }
+  // Inside its tree bounds the tree stays as it is; Bullet's own bounds update in the step
+  // (the trigger is active) refreshes the rest.
+  if (proxy->leaf && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(low, high))) return;
   const btScalar travel = c.body->body->getLinearVelocity().length() * static_cast<btScalar>(stepSeconds);
   const btScalar slack = kRidingSlack + kRidingSlackSteps * travel;
   const btVector3 room(slack, slack, slack);
