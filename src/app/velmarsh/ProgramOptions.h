@@ -11,6 +11,8 @@ namespace vm {
 struct ProgramOptions {
   bool headless = false;
   bool drive = false;
+  /// Print the per-class frame-time report on standard error on exit.
+  bool profile = false;
   std::optional<std::uint64_t> frames;
   std::optional<double> seconds;
   std::string scene = "Startup";
