@@ -214,12 +214,19 @@ TEST_P(SuspensionReuse, TheSuspensionRayOfTheLastStepAnswersAsAWorldRayWould) {
   EXPECT_EQ(answered, asked) << "a car driving on its own reads every answer from its last step";
 }
 
+std::string groundName(const testing::TestParamInfo<Ground>& info) {
+  switch (info.param) {
+    case Ground::Plane:
+      return "Plane";
+    case Ground::Slope:
+      return "Slope";
+    case Ground::TriggerOnThePlane:
+      return "TriggerOnThePlane";
+  }
+  return "Unknown";
+}
 INSTANTIATE_TEST_SUITE_P(Grounds, SuspensionReuse,
-                         testing::Values(Ground::Plane, Ground::Slope, Ground::TriggerOnThePlane),
-                         [](const testing::TestParamInfo<Ground>& info) {
-                           const char* names[] = {"Plane", "Slope", "TriggerOnThePlane"};
-                           return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         testing::Values(Ground::Plane, Ground::Slope, Ground::TriggerOnThePlane), groundName);
 
 TEST_F(Wheels, AWheelMovedByCodeOrAnotherRayIsLeftToAWorldRay) {
   plane(0, "Road");
