@@ -7,7 +7,8 @@
 
 namespace vm {
 
-/// Whether one scene object or component still exists, as its handles see it.
+/// Whether one scene object or component is still there (neither destroyed nor
+/// being destroyed), as its handles see it.
 /// Its target and every handle to it share it; the last of them frees it.
 /// Counted without atomic operations: handles live on the main thread only.
 class Lifeline {
@@ -40,7 +41,8 @@ class Referable {
 
  protected:
   ~Referable() { retireLifeline(); }
-  /// From now on every handle to this target reads empty; the destructors call it first thing.
+  /// From now on every handle to this target reads empty: called when the target is
+  /// marked destroyed, and by the destructors first thing.
   void retireLifeline() {
     if (!lifeline_) return;
     lifeline_->alive_ = false;
@@ -61,9 +63,12 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  /// A handle to a live object, or an empty one for nullptr.
-  Ref(T* target) : target_(target), lifeline_(target ? target->lifeline() : nullptr) {
-    if (lifeline_) lifeline_->hold();
+  /// A handle to a live object; an empty one for nullptr or a target being destroyed.
+  Ref(T* target) {
+    if (!target || target->isDestroyed()) return;
+    target_ = target;
+    lifeline_ = target->lifeline();
+    lifeline_->hold();
   }
   template <class U>
   requires std::derived_from<U, T> Ref(const Ref<U>& other) : Ref(other.get()) {}
@@ -83,10 +88,7 @@ class Ref {
   }
 
   /// The target, or nullptr when it is gone or being destroyed.
-  T* get() const {
-    if (!lifeline_ || !lifeline_->alive() || target_->isDestroyed()) return nullptr;
-    return target_;
-  }
+  T* get() const { return lifeline_ && lifeline_->alive() ? target_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }

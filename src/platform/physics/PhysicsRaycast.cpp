@@ -26,14 +26,18 @@ btVector3 worldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWo
 /// Collects the nearest hit among the colliders that the filter lets through.
 class NearestHit final : public btCollisionWorld::RayResultCallback {
  public:
-  NearestHit(const Impl& impl, const Impl::RayFilter& filter) : impl_(impl), filter_(filter) {}
+  NearestHit(const Impl& impl, const Impl::RayFilter& filter, const btVector3& from, const btVector3& to)
+      : impl_(impl), filter_(filter), from_(from), to_(to) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const bool trigger = Impl::isTriggerObject(object);
-    if (filter_.onlyTriggersAnd) return trigger || impl_.bodyOf(object) == filter_.onlyTriggersAnd;
-    if (!filter_.includeTriggers && trigger) return false;
-    return !filter_.skip || impl_.bodyOf(object) != filter_.skip;
+    bool wanted = false;
+    if (filter_.onlyTriggersAnd)
+      wanted = trigger || impl_.bodyOf(object) == filter_.onlyTriggersAnd;
+    else
+      wanted = (filter_.includeTriggers || !trigger) && (!filter_.skip || impl_.bodyOf(object) != filter_.skip);
+    return wanted && crossesBounds(*object);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -51,8 +55,21 @@ class NearestHit final : public btCollisionWorld::RayResultCallback {
   btVector3 normal{0, 1, 0};
 
  private:
+  /// Bullet casts against every object whose broadphase bounds the ray meets, and those
+  /// are loose for triggers on cars; a cast against a convex shape costs far more than
+  /// this test against its exact bounds.
+  bool crossesBounds(const btCollisionObject& object) const {
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    btScalar along = 1;
+    btVector3 facing;
+    return btRayAabb(from_, to_, low, high, along, facing);
+  }
+
   const Impl& impl_;
   Impl::RayFilter filter_;
+  btVector3 from_;
+  btVector3 to_;
 };
 
 /// Collects every collider's nearest hit.
@@ -96,7 +113,7 @@ bool rayEnds(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, bt
 
 ColliderRecord* Impl::nearestHit(const btVector3& from, const btVector3& to, const RayFilter& filter, btVector3& normal,
                                  btScalar& fraction) const {
-  NearestHit callback(*this, filter);
+  NearestHit callback(*this, filter, from, to);
   world.rayTest(from, to, callback);
   if (!callback.collider) return nullptr;
   normal = callback.normal;

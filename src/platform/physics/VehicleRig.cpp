@@ -152,7 +152,7 @@ void VehicleRig::readWheels() {
     record.rayLength = info.getSuspensionRestLength() + info.m_wheelsRadius;
     Collider* ground = caster.hit(static_cast<int>(w));
     record.grounded = info.m_raycastInfo.m_isInContact && ground;
-    record.ground = ground;
+    if (record.ground.get() != ground) record.ground = ground;  // most steps stand on the same ground
     if (!record.grounded) {
       record.force = 0;
       record.rpm *= kAirSpinDecay;
