@@ -6,6 +6,8 @@
 // brakes. It notices a car that left the world, so that a benchmark never times
 // a car in free fall.
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -111,6 +113,18 @@ class LevelDrive {
   std::size_t next_ = 0;
   std::string problem_;
 };
+
+/// Whether a benchmark of this program stopped driving because the car left the world.
+inline bool& drivingFailed() {
+  static bool failed = false;
+  return failed;
+}
+
+/// Ends the benchmark with `drive`'s problem; the program then exits with status 1.
+inline void failDriving(benchmark::State& state, const LevelDrive& drive) {
+  drivingFailed() = true;
+  state.SkipWithError(drive.problem().c_str());
+}
 
 /// Resident memory of this process, MiB: now (VmRSS) or its peak (VmHWM).
 inline double residentMiB(const char* field = "VmRSS:") {

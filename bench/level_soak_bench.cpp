@@ -25,7 +25,7 @@ void TwentyLevelsInARow(benchmark::State& state) {
     for (int i = 0; i < kLevels; ++i) {
       LevelDrive drive(engine, 1 + i / 10, 1 + i % 10);
       if (!drive.driveFor(kSecondsPerLevel)) {
-        state.SkipWithError(drive.problem().c_str());
+        failDriving(state, drive);
         return;
       }
       reached += drive.checkpointsReached();
@@ -51,5 +51,5 @@ int main(int argc, char** argv) {
     std::printf("resident memory after level 2: %.2f MiB, after level 20: %.2f MiB, ratio %.3f (target <= 1.05)\n",
                 vm::afterSecond, vm::afterLast, vm::afterLast / vm::afterSecond);
   benchmark::Shutdown();
-  return 0;
+  return vm::drivingFailed() ? 1 : 0;
 }

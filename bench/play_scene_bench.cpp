@@ -19,7 +19,7 @@ void PlaySceneFrame(benchmark::State& state) {
   drive.driveFor(3);  // recorders full, the car on its way
   for (auto _ : state)
     if (!drive.driveFor(engine.frameTime())) {
-      state.SkipWithError(drive.problem().c_str());
+      failDriving(state, drive);
       break;
     }
   state.counters["frames_per_second"] =
@@ -41,7 +41,7 @@ void FullHeadlessLevel(benchmark::State& state) {
     Engine engine;
     LevelDrive drive(engine, 2, 4);
     if (!drive.driveFor(59)) {
-      state.SkipWithError(drive.problem().c_str());
+      failDriving(state, drive);
       break;
     }
     simulated += engine.time().unscaledTime();
@@ -63,5 +63,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   if (vm::peakMiB > 0) std::printf("peak resident memory of a headless level: %.1f MiB\n", vm::peakMiB);
   benchmark::Shutdown();
-  return 0;
+  return vm::drivingFailed() ? 1 : 0;
 }
