@@ -76,7 +76,9 @@ class LevelDrive {
   static constexpr float kFullLock = 30;
 
   bool steer() {
-    SceneObject* car = engine_.findWithTag("Player");
+    // Looked up once: a search of the scene every frame would cost more than the driving.
+    if (!car_ || !car_->activeInHierarchy()) car_ = engine_.findWithTag("Player");
+    SceneObject* car = car_.get();
     if (!car) {
       problem_ = "no player's car in level " + std::to_string(layout_.mode) + "-" + std::to_string(layout_.level);
       return false;
@@ -109,6 +111,7 @@ class LevelDrive {
 
   Engine& engine_;
   LevelLayout layout_;
+  Ref<SceneObject> car_;
   float floor_ = 0;
   std::size_t next_ = 0;
   std::string problem_;
