@@ -33,7 +33,15 @@ void WheelAlignment::Update() {
   WheelCamber();
 }
 
-void WheelAlignment::OnDisable() { transform().settle(); }
+void WheelAlignment::OnDisable() {
+  // The last frame's pose is placed while its wheel still stands in the world; a wheel that
+  // went first (its car deactivated, the scene unloading) has no ground left to place it on.
+  const WheelCollider* wheel = wheelSource.get();
+  if (wheel && wheel->isActiveAndEnabled())
+    transform().settle();
+  else
+    transform().dropDeferredPose();
+}
 
 void WheelAlignment::WheelAlign() {
   WheelCollider* wheel = sourceOrStop();
