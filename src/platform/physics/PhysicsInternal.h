@@ -163,7 +163,22 @@ struct VehicleRig {
   btRaycastVehicle::btVehicleTuning tuning;
   std::unique_ptr<btRaycastVehicle> vehicle;
   std::vector<WheelPlacement> placements;
+  /// A trigger or own collider near the wheels' rays, with its exact bounds when gathered.
+  struct NearWheels {
+    btCollisionObject* object;
+    btVector3 low;
+    btVector3 high;
+  };
+  /// Gathered after sync `nearWheelsSync`; nothing moves before the next sync.
+  std::vector<NearWheels> nearWheels;
+  std::uint64_t nearWheelsSync = ~0ull;
 };
+
+/// How far code may have moved a wheel since the step (an AI car's turn help, a few
+/// millimetres a frame) with the ground under it still read from the step's ray.
+inline constexpr float kWheelNudge = 0.05f;
+/// Cosine of the largest turn of a wheel's ray that counts as a nudge (about 0.8 degrees).
+inline constexpr float kWheelNudgeCosine = 0.9999f;
 
 /// Sum of the transform versions of `object` and its ancestors up to, not including, `stop`.
 unsigned long long chainStamp(const SceneObject& object, const SceneObject* stop = nullptr);
@@ -193,6 +208,8 @@ struct PhysicsWorld::Impl {
   bool structureDirty = true;
   /// Frame of the last full sync; ray casts sync at most once per frame.
   std::uint64_t syncedFrame = ~0ull;
+  /// Counts the syncs: anything may have moved since a different count.
+  std::uint64_t syncCount = 0;
   bool stepping = false;
   /// Contact events are being handed out; records that left must live on until it ends.
   bool delivering = false;
@@ -278,6 +295,11 @@ struct PhysicsWorld::Impl {
   /// The nearest collider on the segment that `filter` lets the ray meet.
   ColliderRecord* nearestHit(const btVector3& from, const btVector3& to, const RayFilter& filter, btVector3& normal,
                              btScalar& fraction) const;
+  /// The same for a segment along one of `body`'s wheels' rays, meeting only triggers and
+  /// the body's colliders: tested against those near its wheels, gathered once per sync.
+  ColliderRecord* nearestNearWheels(BodyRecord& body, const btVector3& from, const btVector3& to, btVector3& normal,
+                                    btScalar& fraction);
+  void gatherNearWheels(BodyRecord& body, VehicleRig& rig);
 };
 
 }  // namespace vm

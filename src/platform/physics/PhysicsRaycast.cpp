@@ -121,6 +121,62 @@ ColliderRecord* Impl::nearestHit(const btVector3& from, const btVector3& to, con
   return callback.collider;
 }
 
+ColliderRecord* Impl::nearestNearWheels(BodyRecord& body, const btVector3& from, const btVector3& to, btVector3& normal,
+                                        btScalar& fraction) {
+  const RayFilter filter{.onlyTriggersAnd = &body};
+  VehicleRig* rig = body.vehicle.get();
+  if (!rig) return nearestHit(from, to, filter, normal, fraction);
+  if (rig->nearWheelsSync != syncCount) gatherNearWheels(body, *rig);
+  NearestHit callback(*this, filter, from, to);
+  const btTransform start(btQuaternion::getIdentity(), from);
+  const btTransform end(btQuaternion::getIdentity(), to);
+  for (const VehicleRig::NearWheels& near : rig->nearWheels) {
+    btScalar along = 1;
+    btVector3 facing;
+    if (!btRayAabb(from, to, near.low, near.high, along, facing)) continue;
+    btCollisionWorld::rayTestSingle(start, end, near.object, near.object->getCollisionShape(),
+                                    near.object->getWorldTransform(), callback);
+  }
+  if (!callback.collider) return nullptr;
+  normal = callback.normal;
+  fraction = callback.m_closestHitFraction;
+  return callback.collider;
+}
+
+void Impl::gatherNearWheels(BodyRecord& body, VehicleRig& rig) {
+  // One broadphase query for the box around every wheel's ray instead of one ray through
+  // the broadphase per wheel and frame. The room covers a ray nudged along and turned a little.
+  btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  btVector3 high = -low;
+  for (const WheelRecord* w : body.wheels) {
+    const btVector3 a = toBt(w->rayOrigin);
+    const btVector3 b = toBt(w->rayOrigin + w->rayDirection * w->rayLength);
+    low.setMin(a);
+    low.setMin(b);
+    high.setMax(a);
+    high.setMax(b);
+  }
+  const btVector3 room(2 * kWheelNudge, 2 * kWheelNudge, 2 * kWheelNudge);
+  struct Gather final : btBroadphaseAabbCallback {
+    Gather(const Impl& impl, const BodyRecord& own, std::vector<VehicleRig::NearWheels>& out)
+        : impl(impl), own(own), out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!isTriggerObject(object) && impl.bodyOf(object) != &own) return true;
+      VehicleRig::NearWheels& near = out.emplace_back(VehicleRig::NearWheels{object, {}, {}});
+      object->getCollisionShape()->getAabb(object->getWorldTransform(), near.low, near.high);
+      return true;
+    }
+    const Impl& impl;
+    const BodyRecord& own;
+    std::vector<VehicleRig::NearWheels>& out;
+  };
+  rig.nearWheels.clear();
+  Gather gather(*this, body, rig.nearWheels);
+  broadphase.aabbTest(low - room, high + room, gather);
+  rig.nearWheelsSync = syncCount;
+}
+
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
                            bool includeTriggers) const {
   btVector3 from, to;

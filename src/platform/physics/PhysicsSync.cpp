@@ -257,6 +257,7 @@ void PhysicsWorld::Impl::placeRidingBounds(ColliderRecord& c) {
 }
 
 void PhysicsWorld::Impl::syncFromScene() {
+  ++syncCount;
   if (structureDirty) assignStructure();
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     BodyRecord& b = *bodies[i];

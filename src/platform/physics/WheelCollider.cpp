@@ -10,16 +10,6 @@
 
 namespace vm {
 
-namespace {
-
-/// How far code may have moved a wheel since the step (an AI car's turn help, a few
-/// millimetres a frame) with the ground under it still read from the step's ray.
-constexpr float kNudge = 0.05f;
-/// Cosine of the largest turn of the ray's direction that counts as a nudge.
-constexpr float kNudgeCosine = 0.9999f;
-
-}  // namespace
-
 VM_DEFINE_COMPONENT(WheelCollider)
 
 void WheelCollider::describe(Describe<WheelCollider>& d) {
@@ -67,7 +57,8 @@ std::optional<bool> WheelCollider::raycastAlongSuspension(Vec3 origin, Vec3 dire
   const Vec3 unit = direction.normalized();
   if (!r || !r->rayCast || !r->body || !(maxDistance > 0)) return std::nullopt;
   if (std::abs(maxDistance - r->rayLength) > 1e-4f * std::max(1.0f, maxDistance)) return std::nullopt;
-  if ((origin - r->rayOrigin).length() > kNudge || unit.dot(r->rayDirection) < kNudgeCosine) return std::nullopt;
+  if ((origin - r->rayOrigin).length() > kWheelNudge || unit.dot(r->rayDirection) < kWheelNudgeCosine)
+    return std::nullopt;
 
   // The ground: where the ray meets the surface the step's ray touched.
   float reach = maxDistance;
@@ -91,7 +82,7 @@ std::optional<bool> WheelCollider::raycastAlongSuspension(Vec3 origin, Vec3 dire
   const btVector3 to = toBt(origin + unit * reach);
   btVector3 normal;
   btScalar fraction = 0;
-  if (ColliderRecord* c = impl.nearestHit(from, to, {.onlyTriggersAnd = r->body}, normal, fraction)) {
+  if (ColliderRecord* c = impl.nearestNearWheels(*r->body, from, to, normal, fraction)) {
     hit = {c->collider, fromBt(from.lerp(to, fraction)), fromBt(normal), fraction * reach};
     return true;
   }
