@@ -173,7 +173,7 @@ SuspensionRay suspensionRay(const WheelCollider& w) {
   return {t.transformPoint(w.center), -t.up(), w.suspensionDistance + w.radius};
 }
 
-enum class Ground { Plane, Slope, TriggerOnThePlane };
+enum class Ground { Plane, Slope, TriggerOnThePlane, TriggerSlidingUnder };
 class SuspensionReuse : public Wheels, public testing::WithParamInterface<Ground> {};
 
 TEST_P(SuspensionReuse, TheSuspensionRayOfTheLastStepAnswersAsAWorldRayWould) {
@@ -186,6 +186,9 @@ TEST_P(SuspensionReuse, TheSuspensionRayOfTheLastStepAnswersAsAWorldRayWould) {
     plane(0, "Road");
   }
   if (GetParam() == Ground::TriggerOnThePlane) box("Zone", {0, 0.05f, 10}, {40, 0.1f, 60}, 0, true);
+  // Moved by code between frames, in frames with and without a physics step.
+  SceneObject* sliding =
+      GetParam() == Ground::TriggerSlidingUnder ? &box("Sliding", {-4, 0.05f, 0}, {1, 0.1f, 8}, 0, true) : nullptr;
   const CarParts parts = car({.position = {0, 0.5f, 0}});
   Simulate(1);
   setWheels(parts, 300, 0, 8);
@@ -193,6 +196,7 @@ TEST_P(SuspensionReuse, TheSuspensionRayOfTheLastStepAnswersAsAWorldRayWould) {
   int asked = 0;
   for (int frame = 0; frame < 180; ++frame) {
     engine.tick();
+    if (sliding) sliding->transform().setPosition({-4 + 0.05f * static_cast<float>(frame), 0.05f, 1});
     for (WheelCollider* w : parts.wheels) {
       const SuspensionRay ray = suspensionRay(*w);
       RaycastHit reused;
@@ -222,11 +226,15 @@ std::string groundName(const testing::TestParamInfo<Ground>& info) {
       return "Slope";
     case Ground::TriggerOnThePlane:
       return "TriggerOnThePlane";
+    case Ground::TriggerSlidingUnder:
+      return "TriggerSlidingUnder";
   }
   return "Unknown";
 }
 INSTANTIATE_TEST_SUITE_P(Grounds, SuspensionReuse,
-                         testing::Values(Ground::Plane, Ground::Slope, Ground::TriggerOnThePlane), groundName);
+                         testing::Values(Ground::Plane, Ground::Slope, Ground::TriggerOnThePlane,
+                                         Ground::TriggerSlidingUnder),
+                         groundName);
 
 TEST_F(Wheels, AWheelMovedByCodeOrAnotherRayIsLeftToAWorldRay) {
   plane(0, "Road");
