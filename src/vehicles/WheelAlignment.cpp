@@ -26,41 +26,78 @@ void WheelAlignment::describe(Describe<WheelAlignment>& d) {
 void WheelAlignment::Start() { wheelTransform_ = &object(); }
 
 void WheelAlignment::Update() {
-  WheelAlign();
+  WheelCollider* wheel = sourceOrStop();
+  if (!wheel) return;
+  spin(*wheel);
+  transform().deferPose(*this);
   WheelCamber();
 }
 
+void WheelAlignment::OnDisable() {
+  // The last frame's pose is placed while its wheel still stands in the world; a wheel that
+  // went first (its car deactivated, the scene unloading) has no ground left to place it on.
+  const WheelCollider* wheel = wheelSource.get();
+  if (wheel && wheel->isActiveAndEnabled())
+    transform().settle();
+  else
+    transform().dropDeferredPose();
+}
+
 void WheelAlignment::WheelAlign() {
-  SceneObject* mesh = wheelTransform_.get();
+  WheelCollider* wheel = sourceOrStop();
+  if (!wheel) return;
+  spin(*wheel);
+  applyPose(transform());
+}
+
+WheelCollider* WheelAlignment::sourceOrStop() {
   WheelCollider* wheel = wheelSource.get();
   // Without its mesh or its collider there is nothing to place; stop for good rather than fail every frame.
-  if (!mesh || !wheel) {
+  if (!wheelTransform_ || !wheel) {
     if (!wheel) engine().log().warning("wheel alignment on " + object().name() + " has no wheel collider; disabled");
     setEnabled(false);
-    return;
+    return nullptr;
   }
+  return wheel;
+}
+
+void WheelAlignment::spin(const WheelCollider& wheel) {
+  wheelRotation_ += wheel.rpm() * kRpmToDegreesPerSecond * static_cast<float>(engine().time().deltaTime());
+}
+
+void WheelAlignment::applyPose(Transform& mesh) {
+  const WheelCollider* wheel = wheelSource.get();
+  if (!wheel) return;
   const Transform& collider = wheel->transform();
   const Vec3 c = collider.transformPoint(wheel->center);
   const Vec3 u = collider.up();
-  const float s = mesh->transform().localScale().y;
+  const float s = mesh.localScale().y;
+  const float reach = (wheel->suspensionDistance + wheel->radius) * s;
 
   RaycastHit hit;
-  const bool onGround =
-      engine().physics().raycast(c, -u, (wheel->suspensionDistance + wheel->radius) * s, hit) && !hit.isTrigger();
-  mesh->transform().setPosition(onGround ? hit.point + u * wheel->radius * s : c - u * wheel->suspensionDistance * s);
+  const std::optional<bool> known = wheel->raycastAlongSuspension(c, -u, reach, hit);
+  const bool anyHit = known ? *known : engine().physics().raycast(c, -u, reach, hit);
+  const bool onGround = anyHit && !hit.isTrigger();
+  mesh.setPosition(onGround ? hit.point + u * wheel->radius * s : c - u * wheel->suspensionDistance * s);
 
-  wheelRotation_ += wheel->rpm() * kRpmToDegreesPerSecond * static_cast<float>(engine().time().deltaTime());
   // The roll term takes the quaternion's z component as degrees, as the wheel meshes were made for.
   const Quat rotation = collider.rotation();
-  mesh->transform().setRotation(rotation * Quat::euler(wheelRotation_, wheel->steerAngle, rotation.z));
+  mesh.setRotation(rotation * Quat::euler(wheelRotation_, wheel->steerAngle, rotation.z));
 }
 
 void WheelAlignment::WheelCamber() {
   WheelCollider* wheel = wheelSource.get();
   if (!wheel) return;
   Transform& t = wheel->transform();
+  // Only a write to the collider's own transform can give it roll.
+  if (t.version() == uprightVersion_) return;
   const Vec3 e = t.localEulerAngles();
-  t.setLocalEulerAngles({e.x, e.y, 0});
+  if (e.z != 0) {
+    // This frame's mesh pose is taken from the collider as it stood, roll and all.
+    transform().settle();
+    t.setLocalEulerAngles({e.x, e.y, 0});
+  }
+  uprightVersion_ = t.version();
 }
 
 }  // namespace vm

@@ -21,6 +21,9 @@ using Manager = AnalyticsManager;
 EngineConfig serviceAfter(double delay) {
   JsonLinesAnalyticsConfig service;
   service.dependencyDelaySeconds = delay;
+  // A worker that a busy machine keeps waiting lets the main thread log past the record
+  // window, whose oldest records then go by design; the interleaving is what is tested.
+  service.recordCapacity = std::size_t{1} << 24;
   EngineConfig config;
   config.services.analytics = std::make_unique<JsonLinesAnalyticsService>(service);
   return config;

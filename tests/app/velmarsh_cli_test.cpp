@@ -179,5 +179,32 @@ TEST_F(VelmarshCli, RunsAFixedNumberOfFramesHeadlessAndLogsToStandardError) {
   EXPECT_TRUE(run.out.empty());
 }
 
+TEST_F(VelmarshCli, ProfilingPrintsEachClassesFrameTimeOnExitToStandardError) {
+  auto run = test::runProgram(test::velmarshBinary(), headless({"--scene", "PlayArea", "--frames", "60", "--profile"}));
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(run.out.empty()) << "standard output stays the protocol's";
+  const auto report = run.err.find("frame-time report: 60 frames in ");
+  ASSERT_NE(report, std::string::npos) << run.err;
+  std::istringstream lines(run.err.substr(report));
+  std::string line;
+  std::getline(lines, line);
+  std::getline(lines, line);
+  EXPECT_EQ(line.rfind("class", 0), 0u) << line;
+  // The player's car drives in every frame after its first: one row with its calls.
+  bool carRow = false;
+  while (std::getline(lines, line)) {
+    std::istringstream row(line);
+    std::string name;
+    double totalMs = 0;
+    unsigned long long calls = 0;
+    row >> name >> totalMs >> calls;
+    if (name == "VehicleController") carRow = calls >= 58 && calls <= 60 && totalMs > 0;
+  }
+  EXPECT_TRUE(carRow) << run.err;
+
+  auto quiet = test::runProgram(test::velmarshBinary(), headless({"--scene", "PlayArea", "--frames", "60"}));
+  EXPECT_EQ(quiet.err.find("frame-time report"), std::string::npos) << "no report without --profile";
+}
+
 }  // namespace
 }  // namespace vm

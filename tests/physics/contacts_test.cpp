@@ -49,6 +49,27 @@ TEST_F(Contacts, ADriveThroughATriggerBeginsAndEndsTheOverlapOnBothSides) {
   EXPECT_NEAR(car.getComponent<RigidBody>()->velocity().x, 5, 1e-4f) << "a trigger does not push";
 }
 
+TEST_F(Contacts, ATriggerRidingOnACarBeginsTouchingWhenTheShapesMeetNotBefore) {
+  // Loose broadphase bounds must not make an overlap begin early: the car's sensor,
+  // 1 m long, creeps at 5 cm a step towards a 1 m box whose near face is at x = 2.
+  box("Wall", {2.5f, 0, 0});
+  SceneObject& car = object("Car", {0, 0, 0});
+  car.setTag("Player");
+  car.addComponent<RigidBody>().setKinematic(true);
+  SceneObject& sensor = object("Sensor", {0, 0, 0}, &car);
+  auto& volume = sensor.addComponent<BoxCollider>();
+  volume.isTrigger = true;
+  auto& seen = car.addComponent<ContactJournal>();
+  float touchedAt = -1;
+  for (int step = 1; step <= 40 && touchedAt < 0; ++step) {
+    car.transform().setPosition({0.05f * static_cast<float>(step), 0, 0});
+    SimulateSingleStep();
+    if (!seen.events.empty()) touchedAt = car.transform().position().x;
+  }
+  EXPECT_EQ(seen.events, (Strings{"enter Wall"}));
+  EXPECT_NEAR(touchedAt, 1.5f, 0.051f) << "the sensor's front face (x + 0.5) reaches the wall at x = 2";
+}
+
 TEST_F(Contacts, EventsReachTheColliderObjectAndItsBodysObject) {
   trigger("CheckPoint", {0, 0, 0});
   SceneObject& car = object("Car", {-5, 0, 0});

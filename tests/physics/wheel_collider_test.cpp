@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "physics_fixture.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/WheelCollider.h"
 #include "scenes/CarFactory.h"
 
@@ -159,6 +160,107 @@ TEST_F(Wheels, AScaledCarRestsOnItsScaledWheels) {
   Simulate(3);
   EXPECT_NEAR(parts.car->transform().position().y, 0.04f, 0.06f);
   for (WheelCollider* w : parts.wheels) EXPECT_TRUE(w->isGrounded());
+}
+
+/// A wheel's suspension ray as the visible wheel casts it: from its centre, down its -up, radius plus travel long.
+struct SuspensionRay {
+  Vec3 origin;
+  Vec3 direction;
+  float length;
+};
+SuspensionRay suspensionRay(const WheelCollider& w) {
+  const Transform& t = w.transform();
+  return {t.transformPoint(w.center), -t.up(), w.suspensionDistance + w.radius};
+}
+
+enum class Ground { Plane, Slope, TriggerOnThePlane, TriggerSlidingUnder };
+class SuspensionReuse : public Wheels, public testing::WithParamInterface<Ground> {};
+
+TEST_P(SuspensionReuse, TheSuspensionRayOfTheLastStepAnswersAsAWorldRayWould) {
+  if (GetParam() == Ground::Slope) {
+    // One quad rising 7 cm per metre along +z, under the whole drive.
+    auto& mesh = object("Slope").addComponent<MeshCollider>();
+    mesh.vertices = {{-60, -4.2f, -60}, {60, -4.2f, -60}, {60, 4.2f, 60}, {-60, 4.2f, 60}};
+    mesh.indices = {0, 2, 1, 0, 3, 2};
+  } else {
+    plane(0, "Road");
+  }
+  if (GetParam() == Ground::TriggerOnThePlane) box("Zone", {0, 0.05f, 10}, {40, 0.1f, 60}, 0, true);
+  // Moved by code between frames, in frames with and without a physics step.
+  SceneObject* sliding =
+      GetParam() == Ground::TriggerSlidingUnder ? &box("Sliding", {-4, 0.05f, 0}, {1, 0.1f, 8}, 0, true) : nullptr;
+  const CarParts parts = car({.position = {0, 0.5f, 0}});
+  Simulate(1);
+  setWheels(parts, 300, 0, 8);
+  int answered = 0;
+  int asked = 0;
+  for (int frame = 0; frame < 180; ++frame) {
+    engine.tick();
+    if (sliding) sliding->transform().setPosition({-4 + 0.05f * static_cast<float>(frame), 0.05f, 1});
+    for (WheelCollider* w : parts.wheels) {
+      const SuspensionRay ray = suspensionRay(*w);
+      RaycastHit reused;
+      RaycastHit cast;
+      const std::optional<bool> answer = w->raycastAlongSuspension(ray.origin, ray.direction, ray.length, reused);
+      const bool castHit = physics().raycast(ray.origin, ray.direction, ray.length, cast);
+      ++asked;
+      if (!answer) continue;
+      ++answered;
+      ASSERT_EQ(*answer, castHit) << "frame " << frame;
+      if (!castHit) continue;
+      EXPECT_EQ(reused.collider, cast.collider) << "frame " << frame;
+      EXPECT_LT(distance(reused.point, cast.point), 1e-3f) << "frame " << frame;
+      EXPECT_NEAR(reused.distance, cast.distance, 1e-3f);
+      EXPECT_LT(distance(reused.normal, cast.normal), 1e-3f);
+    }
+  }
+  EXPECT_GT(parts.car->transform().position().z, 3) << "the car drove";
+  EXPECT_EQ(answered, asked) << "a car driving on its own reads every answer from its last step";
+}
+
+std::string groundName(const testing::TestParamInfo<Ground>& info) {
+  switch (info.param) {
+    case Ground::Plane:
+      return "Plane";
+    case Ground::Slope:
+      return "Slope";
+    case Ground::TriggerOnThePlane:
+      return "TriggerOnThePlane";
+    case Ground::TriggerSlidingUnder:
+      return "TriggerSlidingUnder";
+  }
+  return "Unknown";
+}
+INSTANTIATE_TEST_SUITE_P(Grounds, SuspensionReuse,
+                         testing::Values(Ground::Plane, Ground::Slope, Ground::TriggerOnThePlane,
+                                         Ground::TriggerSlidingUnder),
+                         groundName);
+
+TEST_F(Wheels, AWheelMovedByCodeOrAnotherRayIsLeftToAWorldRay) {
+  plane(0, "Road");
+  const CarParts parts = car({.position = {0, 0.1f, 0}});
+  Simulate(1);
+  WheelCollider& w = *parts.wheels[0];
+  const SuspensionRay ray = suspensionRay(w);
+  RaycastHit hit;
+  ASSERT_TRUE(w.raycastAlongSuspension(ray.origin, ray.direction, ray.length, hit).has_value());
+  EXPECT_FALSE(w.raycastAlongSuspension(ray.origin, ray.direction, ray.length * 2, hit).has_value()) << "longer";
+  EXPECT_FALSE(w.raycastAlongSuspension(ray.origin, parts.car->transform().forward(), ray.length, hit).has_value())
+      << "another direction";
+
+  parts.car->transform().setPosition({0, 0.1f, 30});  // a teleport: until the next step nothing is known
+  const SuspensionRay moved = suspensionRay(w);
+  EXPECT_FALSE(w.raycastAlongSuspension(moved.origin, moved.direction, moved.length, hit).has_value());
+  SimulateSingleStep();
+  EXPECT_TRUE(w.raycastAlongSuspension(moved.origin, moved.direction, moved.length, hit).has_value());
+
+  RaycastHit bare;
+  SceneObject& holder = object("Loose wheel", {5, 0.4f, 0});
+  WheelCollider& loose = holder.addComponent<WheelCollider>();
+  Simulate(0.1);
+  const SuspensionRay looseRay = suspensionRay(loose);
+  EXPECT_FALSE(loose.raycastAlongSuspension(looseRay.origin, looseRay.direction, looseRay.length, bare).has_value())
+      << "a wheel on no car has no suspension ray";
 }
 
 }  // namespace

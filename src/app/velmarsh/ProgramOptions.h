@@ -14,6 +14,8 @@ inline constexpr double kMaxRunSeconds = 86'400;
 struct ProgramOptions {
   bool headless = false;
   bool drive = false;
+  /// Print the per-class frame-time report on standard error on exit.
+  bool profile = false;
   std::optional<std::uint64_t> frames;
   std::optional<double> seconds;
   std::string scene = "Startup";

@@ -1,7 +1,9 @@
 #include "app/velmarsh/Runner.h"
 
+#include <chrono>
 #include <iostream>
 
+#include "app/velmarsh/ProfileReport.h"
 #include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Engine.h"
@@ -71,18 +73,28 @@ int runHeadless(const ProgramOptions& options) {
   }
   engine.loadScene(options.scene);
 
+  engine.setProfiling(options.profile);
+  const auto started = std::chrono::steady_clock::now();
+  // Standard error, so that the report never mixes with the automation protocol's answers.
+  auto finished = [&](int status) {
+    if (options.profile)
+      writeFrameTimeReport(engine, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                           std::cerr);
+    return status;
+  };
+
   if (options.drive) {
     DriveSession session(engine);
     registerGameOps(session);
     runDriveLoop(session, std::cin, std::cout);
-    return 0;
+    return finished(0);
   }
   if (options.frames) engine.run(*options.frames);
   if (options.seconds) engine.runFor(*options.seconds);
   if (!options.frames && !options.seconds) {
     while (!engine.quitRequested()) engine.tick();
   }
-  return 0;
+  return finished(0);
 }
 
 }  // namespace vm

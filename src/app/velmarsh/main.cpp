@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
   app.add_option("--frame-time", options.frameTime, "Headless frame time in seconds (overrides engine.frame_time)")
       ->check(numberIn("a frame time in seconds", 0, true, 1));
   app.add_flag("--drive", options.drive, "Answer the automation protocol on standard input and output");
+  app.add_flag("--profile", options.profile, "Print the per-class frame-time report on standard error on exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/core/TypeInfo.h"
 
@@ -27,9 +28,9 @@ struct Contact {
 
 /// Base of every component. The engine calls the hooks below; a class
 /// derives through ComponentOf<T> so that it also has a TypeInfo.
-class Component : public std::enable_shared_from_this<Component> {
+class Component : public std::enable_shared_from_this<Component>, public Referable {
  public:
-  virtual ~Component() = default;
+  virtual ~Component() { retireLifeline(); }
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
 

@@ -251,8 +251,10 @@ void Engine::keepAcrossLoads(SceneObject& object) {
 void Engine::markDestroyed(SceneObject& object) {
   object.walk([&](SceneObject& o) {
     o.destroyed_ = true;
+    o.retireLifeline();
     for (const auto& c : o.components()) {
       c->destroyed_ = true;
+      c->retireLifeline();
       routines_.stopAll(*c);
       routines_.cancelAllInvokes(*c);
     }
@@ -271,6 +273,7 @@ void Engine::destroy(Component& component) {
   if (component.destroyed_) return;
   if (component.awoken_ && component.isActiveAndEnabled()) component.OnDisable();
   component.destroyed_ = true;
+  component.retireLifeline();
   routines_.stopAll(component);
   routines_.cancelAllInvokes(component);
   destroyedComponents_.push_back(component.shared_from_this());

@@ -10,7 +10,8 @@ namespace vm {
 SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
     : engine_(engine), scene_(&scene), name_(std::move(name)) {}
 
-SceneObject::~SceneObject() = default;
+// Handles read empty before the children and components go.
+SceneObject::~SceneObject() { retireLifeline(); }
 
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_)

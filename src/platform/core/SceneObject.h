@@ -18,7 +18,7 @@ class Scene;
 enum class Visit { ActiveOnly, All };
 
 /// An object of a scene: name, tag, active flag, parent and children, components, transform.
-class SceneObject : public std::enable_shared_from_this<SceneObject> {
+class SceneObject : public std::enable_shared_from_this<SceneObject>, public Referable {
  public:
   SceneObject(Engine& engine, Scene& scene, std::string name);
   ~SceneObject();

@@ -6,6 +6,19 @@
 namespace vm {
 
 class SceneObject;
+class Transform;
+
+/// Works out an object's pose when it is read, for a pose that costs more to keep
+/// up every frame than to work out on the rare frames that read it (a wheel's
+/// mesh in a headless run).
+class DeferredPose {
+ public:
+  /// Puts `transform` where it belongs now, through its setters.
+  virtual void applyPose(Transform& transform) = 0;
+
+ protected:
+  ~DeferredPose() = default;
+};
 
 /// Position, rotation and scale of a scene object, local to its parent, with
 /// the conversions to and from world space. Part of its SceneObject.
@@ -19,13 +32,22 @@ class Transform {
   /// The parent's transform, or nullptr for a root object.
   Transform* parent() const;
 
-  Vec3 localPosition() const { return localPosition_; }
+  Vec3 localPosition() const {
+    settle();
+    return localPosition_;
+  }
   void setLocalPosition(Vec3 p);
-  Quat localRotation() const { return localRotation_; }
+  Quat localRotation() const {
+    settle();
+    return localRotation_;
+  }
   void setLocalRotation(Quat q);
-  Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  Vec3 localEulerAngles() const { return localRotation().eulerAngles(); }
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::euler(degrees)); }
-  Vec3 localScale() const { return localScale_; }
+  Vec3 localScale() const {
+    settle();
+    return localScale_;
+  }
   void setLocalScale(Vec3 s);
 
   Vec3 position() const;
@@ -53,7 +75,22 @@ class Transform {
   /// Turns the object by `degrees` about `axis` given in its own space.
   void rotateLocal(Vec3 axis, float degrees);
   /// Counts every change of this transform; observers compare it to see moves.
-  unsigned version() const { return version_; }
+  unsigned version() const {
+    settle();
+    return version_;
+  }
+
+  /// Leaves the pose to `source` until it is next read or written: the first read
+  /// (of this transform or a descendant's) or write asks `source` for it. The source
+  /// must settle or drop it before it goes.
+  void deferPose(DeferredPose& source) { deferred_ = &source; }
+  /// Works out a deferred pose now; nothing when none waits.
+  void settle() const {
+    if (deferred_) [[unlikely]]
+      settleDeferred();
+  }
+  /// Forgets a deferred pose without working it out.
+  void dropDeferredPose() { deferred_ = nullptr; }
 
  private:
   SceneObject& owner_;
@@ -61,6 +98,9 @@ class Transform {
   Quat localRotation_;
   Vec3 localScale_ = Vec3::one();
   unsigned version_ = 0;
+  mutable DeferredPose* deferred_ = nullptr;
+
+  void settleDeferred() const;
 };
 
 }  // namespace vm

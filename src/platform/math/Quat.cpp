@@ -35,7 +35,8 @@ Quat Quat::normalized() const {
 }
 
 float wrapDegrees(float degrees) {
-  float r = std::fmod(degrees, 360.0f);
+  // Most angles are within one turn already, where fmod would return them unchanged.
+  float r = degrees > -360.0f && degrees < 360.0f ? degrees : std::fmod(degrees, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 360.0f) r -= 360.0f;
   return r;

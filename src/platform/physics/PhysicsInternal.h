@@ -79,6 +79,11 @@ struct WheelRecord {
   Vec3 normal;
   float force = 0;
   float rpm = 0;
+  /// The suspension ray of the last step, moved with the car to where the step left it.
+  bool rayCast = false;
+  Vec3 rayOrigin;
+  Vec3 rayDirection;
+  float rayLength = 0;
 };
 
 /// The physics side of one rigid body.
@@ -130,6 +135,21 @@ struct VehicleRig {
   VehicleRig(PhysicsWorld::Impl& impl, BodyRecord& body);
   ~VehicleRig();
 
+  /// Where a wheel sits on the chassis, and what it was worked out from.
+  struct WheelPlacement {
+    unsigned long long stamp = ~0ull;
+    Vec3 center;
+    btVector3 comOffset{0, 0, 0};
+    Vec3 carScale;
+    btVector3 connection{0, 0, 0};
+    btVector3 direction{0, -1, 0};
+    btVector3 axle{-1, 0, 0};
+    btScalar scale = 1;
+  };
+  /// Wheel `w`'s placement, worked out again only after the wheel moved on the car,
+  /// its centre changed or the body was rebuilt (not every time the car moves).
+  const WheelPlacement& placement(std::size_t w, const WheelCollider& wheel);
+
   /// Geometry, springs, torques and steering of every wheel, from its component.
   void pushWheelSettings(double step);
   /// Casts the wheels' rays and puts their impulses on the body (none while it is kinematic).
@@ -142,7 +162,23 @@ struct VehicleRig {
   WheelRayCaster caster;
   btRaycastVehicle::btVehicleTuning tuning;
   std::unique_ptr<btRaycastVehicle> vehicle;
+  std::vector<WheelPlacement> placements;
+  /// A trigger or own collider near the wheels' rays, with its exact bounds when gathered.
+  struct NearWheels {
+    btCollisionObject* object;
+    btVector3 low;
+    btVector3 high;
+  };
+  /// Gathered after sync `nearWheelsSync`; nothing moves before the next sync.
+  std::vector<NearWheels> nearWheels;
+  std::uint64_t nearWheelsSync = ~0ull;
 };
+
+/// How far code may have moved a wheel since the step (an AI car's turn help, a few
+/// millimetres a frame) with the ground under it still read from the step's ray.
+inline constexpr float kWheelNudge = 0.05f;
+/// Cosine of the largest turn of a wheel's ray that counts as a nudge (about 0.8 degrees).
+inline constexpr float kWheelNudgeCosine = 0.9999f;
 
 /// Sum of the transform versions of `object` and its ancestors up to, not including, `stop`.
 unsigned long long chainStamp(const SceneObject& object, const SceneObject* stop = nullptr);
@@ -172,6 +208,8 @@ struct PhysicsWorld::Impl {
   bool structureDirty = true;
   /// Frame of the last full sync; ray casts sync at most once per frame.
   std::uint64_t syncedFrame = ~0ull;
+  /// Counts the syncs: anything may have moved since a different count.
+  std::uint64_t syncCount = 0;
   bool stepping = false;
   /// Contact events are being handed out; records that left must live on until it ends.
   bool delivering = false;
@@ -213,6 +251,8 @@ struct PhysicsWorld::Impl {
   void syncFromScene();
   /// Syncs unless already done this frame with no change since.
   void ensureSynced();
+  /// The wheel colliders' settings into their vehicles; needed before a step, not before a ray cast.
+  void pushWheelSettings();
   /// One Bullet step with the vehicles' update before it.
   void stepWorld(btScalar step);
   /// Writes dynamic bodies' poses back to their objects; reads the wheels.
@@ -229,6 +269,8 @@ struct PhysicsWorld::Impl {
   void placeBody(BodyRecord& body);
   /// Moves a static or trigger collider's object to its scene object's pose.
   void placeCollider(ColliderRecord& record);
+  /// The broadphase bounds of a trigger riding on a body.
+  void placeRidingBounds(ColliderRecord& record);
 
   // --- contacts (PhysicsContacts.cpp) -----------------------------------------
   /// Compares the touching pairs with the previous step's and delivers the events.
@@ -242,9 +284,22 @@ struct PhysicsWorld::Impl {
   /// The body a Bullet object belongs to (its own body, or the one a trigger rides on).
   BodyRecord* bodyOf(const btCollisionObject* object) const;
   static bool isTriggerObject(const btCollisionObject* object);
-  /// The nearest collider on the segment, leaving out triggers unless asked and `skip`'s colliders.
-  ColliderRecord* nearestHit(const btVector3& from, const btVector3& to, bool includeTriggers, const BodyRecord* skip,
-                             btVector3& normal, btScalar& fraction) const;
+  /// Which colliders a ray cast meets.
+  struct RayFilter {
+    bool includeTriggers = true;
+    /// A body whose colliders the ray passes through.
+    const BodyRecord* skip = nullptr;
+    /// When set, the ray meets only triggers and this body's colliders.
+    const BodyRecord* onlyTriggersAnd = nullptr;
+  };
+  /// The nearest collider on the segment that `filter` lets the ray meet.
+  ColliderRecord* nearestHit(const btVector3& from, const btVector3& to, const RayFilter& filter, btVector3& normal,
+                             btScalar& fraction) const;
+  /// The same for a segment along one of `body`'s wheels' rays, meeting only triggers and
+  /// the body's colliders: tested against those near its wheels, gathered once per sync.
+  ColliderRecord* nearestNearWheels(BodyRecord& body, const btVector3& from, const btVector3& to, btVector3& normal,
+                                    btScalar& fraction);
+  void gatherNearWheels(BodyRecord& body, VehicleRig& rig);
 };
 
 }  // namespace vm

@@ -23,16 +23,21 @@ btVector3 worldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWo
   return n.fuzzyZero() ? n : n.normalized();
 }
 
-/// Collects the nearest hit, leaving out triggers (when asked) and one body's colliders.
+/// Collects the nearest hit among the colliders that the filter lets through.
 class NearestHit final : public btCollisionWorld::RayResultCallback {
  public:
-  NearestHit(const Impl& impl, bool includeTriggers, const BodyRecord* skip)
-      : impl_(impl), includeTriggers_(includeTriggers), skip_(skip) {}
+  NearestHit(const Impl& impl, const Impl::RayFilter& filter, const btVector3& from, const btVector3& to)
+      : impl_(impl), filter_(filter), from_(from), to_(to) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!includeTriggers_ && Impl::isTriggerObject(object)) return false;
-    return !skip_ || impl_.bodyOf(object) != skip_;
+    const bool trigger = Impl::isTriggerObject(object);
+    bool wanted = false;
+    if (filter_.onlyTriggersAnd)
+      wanted = trigger || impl_.bodyOf(object) == filter_.onlyTriggersAnd;
+    else
+      wanted = (filter_.includeTriggers || !trigger) && (!filter_.skip || impl_.bodyOf(object) != filter_.skip);
+    return wanted && crossesBounds(*object);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -50,9 +55,21 @@ class NearestHit final : public btCollisionWorld::RayResultCallback {
   btVector3 normal{0, 1, 0};
 
  private:
+  /// Bullet casts against every object whose broadphase bounds the ray meets, and those
+  /// are loose for triggers on cars; a cast against a convex shape costs far more than
+  /// this test against its exact bounds.
+  bool crossesBounds(const btCollisionObject& object) const {
+    btVector3 low, high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    btScalar along = 1;
+    btVector3 facing;
+    return btRayAabb(from_, to_, low, high, along, facing);
+  }
+
   const Impl& impl_;
-  bool includeTriggers_;
-  const BodyRecord* skip_;
+  Impl::RayFilter filter_;
+  btVector3 from_;
+  btVector3 to_;
 };
 
 /// Collects every collider's nearest hit.
@@ -94,14 +111,70 @@ bool rayEnds(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, bt
 
 }  // namespace
 
-ColliderRecord* Impl::nearestHit(const btVector3& from, const btVector3& to, bool includeTriggers,
-                                 const BodyRecord* skip, btVector3& normal, btScalar& fraction) const {
-  NearestHit callback(*this, includeTriggers, skip);
+ColliderRecord* Impl::nearestHit(const btVector3& from, const btVector3& to, const RayFilter& filter, btVector3& normal,
+                                 btScalar& fraction) const {
+  NearestHit callback(*this, filter, from, to);
   world.rayTest(from, to, callback);
   if (!callback.collider) return nullptr;
   normal = callback.normal;
   fraction = callback.m_closestHitFraction;
   return callback.collider;
+}
+
+ColliderRecord* Impl::nearestNearWheels(BodyRecord& body, const btVector3& from, const btVector3& to, btVector3& normal,
+                                        btScalar& fraction) {
+  const RayFilter filter{.onlyTriggersAnd = &body};
+  VehicleRig* rig = body.vehicle.get();
+  if (!rig) return nearestHit(from, to, filter, normal, fraction);
+  if (rig->nearWheelsSync != syncCount) gatherNearWheels(body, *rig);
+  NearestHit callback(*this, filter, from, to);
+  const btTransform start(btQuaternion::getIdentity(), from);
+  const btTransform end(btQuaternion::getIdentity(), to);
+  for (const VehicleRig::NearWheels& near : rig->nearWheels) {
+    btScalar along = 1;
+    btVector3 facing;
+    if (!btRayAabb(from, to, near.low, near.high, along, facing)) continue;
+    btCollisionWorld::rayTestSingle(start, end, near.object, near.object->getCollisionShape(),
+                                    near.object->getWorldTransform(), callback);
+  }
+  if (!callback.collider) return nullptr;
+  normal = callback.normal;
+  fraction = callback.m_closestHitFraction;
+  return callback.collider;
+}
+
+void Impl::gatherNearWheels(BodyRecord& body, VehicleRig& rig) {
+  // One broadphase query for the box around every wheel's ray instead of one ray through
+  // the broadphase per wheel and frame. The room covers a ray nudged along and turned a little.
+  btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  btVector3 high = -low;
+  for (const WheelRecord* w : body.wheels) {
+    const btVector3 a = toBt(w->rayOrigin);
+    const btVector3 b = toBt(w->rayOrigin + w->rayDirection * w->rayLength);
+    low.setMin(a);
+    low.setMin(b);
+    high.setMax(a);
+    high.setMax(b);
+  }
+  const btVector3 room(2 * kWheelNudge, 2 * kWheelNudge, 2 * kWheelNudge);
+  struct Gather final : btBroadphaseAabbCallback {
+    Gather(const Impl& impl, const BodyRecord& own, std::vector<VehicleRig::NearWheels>& out)
+        : impl(impl), own(own), out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!isTriggerObject(object) && impl.bodyOf(object) != &own) return true;
+      VehicleRig::NearWheels& near = out.emplace_back(VehicleRig::NearWheels{object, {}, {}});
+      object->getCollisionShape()->getAabb(object->getWorldTransform(), near.low, near.high);
+      return true;
+    }
+    const Impl& impl;
+    const BodyRecord& own;
+    std::vector<VehicleRig::NearWheels>& out;
+  };
+  rig.nearWheels.clear();
+  Gather gather(*this, body, rig.nearWheels);
+  broadphase.aabbTest(low - room, high + room, gather);
+  rig.nearWheelsSync = syncCount;
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
@@ -112,7 +185,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   impl_->ensureSynced();
   btVector3 normal;
   btScalar fraction = 0;
-  ColliderRecord* c = impl_->nearestHit(from, to, includeTriggers, nullptr, normal, fraction);
+  ColliderRecord* c = impl_->nearestHit(from, to, {.includeTriggers = includeTriggers}, normal, fraction);
   if (!c) return false;
   hit.collider = c->collider;
   hit.point = fromBt(from.lerp(to, fraction));

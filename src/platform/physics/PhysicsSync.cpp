@@ -31,6 +31,10 @@ btTransform poseOf(const SceneObject& object, const btVector3& offset) {
 /// Unity-style damping per second (v' = v / (1 + d dt)) as Bullet's per-second fraction.
 btScalar bulletDamping(float perSecond) { return std::clamp(1.0f - std::exp(-std::max(perSecond, 0.0f)), 0.0f, 1.0f); }
 
+/// Room around the bounds of a trigger that rides on a car, metres, and in steps of the car's travel.
+constexpr btScalar kRidingSlack = 0.25f;
+constexpr btScalar kRidingSlackSteps = 4;
+
 bool isSolid(ColliderShape::Kind kind) {
   return kind != ColliderShape::Kind::Mesh && kind != ColliderShape::Kind::Plane;
 }
@@ -223,11 +227,37 @@ void PhysicsWorld::Impl::placeBody(BodyRecord& b) {
 void PhysicsWorld::Impl::placeCollider(ColliderRecord& c) {
   const SceneObject& object = c.collider->object();
   c.object->setWorldTransform(poseOf(object, c.offset));
-  if (c.object->getBroadphaseHandle()) world.updateSingleAabb(c.object.get());
+  if (c.object->getBroadphaseHandle()) {
+    if (c.role == ColliderRole::Trigger && c.body && c.body->inWorld)
+      placeRidingBounds(c);
+    else
+      world.updateSingleAabb(c.object.get());
+  }
   c.poseStamp = chainStamp(object);
 }
 
+void PhysicsWorld::Impl::placeRidingBounds(ColliderRecord& c) {
+  // A trigger that rides on a car moves every step; with bounds as tight as Bullet's
+  // it would leave them, and be taken out of the broadphase tree and put back, every
+  // step. Its tree bounds are kept loose, room for a few steps of the car's travel:
+  // the overlaps themselves are still tested against its exact shape.
+  btVector3 low, high;
+  c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), low, high);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  low -= threshold;
+  high += threshold;
+  auto* proxy = static_cast<btDbvtProxy*>(c.object->getBroadphaseHandle());
+  // Inside its tree bounds the tree stays as it is; Bullet's own bounds update in the step
+  // (the trigger is active) refreshes the rest.
+  if (proxy->leaf && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(low, high))) return;
+  const btScalar travel = c.body->body->getLinearVelocity().length() * static_cast<btScalar>(stepSeconds);
+  const btScalar slack = kRidingSlack + kRidingSlackSteps * travel;
+  const btVector3 room(slack, slack, slack);
+  broadphase.setAabb(proxy, low - room, high + room, &dispatcher);
+}
+
 void PhysicsWorld::Impl::syncFromScene() {
+  ++syncCount;
   if (structureDirty) assignStructure();
   for (std::size_t i = 0; i < bodies.size(); ++i) {
     BodyRecord& b = *bodies[i];
@@ -245,7 +275,6 @@ void PhysicsWorld::Impl::syncFromScene() {
       rebuildBody(b);
     else if (b.rb->mass != b.appliedMass || b.rb->drag != b.appliedDrag || b.rb->angularDrag != b.appliedAngularDrag)
       applyMass(b);
-    if (b.vehicle) b.vehicle->pushWheelSettings(stepSeconds);
   }
   for (const auto& c : colliders) {
     if ((c->role == ColliderRole::Trigger) != c->collider->isTrigger) structureDirty = true;
@@ -268,6 +297,11 @@ void PhysicsWorld::Impl::ensureSynced() {
   if (!structureDirty && syncedFrame == frame) return;
   syncFromScene();
   syncedFrame = frame;
+}
+
+void PhysicsWorld::Impl::pushWheelSettings() {
+  for (const auto& b : bodies)
+    if (b->vehicle) b->vehicle->pushWheelSettings(stepSeconds);
 }
 
 void PhysicsWorld::Impl::stepWorld(btScalar step) {

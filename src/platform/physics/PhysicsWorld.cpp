@@ -127,6 +127,7 @@ void PhysicsWorld::runStep() {
   Impl& w = *impl_;
   w.stepping = true;
   w.syncFromScene();
+  w.pushWheelSettings();
   w.stepWorld(static_cast<btScalar>(fixedStep_));
   ++steps_;
   w.writeBack();

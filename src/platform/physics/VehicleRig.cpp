@@ -8,6 +8,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace vm {
@@ -28,7 +29,7 @@ constexpr float kRadPerSecondToRpm = 60.0f / (2.0f * std::numbers::pi_v<float>);
 void* WheelRayCaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
   btVector3 normal;
   btScalar fraction = 0;
-  ColliderRecord* c = impl_.nearestHit(from, to, false, &body_, normal, fraction);
+  ColliderRecord* c = impl_.nearestHit(from, to, {.includeTriggers = false, .skip = &body_}, normal, fraction);
   if (next_ < hits_.size()) hits_[next_] = c ? c->collider : nullptr;
   ++next_;
   if (!c) return nullptr;
@@ -47,7 +48,8 @@ Collider* WheelRayCaster::hit(int wheel) const {
   return wheel >= 0 && wheel < static_cast<int>(hits_.size()) ? hits_[static_cast<std::size_t>(wheel)] : nullptr;
 }
 
-VehicleRig::VehicleRig(PhysicsWorld::Impl& i, BodyRecord& b) : impl(i), body(b), caster(i, b) {
+VehicleRig::VehicleRig(PhysicsWorld::Impl& i, BodyRecord& b)
+    : impl(i), body(b), caster(i, b), placements(b.wheels.size()) {
   vehicle = std::make_unique<btRaycastVehicle>(tuning, body.body.get(), &caster);
   vehicle->setCoordinateSystem(0, 1, 2);
   for (std::size_t w = 0; w < body.wheels.size(); ++w) {
@@ -64,6 +66,31 @@ VehicleRig::VehicleRig(PhysicsWorld::Impl& i, BodyRecord& b) : impl(i), body(b),
 
 VehicleRig::~VehicleRig() = default;
 
+const VehicleRig::WheelPlacement& VehicleRig::placement(std::size_t w, const WheelCollider& wc) {
+  WheelPlacement& p = placements[w];
+  const SceneObject& car = body.rb->object();
+  const unsigned long long stamp = chainStamp(wc.object(), &car);
+  if (p.stamp == stamp && p.center == wc.center && p.comOffset == body.comOffset && p.carScale == body.builtScale)
+    return p;
+  // From the wheel up to the car: its centre and turn in the car's space. The body's frame is
+  // the car's pose without scale, moved by the centre of mass (exact while the car's ancestors
+  // are unscaled or scaled evenly).
+  Vec3 point = wc.center;
+  Quat turn = Quat::identity();
+  float scaleY = 1;
+  for (const SceneObject* o = &wc.object(); o && o != &car; o = o->parent()) {
+    const Transform& t = o->transform();
+    point = t.localPosition() + t.localRotation().rotate(point.scaled(t.localScale()));
+    turn = t.localRotation() * turn;
+    scaleY *= t.localScale().y;
+  }
+  p = {stamp, wc.center, body.comOffset, body.builtScale, toBt(point.scaled(body.builtScale)) - body.comOffset,
+       toBt(turn.rotate(-Vec3::up())),
+       // Bullet's axle points left for a wheel rolling forward.
+       toBt(turn.rotate(-Vec3::right())), std::abs(scaleY * body.builtScale.y)};
+  return p;
+}
+
 void VehicleRig::update(btScalar step) {
   caster.beginUpdate(vehicle->getNumWheels());
   if (body.body->getInvMass() > 0) {
@@ -79,19 +106,16 @@ void VehicleRig::update(btScalar step) {
 }
 
 void VehicleRig::pushWheelSettings(double step) {
-  const btTransform& chassis = body.body->getWorldTransform();
-  const btMatrix3x3 toChassis = chassis.getBasis().transpose();
   const btScalar invMass = body.body->getInvMass();
   const btScalar mass = invMass > 0 ? 1 / invMass : 1;
   for (std::size_t w = 0; w < body.wheels.size(); ++w) {
     const WheelCollider& wc = *body.wheels[w]->wheel;
-    const Transform& t = wc.object().transform();
-    const btScalar scale = std::abs(t.lossyScale().y);
+    const WheelPlacement& place = placement(w, wc);
+    const btScalar scale = place.scale;
     btWheelInfo& info = vehicle->getWheelInfo(static_cast<int>(w));
-    info.m_chassisConnectionPointCS = chassis.invXform(toBt(t.transformPoint(wc.center)));
-    info.m_wheelDirectionCS = toChassis * toBt(-t.up());
-    // Bullet's axle points left for a wheel rolling forward.
-    info.m_wheelAxleCS = toChassis * toBt(-t.right());
+    info.m_chassisConnectionPointCS = place.connection;
+    info.m_wheelDirectionCS = place.direction;
+    info.m_wheelAxleCS = place.axle;
     const btScalar rest = std::max(wc.suspensionDistance, 0.0f) * scale;
     const btScalar radius = std::max(wc.radius * scale, kMinRadius);
     info.m_suspensionRestLength1 = rest;
@@ -117,12 +141,18 @@ void VehicleRig::pushWheelSettings(double step) {
 }
 
 void VehicleRig::readWheels() {
+  const btTransform& chassis = body.body->getWorldTransform();
   for (std::size_t w = 0; w < body.wheels.size(); ++w) {
     WheelRecord& record = *body.wheels[w];
     const btWheelInfo& info = vehicle->getWheelInfo(static_cast<int>(w));
+    // The ray was cast where the car stood before the step; the car has moved since.
+    record.rayCast = true;
+    record.rayOrigin = fromBt(chassis * info.m_chassisConnectionPointCS);
+    record.rayDirection = fromBt(chassis.getBasis() * info.m_wheelDirectionCS);
+    record.rayLength = info.getSuspensionRestLength() + info.m_wheelsRadius;
     Collider* ground = caster.hit(static_cast<int>(w));
     record.grounded = info.m_raycastInfo.m_isInContact && ground;
-    record.ground = ground;
+    if (record.ground.get() != ground) record.ground = ground;  // most steps stand on the same ground
     if (!record.grounded) {
       record.force = 0;
       record.rpm *= kAirSpinDecay;

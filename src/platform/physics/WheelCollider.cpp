@@ -1,5 +1,8 @@
 #include "platform/physics/WheelCollider.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -47,5 +50,45 @@ bool WheelCollider::getGroundHit(WheelHit& hit) const {
 }
 
 RigidBody* WheelCollider::attachedRigidBody() const { return RigidBody::attachedTo(object()); }
+
+std::optional<bool> WheelCollider::raycastAlongSuspension(Vec3 origin, Vec3 direction, float maxDistance,
+                                                          RaycastHit& hit) const {
+  const WheelRecord* r = record_;
+  const Vec3 unit = direction.normalized();
+  if (!r || !r->rayCast || !r->body || !(maxDistance > 0)) return std::nullopt;
+  if (std::abs(maxDistance - r->rayLength) > 1e-4f * std::max(1.0f, maxDistance)) return std::nullopt;
+  if ((origin - r->rayOrigin).length() > kWheelNudge || unit.dot(r->rayDirection) < kWheelNudgeCosine)
+    return std::nullopt;
+
+  // The ground: where the ray meets the surface the step's ray touched.
+  float reach = maxDistance;
+  Collider* ground = nullptr;
+  if (r->grounded) {
+    ground = r->ground.get();
+    const float facing = unit.dot(r->normal);
+    if (!ground || !(facing < -1e-3f)) return std::nullopt;
+    const float along = (r->point - origin).dot(r->normal) / facing;
+    if (along < 0) return std::nullopt;
+    if (along <= maxDistance)
+      reach = along;
+    else
+      ground = nullptr;
+  }
+
+  // Triggers and the car's own colliders, which the suspension ray passes through, up to the ground.
+  PhysicsWorld::Impl& impl = engine().physics().impl();
+  impl.ensureSynced();
+  const btVector3 from = toBt(origin);
+  const btVector3 to = toBt(origin + unit * reach);
+  btVector3 normal;
+  btScalar fraction = 0;
+  if (ColliderRecord* c = impl.nearestNearWheels(*r->body, from, to, normal, fraction)) {
+    hit = {c->collider, fromBt(from.lerp(to, fraction)), fromBt(normal), fraction * reach};
+    return true;
+  }
+  if (!ground) return false;
+  hit = {ground, origin + unit * reach, r->normal, reach};
+  return true;
+}
 
 }  // namespace vm

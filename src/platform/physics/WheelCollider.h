@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Component.h"
 #include "platform/math/Vec3.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace vm {
 
@@ -59,6 +62,17 @@ class WheelCollider : public Component {
   bool getGroundHit(WheelHit& hit) const;
   /// The car's body this wheel belongs to: on its object or its nearest ancestor.
   RigidBody* attachedRigidBody() const;
+
+  /// What `PhysicsWorld::raycast(origin, direction, maxDistance, hit)` answers for a ray
+  /// along this wheel's suspension, mostly without casting into the world: the ground
+  /// comes from the wheel's own suspension ray of the last step (the ground's surface
+  /// there, met from `origin`), and only triggers and the car's own colliders are looked
+  /// for along the way. Empty when the last step cannot tell: the wheel has had no
+  /// suspension ray yet, the ray is of another length or direction, or the wheel was
+  /// moved since the step by more than a nudge. The ground being read as flat around
+  /// the last contact, a step, kerb or body that comes under the wheel within one step
+  /// shows a step later.
+  std::optional<bool> raycastAlongSuspension(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) const;
 
   void OnEnable() override;
   void OnDisable() override;

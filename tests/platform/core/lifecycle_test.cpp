@@ -185,6 +185,38 @@ TEST(Destroy, ObjectIsGoneForHandlesAtOnceAndRemovedAtTheEndOfTheFrame) {
   EXPECT_TRUE(journal.empty());
 }
 
+TEST(Destroy, EveryHandleIntoADestroyedSubtreeReadsEmptyCopiesAndLateOnesToo) {
+  Engine engine;
+  engine.registerScene("S", [](Scene& s) {
+    SceneObject& car = s.createObject("car");
+    s.createObject("wheel", &car).addComponent<Journal>();
+    s.createObject("other").addComponent<Journal>();
+  });
+  engine.loadScene("S");
+  engine.tick();
+  SceneObject* wheel = engine.find("wheel");
+  Journal* journal = wheel->getComponent<Journal>();
+  Ref<SceneObject> car = engine.find("car");
+  Ref<Component> asComponent = Ref<Journal>(journal);  // a handle converted to its base
+  std::vector<Ref<SceneObject>> copies(3, Ref<SceneObject>(wheel));
+  Journal* other = engine.find("other")->getComponent<Journal>();
+  Ref<Journal> lone = other;
+
+  engine.destroy(*other);  // a component alone: its object stays
+  EXPECT_FALSE(lone);
+  EXPECT_NE(engine.find("other"), nullptr);
+  EXPECT_FALSE(Ref<Journal>(other)) << "a handle made to a component being destroyed is empty";
+
+  engine.destroy(*car);
+  EXPECT_FALSE(car);
+  EXPECT_FALSE(asComponent) << "a descendant's component goes with its object";
+  for (const auto& copy : copies) EXPECT_FALSE(copy);
+  EXPECT_FALSE(Ref<SceneObject>(wheel)) << "made after the destroy, still empty";
+  engine.tick();  // removed now: the handles outlive their targets without dangling
+  EXPECT_EQ(car.get(), nullptr);
+  EXPECT_EQ(copies[0], copies[1]);
+}
+
 TEST(Profiling, TheFrameTimeReportSumsEachClassesUpdatesWhileSwitchedOn) {
   Engine engine;
   engine.registerScene("S", [](Scene& s) {

@@ -47,6 +47,46 @@ TEST(TransformSpaces, ChildFollowsParentPositionRotationAndScale) {
   expectNear(child.transform().eulerAngles(), {0, 90, 0}, 1e-3f);
 }
 
+/// Puts its transform at `target` when asked, counting the times.
+struct PoseOnRead final : DeferredPose {
+  Vec3 target;
+  int applied = 0;
+  void applyPose(Transform& t) override {
+    ++applied;
+    t.setLocalPosition(target);
+  }
+};
+
+TEST(DeferredPose, IsWorkedOutOnceWhenReadAndAWriteAfterItWins) {
+  Engine engine;
+  SceneObject& mesh = engine.createObject("Mesh");
+  SceneObject& child = engine.createObject("Child", &mesh);
+  child.transform().setLocalPosition({0, 1, 0});
+  PoseOnRead source;
+  source.target = {5, 0, 0};
+
+  mesh.transform().deferPose(source);
+  EXPECT_EQ(source.applied, 0) << "nothing is worked out before a read";
+  expectNear(child.transform().position(), {5, 1, 0});  // a descendant's read asks for it
+  expectNear(mesh.transform().position(), {5, 0, 0});
+  EXPECT_EQ(source.applied, 1) << "then it is known";
+
+  mesh.transform().deferPose(source);
+  source.target = {7, 0, 0};
+  mesh.transform().setLocalRotation(Quat::euler(0, 90, 0));  // a write settles first, then applies
+  expectNear(mesh.transform().position(), {7, 0, 0});
+  EXPECT_LT(angleBetween(mesh.transform().rotation(), Quat::euler(0, 90, 0)), 1e-3f);
+  mesh.transform().deferPose(source);
+  mesh.transform().setLocalPosition({1, 2, 3});
+  expectNear(mesh.transform().position(), {1, 2, 3});  // the code's write is the last word
+  EXPECT_EQ(source.applied, 3);
+
+  mesh.transform().deferPose(source);
+  mesh.transform().dropDeferredPose();
+  expectNear(mesh.transform().position(), {1, 2, 3});
+  EXPECT_EQ(source.applied, 3) << "a dropped pose is never asked for";
+}
+
 TEST(Hierarchy, WalkIsDepthFirstInSceneOrderAndCanSkipInactiveObjects) {
   Engine engine;
   Scene& scene = *engine.activeScene();
