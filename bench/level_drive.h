@@ -32,7 +32,7 @@ class LevelDrive {
   /// loads the play scene; after one second the car's engine has started.
   LevelDrive(Engine& engine, int mode, int level)
       : engine_(engine),
-        layout_(loadLevelLayout(levelFile(std::filesystem::path(VELMARSH_ASSETS_DIR) / "levels", mode, level))) {
+        layout_(loadLevelLayout(levelFile(engine.assetsDir() / "levels", mode, level))) {
     registerGameScenes(engine);
     namespace keys = prefs_keys;
     PrefsStore& prefs = engine.prefs();

@@ -15,10 +15,9 @@ class Lifeline {
  public:
   bool alive() const { return alive_; }
   void hold() { ++holders_; }
-  /// Drops one holder; frees the lifeline with the last.
-  void release() {
-    if (--holders_ == 0) delete this;
-  }
+  /// Drops one holder; frees the lifeline with the last. Out of line: inlined,
+  /// the `delete this` makes GCC 12 see a use after free in every caller.
+  void release();
 
  private:
   friend class Referable;
