@@ -13,25 +13,17 @@ namespace vm {
 
 VM_DEFINE_COMPONENT(PlayArea)
 
+PlayArea::Shared& PlayArea::shared(Engine& engine) { return engine.classState<Shared>(); }
+
 void PlayArea::describe(Describe<PlayArea>& d) {
   d.field("moreGameImage", &PlayArea::moreGameImage)
       .field("moreGameObj", &PlayArea::moreGameObj)
       .field("moreGameURL", &PlayArea::moreGameURL)
       .field("CheckPoint", &PlayArea::CheckPoint)
       .field("AllCheckPoint", &PlayArea::AllCheckPoint)
-      .field("ObstaclePoint", &PlayArea::ObstaclePoint)
-      .field("GameWinAlert", &PlayArea::GameWinAlert)
-      .field("GameLossAlert", &PlayArea::GameLossAlert)
-      .field("PlayAreaAlert", &PlayArea::PlayAreaAlert)
-      .field("PauseAlert", &PlayArea::PauseAlert)
-      .field("CrashAlert", &PlayArea::CrashAlert)
-      .field("RewindAlert", &PlayArea::RewindAlert)
-      .field("NoInternetAlert", &PlayArea::NoInternetAlert)
-      .field("ControllerAlert", &PlayArea::ControllerAlert)
-      .field("FreeUnlockAlert", &PlayArea::FreeUnlockAlert)
-      .field("TryAgainAlert", &PlayArea::TryAgainAlert)
-      .field("RateUsAlert", &PlayArea::RateUsAlert)
-      .field("FreeUnlockLevelTxt", &PlayArea::FreeUnlockLevelTxt)
+      .field("ObstaclePoint", &PlayArea::ObstaclePoint);
+  for (const auto& [name, panel] : PlayAreaPanels::kAll) d.field(name, static_cast<Ref<Panel> PlayArea::*>(panel));
+  d.field("FreeUnlockLevelTxt", &PlayArea::FreeUnlockLevelTxt)
       .field("nextBT", &PlayArea::nextBT)
       .field("nextBT1", &PlayArea::nextBT1)
       .field("RewindObject", &PlayArea::RewindObject)

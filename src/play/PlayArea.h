@@ -7,10 +7,11 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/ui/Texture.h"
+#include "play/PlayAreaPanels.h"
 
 namespace vm {
 
-class Panel;
+class CarCollision;
 class RawImage;
 class SceneObject;
 class Slider;
@@ -20,11 +21,13 @@ class VehicleController;
 
 /// The play scene's controller: sets a level up, runs its clock and live
 /// stars, moves the checkpoints along, scores wins and losses, runs the crash
-/// and rewind flow and answers the play area's buttons.
-///
-/// Its operations are split over several files by concern: setup, clock and
-/// checkpoints; results; crash and rewind; controls and panels.
-class PlayArea : public Component {
+/// and rewind flow and answers the play area's buttons. It is the front that
+/// scenes, buttons and automation name; the rules live in small parts (the
+/// sub-mode rules, the level clock and star limits, the checkpoint route, the
+/// progression over the saved state, the rewind timeline), and its operations
+/// are split over files by concern: setup and clock; results; crash and
+/// rewind; controls.
+class PlayArea : public Component, public PlayAreaPanels {
   VM_COMPONENT(PlayArea)
  public:
   /// Class-wide state: the play area of the loaded play scene and the sub-mode being played.
@@ -34,7 +37,7 @@ class PlayArea : public Component {
   };
   static Shared& shared(Engine& engine);
 
-  // --- scene references and state, in the game's order ------------------------
+  // --- scene references and state, in the game's order (panels: PlayAreaPanels) ---
   Ref<RawImage> moreGameImage;
   Ref<SceneObject> moreGameObj;
   std::string moreGameURL;
@@ -44,22 +47,11 @@ class PlayArea : public Component {
   std::vector<Ref<SceneObject>> AllCheckPoint;
   /// Per level object index (0..29), that level's obstacle set.
   std::vector<Ref<SceneObject>> ObstaclePoint;
-  Ref<Panel> GameWinAlert;
-  Ref<Panel> GameLossAlert;
-  Ref<Panel> PlayAreaAlert;
-  Ref<Panel> PauseAlert;
-  Ref<Panel> CrashAlert;
-  Ref<Panel> RewindAlert;
-  Ref<Panel> NoInternetAlert;
-  Ref<Panel> ControllerAlert;
-  Ref<Panel> FreeUnlockAlert;
-  Ref<Panel> TryAgainAlert;
-  Ref<Panel> RateUsAlert;
   Ref<Text> FreeUnlockLevelTxt;
   Ref<SceneObject> nextBT;
   Ref<SceneObject> nextBT1;
   Ref<SceneObject> RewindObject;
-  /// The player car's driving component; set by the car camera when the scene starts.
+  /// The player car's driving component; set when the car camera has chosen the car.
   Ref<VehicleController> PlayerController;
   Ref<Text> GameWinTargetTimeTxt;
   Ref<Text> GameWinBestTimeTxt;
@@ -143,25 +135,24 @@ class PlayArea : public Component {
   void MoreGame();
   void MoreGameURLClick();
 
-  /// The clock text of a time in seconds: "mm:ss.hh" (milliseconds rounded, hundredths truncated).
-  static std::string clockText(double seconds);
-
  private:
-  void getLevelObject();
-  void Show_Timer();
-  void PrintStar();
-  void GameWinScore();
-  void GameLossScore();
-  void LevelUpValueSet();
+  void setUpLevelObjects();
+  void takeCar(VehicleController* controller, SceneObject* sounds);
+  /// Tells the player car's collision how the level stands.
+  void tellCourse();
+  void showClock();
+  void showLiveStars();
+  void scoreWin();
+  void fillLossPanel();
   void startPoster();
-  void moveListenerToCamera();
-  void returnListener();
   void leaveScene(const std::string& scene);
   void backToMenu(int modeSelectNo, const char* logged);
   void logTap(const std::string& value);
-  void callHub(const char* operation);
-  bool hubExists() const;
-  static void tint(SceneObject& checkpoint, const Color& colour);
+  /// Sets the time scale and the volume back to 1, as every way out of a pause does.
+  void unfreeze();
+
+  Ref<CarCollision> carCollision_;
+  bool crashes_ = true;
 };
 
 }  // namespace vm

@@ -4,14 +4,13 @@
 #include "analytics/AnalyticsManager.h"
 #include "menu/ChooseModeState.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/PrefsStore.h"
-#include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "play/ListenerHandOver.h"
 #include "play/PlayArea.h"
-#include "state/PrefsKeys.h"
+#include "play/Progression.h"
+#include "play/RewardHub.h"
 #include "vehicles/VehicleController.h"
 
 namespace vm {
@@ -22,10 +21,6 @@ namespace {
 constexpr Vec2 kDrivePivot{0.125f, -0.5f};
 constexpr Vec2 kReversePivot{0.125f, 1.5f};
 
-/// The rewarded-video and store hub lives on this lasting object when it exists.
-constexpr char kHubObject[] = "GogleAds";
-constexpr char kHubClass[] = "GoogleMobileAdsDemoScript";
-
 }  // namespace
 
 void PlayArea::logTap(const std::string& value) {
@@ -33,23 +28,15 @@ void PlayArea::logTap(const std::string& value) {
   AnalyticsManager::LogFireBaseEvent(e, AnalyticEventParamNames::get(e).ScreenButtonTapPlayArea, value, true);
 }
 
-bool PlayArea::hubExists() const { return engine().find(kHubObject) != nullptr; }
-
-void PlayArea::callHub(const char* operation) {
-  SceneObject* hub = engine().find(kHubObject);
-  Component* script = hub ? hub->componentNamed(kHubClass) : nullptr;
-  if (!script) {
-    engine().log().warning(std::string("play area: no rewarded-video hub for ") + operation);
-    return;
-  }
-  std::string error;
-  if (!script->call(operation, nlohmann::json::array(), &error)) engine().log().error(error);
+void PlayArea::unfreeze() {
+  engine().time().setTimeScale(1);
+  AudioMixer::of(engine()).setVolume(1);
 }
 
 void PlayArea::leaveScene(const std::string& scene) {
   // A freeze still pending from a pause must not stop the next scene.
   cancelInvoke("TimeZero");
-  returnListener();
+  hearThroughLastingSound(engine());
   engine().loadScene(scene);
 }
 
@@ -57,7 +44,7 @@ void PlayArea::OnDisable() { cancelInvoke("TimeZero"); }
 
 void PlayArea::PauseClick() {
   BTPlay();
-  if (Panel* p = PauseAlert.get()) p->show();
+  show(PauseAlert);
   invoke("TimeZero", 0.3);
   AudioMixer::of(engine()).setVolume(0);
   logTap("Pause");
@@ -69,16 +56,14 @@ void PlayArea::ResumeClick() {
   BTPlay();
   // A resume within 0.3 s of the pause would otherwise freeze the game with the panel hidden.
   cancelInvoke("TimeZero");
-  if (Panel* p = PauseAlert.get()) p->hide();
-  engine().time().setTimeScale(1);
-  AudioMixer::of(engine()).setVolume(1);
+  hide(PauseAlert);
+  unfreeze();
   logTap("Resume");
 }
 
 void PlayArea::RestartClick() {
   BTPlay();
-  engine().time().setTimeScale(1);
-  AudioMixer::of(engine()).setVolume(1);
+  unfreeze();
   leaveScene("Loading");
   logTap("Restart");
 }
@@ -86,8 +71,7 @@ void PlayArea::RestartClick() {
 void PlayArea::backToMenu(int modeSelectNo, const char* logged) {
   BTPlay();
   engine().classState<ChooseModeState>().ModeSelectNo = modeSelectNo;
-  engine().time().setTimeScale(1);
-  AudioMixer::of(engine()).setVolume(1);
+  unfreeze();
   leaveScene("ChooseMode");
   logTap(logged);
 }
@@ -116,32 +100,32 @@ void PlayArea::GearClick() {
 
 void PlayArea::ControllClick() {
   BTPlay();
-  if (Panel* p = ControllerAlert.get()) p->show();
+  show(ControllerAlert);
   logTap("Controll");
 }
 
 void PlayArea::ControllCloseClick() {
   BTPlay();
-  if (Panel* p = ControllerAlert.get()) p->hide();
+  hide(ControllerAlert);
   logTap("ControllClose");
 }
 
 void PlayArea::RateUs() {
   BTPlay();
-  callHub("RateUs");
+  RewardHub(engine()).call("RateUs");
   logTap("RateUs");
-  engine().prefs().setInt(prefs_keys::kRateClick, 1);
-  if (Panel* p = RateUsAlert.get(); p && p->shown()) p->hide();
+  Progression(engine().prefs()).markRated();
+  hide(RateUsAlert);
 }
 
 void PlayArea::RateLaterClick() {
   BTPlay();
-  if (Panel* p = RateUsAlert.get()) p->hide();
+  hide(RateUsAlert);
 }
 
 void PlayArea::MoreGame() {
   BTPlay();
-  callHub("MoreGames");
+  RewardHub(engine()).call("MoreGames");
   logTap("MoreGame");
 }
 

@@ -1,40 +1,39 @@
-// The play area's setup, clock, live stars and checkpoints.
-#include <cmath>
+// The play area's setup, the chosen car, the clock, live stars and checkpoints.
 #include <cstdio>
 
 #include "analytics/AnalyticsManager.h"
 #include "menu/BGSound.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/ParticleSystem.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "play/CheckpointRoute.h"
+#include "play/LevelClock.h"
+#include "play/ListenerHandOver.h"
 #include "play/PlayArea.h"
-#include "rewind/TimeKeeper.h"
-#include "rewind/TimeKeeper_AI.h"
+#include "play/Progression.h"
+#include "play/SubModeRules.h"
+#include "rewind/RewindTimeline.h"
+#include "state/LevelTable.h"
 #include "state/PrefsKeys.h"
-#include "vehicles/ChaseCamera.h"
+#include "state/Tags.h"
+#include "vehicles/CarCamera.h"
+#include "vehicles/CarCollision.h"
+#include "vehicles/VehicleController.h"
 
 namespace vm {
 
-namespace keys = prefs_keys;
-
-namespace {
-
-constexpr int kLevelObjects = 30;
-
-void setShown(const Ref<Panel>& panel, bool shown) {
-  if (Panel* p = panel.get()) shown ? p->show() : p->hide();
+void PlayArea::Awake() {
+  shared(engine()).instance = this;
+  // The car camera on this object picks the car when it starts, after every Awake.
+  if (auto* carCamera = object().getComponent<CarCamera>()) {
+    Ref<PlayArea> self = this;
+    carCamera->onCarChosen.addListener([self](VehicleController* controller, SceneObject* sounds) {
+      if (PlayArea* area = self.get()) area->takeCar(controller, sounds);
+    });
+  }
 }
-
-}  // namespace
-
-PlayArea::Shared& PlayArea::shared(Engine& engine) { return engine.classState<Shared>(); }
-
-void PlayArea::Awake() { shared(engine()).instance = this; }
 
 void PlayArea::Start() {
   Engine& e = engine();
@@ -42,18 +41,15 @@ void PlayArea::Start() {
   startPoster();
   e.time().setTimeScale(1);
 
-  setShown(PlayAreaAlert, true);
-  for (const Ref<Panel>* panel : {&PauseAlert, &GameLossAlert, &GameWinAlert, &CrashAlert, &RewindAlert,
-                                  &NoInternetAlert, &ControllerAlert, &FreeUnlockAlert, &TryAgainAlert, &RateUsAlert})
-    setShown(*panel, false);
+  showDrivingDisplayOnly();
   if (SceneObject* rewind = RewindObject.get()) rewind->setActive(false);
 
   // A new level has no crash to rewind: a request left over from an earlier
   // level (a video closed before its reward) must not rewind this one.
-  prefs.setInt(keys::kRewind, 0);
+  Progression(prefs).clearRewindRequest();
 
-  getLevelObject();
-  shared(e).subMode = prefs.getInt(keys::kSubMode);
+  setUpLevelObjects();
+  shared(e).subMode = prefs.getInt(prefs_keys::kSubMode);
   const int subMode = shared(e).subMode;
 
   if (Slider* slider = RewindSlider.get()) {
@@ -64,156 +60,114 @@ void PlayArea::Start() {
   }
 
   char mission[16];
-  std::snprintf(mission, sizeof mission, "%02d", (subMode - 1) * 10 + prefs.getInt(keys::kLevel));
+  std::snprintf(mission, sizeof mission, "%02d", missionNumber(subMode, prefs.getInt(prefs_keys::kLevel)));
   for (const Ref<Text>& label : MissionNo)
     if (Text* t = label.get()) t->text = mission;
 
-  const float stored = prefs.getFloat(keys::kTargetTime);
-  if (subMode == 1) {
-    OneTimeRewind = 1;
-    TargetTime = stored;
-    ShowAdd = true;
-  } else {
-    OneTimeRewind = (subMode == 2 || subMode == 3) ? 1 : 10000;
-    TargetTime = 2 * stored;
-    ShowAdd = false;
-  }
-  const int whole = static_cast<int>(TargetTime);
-  StarP2 = whole + whole / 2;
+  const SubModeRules rules = subModeRules(subMode);
+  OneTimeRewind = rules.rewinds;
+  ShowAdd = rules.rewindCostsVideo;
+  TargetTime = rules.targetTimeFactor * prefs.getFloat(prefs_keys::kTargetTime);
+  StarP2 = StarLimits::forTarget(TargetTime).twoStars;
+  crashes_ = rules.crashes;
 
-  moveListenerToCamera();
-
-  AI_Rewind.clear();
-  for (TimeKeeper_AI* recorder : e.findObjectsOfType<TimeKeeper_AI>()) AI_Rewind.push_back(recorder);
+  hearThroughChaseCamera(e);
+  AI_Rewind = RewindTimeline::of(e).traffic();
+  tellCourse();
 }
 
-void PlayArea::getLevelObject() {
-  PrefsStore& prefs = engine().prefs();
-  const int mode = prefs.getInt(keys::kMode);
-  const int level = prefs.getInt(keys::kLevel);
-  const int index = mode * 10 + level - 11;
+void PlayArea::setUpLevelObjects() {
+  const LevelChoice choice = Progression(engine().prefs()).stored();
   CheckPoint.clear();
-  if (index < 0 || index >= kLevelObjects || mode < 1 || mode > 3 || level < 1 || level > 10) {
-    engine().log().error("play area: no level object for mode " + std::to_string(mode) + " and level " +
-                         std::to_string(level) + "; no level is set up");
+  const auto index = levelObjectIndex(choice.mode, choice.level);
+  if (!index) {
+    engine().log().error("play area: no level object for mode " + std::to_string(choice.mode) + " and level " +
+                         std::to_string(choice.level) + "; no level is set up");
     return;
   }
   auto at = [&](const std::vector<Ref<SceneObject>>& list) -> SceneObject* {
-    return static_cast<std::size_t>(index) < list.size() ? list[static_cast<std::size_t>(index)].get() : nullptr;
+    return static_cast<std::size_t>(*index) < list.size() ? list[static_cast<std::size_t>(*index)].get() : nullptr;
   };
   if (SceneObject* obstacles = at(ObstaclePoint)) obstacles->setActive(true);
-  SceneObject* root = at(AllCheckPoint);
-  if (root) {
+  if (SceneObject* root = at(AllCheckPoint)) {
     root->setActive(true);
-    root->walk(
-        [&](SceneObject& o) {
-          if (o.name() == "CheckPoint") CheckPoint.push_back(&o);
-        },
-        Visit::ActiveOnly);
+    CheckPoint = CheckpointRoute::collect(*root);
   }
-  for (const Ref<SceneObject>& checkpoint : CheckPoint) checkpoint->setActive(false);
-  if (CheckPoint.size() > 0) {
-    CheckPoint[0]->setActive(true);
-    CheckPoint[0]->setTag("CheckPoint");
-    tint(*CheckPoint[0], Green);
-  }
-  if (CheckPoint.size() > 1) {
-    CheckPoint[1]->setActive(true);
-    CheckPoint[1]->setTag("Untagged");
-    tint(*CheckPoint[1], Orange);
-  }
-  ParkingPlace = engine().findWithTag("ParkingPlace");
+  CheckpointRoute::showStart(CheckPoint, {Green, Orange});
+  ParkingPlace = engine().findWithTag(tags::kParkingPlace);
   if (SceneObject* place = ParkingPlace.get()) place->setActive(false);
 }
 
-void PlayArea::tint(SceneObject& checkpoint, const Color& colour) {
-  if (auto* particles = checkpoint.getComponentInChildren<ParticleSystem>(Visit::All)) particles->startColor = colour;
+void PlayArea::takeCar(VehicleController* controller, SceneObject* sounds) {
+  CarSounds = sounds;
+  PlayerController = controller;
+  CarCollision* collision = controller ? controller->object().getComponent<CarCollision>() : nullptr;
+  carCollision_ = collision;
+  if (!collision) return;
+  Ref<PlayArea> self = this;
+  auto relay = [self](void (PlayArea::*operation)()) {
+    return [self, operation] {
+      if (PlayArea* area = self.get()) (area->*operation)();
+    };
+  };
+  collision->onCheckpointEntered.addListener(relay(&PlayArea::EnableDisable));
+  collision->onParked.addListener(relay(&PlayArea::GameWinMethod));
+  collision->onCrashed.addListener([self] {
+    if (PlayArea* area = self.get()) area->startRoutine("GameCrashMethod");
+  });
+  tellCourse();
+}
+
+void PlayArea::tellCourse() {
+  if (CarCollision* collision = carCollision_.get())
+    collision->setCourse({.running = !GameOver,
+                          .routeComplete = CurrentCheckPoint >= static_cast<int>(CheckPoint.size()),
+                          .crashes = crashes_});
 }
 
 void PlayArea::EnableDisable() {
-  const int c = CurrentCheckPoint;
-  const int n = static_cast<int>(CheckPoint.size());
-  if (c >= n) return;  // every checkpoint is passed already
-  CheckPoint[static_cast<std::size_t>(c)]->setActive(false);
-  if (c + 1 < n) {
-    SceneObject& next = *CheckPoint[static_cast<std::size_t>(c + 1)];
-    next.setTag("CheckPoint");
-    tint(next, Green);
-  }
-  CurrentCheckPoint = c + 1;
-  if (c + 2 < n) {
-    SceneObject& preview = *CheckPoint[static_cast<std::size_t>(c + 2)];
-    preview.setActive(true);
-    preview.setTag("Untagged");
-    tint(preview, Orange);
-  }
-  if (n == c + 1 + 3)
+  const int passed = CurrentCheckPoint;
+  const int count = static_cast<int>(CheckPoint.size());
+  if (passed >= count) return;  // every checkpoint is passed already
+  CurrentCheckPoint = CheckpointRoute::pass(CheckPoint, passed, {Green, Orange});
+  if (CheckpointRoute::parkingShowsAfter(passed, count))
     if (SceneObject* place = ParkingPlace.get()) place->setActive(true);
+  tellCourse();
 }
 
 void PlayArea::Update() {
   if (!GameOver) {
-    Show_Timer();
-    PrintStar();
+    showClock();
+    showLiveStars();
   }
-  if (TimeKeeper::state(engine()).isRewinding)
-    if (Slider* slider = RewindSlider.get()) slider->setValue(static_cast<float>(TimeKeeper::state(engine()).indexVal));
+  // The course may also change through automation; the car must see it this frame.
+  tellCourse();
+  const TimeKeeperState& player = RewindTimeline::of(engine()).player();
+  if (player.isRewinding)
+    if (Slider* slider = RewindSlider.get()) slider->setValue(static_cast<float>(player.indexVal));
 }
 
-std::string PlayArea::clockText(double seconds) {
-  // Whole milliseconds, halves away from zero; hundredths are truncated.
-  const long long totalMs = std::llround(seconds * 1000.0);
-  const long long minutes = (totalMs / 60000) % 60;
-  const long long secs = (totalMs / 1000) % 60;
-  const long long hundredths = (totalMs % 1000) / 10;
-  char text[32];
-  std::snprintf(text, sizeof text, "%02lld:%02lld.%02lld", minutes, secs, hundredths);
-  return text;
-}
-
-void PlayArea::Show_Timer() {
+void PlayArea::showClock() {
   TimerCounter += static_cast<float>(engine().time().deltaTime());
-  const long long totalMs = std::llround(static_cast<double>(TimerCounter) * 1000.0);
-  Timer = static_cast<double>(totalMs) / 1000.0;
-  Minutes = static_cast<int>((totalMs / 60000) % 60);
-  Seconds = static_cast<int>((totalMs / 1000) % 60);
-  MilliSeconds = static_cast<int>(totalMs % 1000);
-  Milli = MilliSeconds / 10;
+  const ClockReading reading = ClockReading::of(TimerCounter);
+  Timer = reading.timer;
+  Minutes = reading.minutes;
+  Seconds = reading.seconds;
+  MilliSeconds = reading.milliSeconds;
+  Milli = reading.milli;
   if (Text* clock = TimeText.get()) clock->text = clockText(TimerCounter);
 }
 
-void PlayArea::PrintStar() {
+void PlayArea::showLiveStars() {
   if (StarTex.empty()) return;
-  const float t = TimerCounter;
-  auto empty = [&](std::size_t star) {
-    if (star < PlayAreaStars.size())
-      if (RawImage* image = PlayAreaStars[star].get()) image->texture = StarTex[0];
-  };
-  if (t > TargetTime && t <= static_cast<float>(StarP2))
-    empty(2);
-  else if (t > static_cast<float>(StarP2))
-    empty(1);
+  const auto star = StarLimits{TargetTime, StarP2}.emptiedLiveStar(TimerCounter);
+  if (star && *star < PlayAreaStars.size())
+    if (RawImage* image = PlayAreaStars[*star].get()) image->texture = StarTex[0];
 }
 
 void PlayArea::BTPlay() {
   if (SceneObject* sound = engine().find("ForSound"))
     if (auto* bg = sound->getComponent<BGSound>()) bg->BT_Sound_Effect();
-}
-
-void PlayArea::moveListenerToCamera() {
-  SceneObject* sound = engine().find("ForSound");
-  ChaseCamera* chase = engine().findObjectOfType<ChaseCamera>();
-  if (!sound || !chase) return;
-  if (auto* listener = sound->getComponent<AudioListener>()) engine().destroy(*listener);
-  if (!chase->object().getComponent<AudioListener>()) chase->object().addComponent<AudioListener>();
-}
-
-void PlayArea::returnListener() {
-  SceneObject* sound = engine().find("ForSound");
-  if (!sound) return;
-  if (ChaseCamera* chase = engine().findObjectOfType<ChaseCamera>())
-    if (auto* listener = chase->object().getComponent<AudioListener>()) engine().destroy(*listener);
-  if (!sound->getComponent<AudioListener>()) sound->addComponent<AudioListener>();
 }
 
 void PlayArea::startPoster() {

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "state/Tags.h"
 
 namespace vm {
 
@@ -16,7 +17,9 @@ namespace {
 /// double precision, halves to even (the default rounding mode).
 double roundToCentimetres(float metres) { return std::nearbyint(static_cast<double>(metres) * 100.0) / 100.0; }
 
-bool isTrafficOrPlayer(const Contact& contact) { return contact.otherHasTag("Player") || contact.otherHasTag("AICar"); }
+bool isTrafficOrPlayer(const Contact& contact) {
+  return contact.otherHasTag(tags::kPlayer) || contact.otherHasTag(tags::kAICar);
+}
 
 }  // namespace
 
@@ -83,6 +86,27 @@ void AICarDriving::Update() {
   } else if (!rewinding) {
     brakeCar();
   }
+}
+
+bool AICarDriving::hasTarget() const {
+  return currentObj >= 0 && static_cast<std::size_t>(currentObj) < Path.size() &&
+         Path[static_cast<std::size_t>(currentObj)];
+}
+
+void AICarDriving::holdForRewind() {
+  IsRunnable = false;
+  stopRoutine("AccidentCheck");
+}
+
+void AICarDriving::carryBack() {
+  IsRunnable = true;
+  isRewinding = true;
+}
+
+void AICarDriving::driveOn() {
+  IsRunnable = true;
+  isRewinding = false;
+  startRoutine("AccidentCheck");
 }
 
 void AICarDriving::GetSteer() {

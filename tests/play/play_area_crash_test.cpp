@@ -28,7 +28,7 @@ TEST_F(CrashFlow, ACrashWithARewindLeftFreezesTheLevelAndOffersTheRewindAfterThe
   ASSERT_EQ(a.AI_Rewind.size(), 1u);
   TimeKeeper_AI& recorder = *a.AI_Rewind[0];
   EXPECT_FALSE(recorder.isRecording);
-  EXPECT_FALSE(recorder.AICar->IsRunnable);
+  EXPECT_FALSE(recorder.object().getComponent<AICarDriving>()->IsRunnable);
   EXPECT_TRUE(recorder.object().getComponent<RigidBody>()->isKinematic());
   const float frozenAt = a.TimerCounter;
 
@@ -154,7 +154,7 @@ TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshW
   EXPECT_FALSE(a.GameOver);
   EXPECT_TRUE(a.PlayerController->inputEnabled);
   EXPECT_FALSE(car.getComponent<RigidBody>()->isKinematic());
-  EXPECT_TRUE(ai.AICar->IsRunnable);
+  EXPECT_TRUE(ai.object().getComponent<AICarDriving>()->IsRunnable);
   EXPECT_NEAR(a.TimerCounter, clockAtCrash, 1e-4f) << "the clock runs on from where it stopped";
   seconds(0.5);
   EXPECT_GT(a.TimerCounter, clockAtCrash + 0.4f);

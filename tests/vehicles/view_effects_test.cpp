@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "hud/BTScale.h"
+#include "hud/ScaleRawimage.h"
+#include "hud/TouchControl.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Renderer.h"
 #include "vehicles/AutoTransparent.h"
-#include "vehicles/BTScale.h"
 #include "vehicles/ClearSight.h"
-#include "vehicles/ScaleRawimage.h"
-#include "vehicles/TouchControl.h"
 
 namespace vm {
 namespace {

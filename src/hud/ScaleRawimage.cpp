@@ -1,10 +1,10 @@
-#include "vehicles/ScaleRawimage.h"
+#include "hud/ScaleRawimage.h"
 
 #include <algorithm>
 
+#include "hud/TouchControl.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
-#include "vehicles/TouchControl.h"
 
 namespace vm {
 
