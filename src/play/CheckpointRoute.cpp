@@ -21,37 +21,35 @@ void show(SceneObject& checkpoint, const char* tag, const Color& colour) {
   mark(checkpoint, tag, colour);
 }
 
-SceneObject& at(const std::vector<Ref<SceneObject>>& route, int index) {
-  return *route[static_cast<std::size_t>(index)];
-}
-
 }  // namespace
 
-std::vector<Ref<SceneObject>> CheckpointRoute::collect(SceneObject& root) {
-  std::vector<Ref<SceneObject>> route;
-  root.walk(
-      [&](SceneObject& o) {
-        if (o.name() == kCheckpointName) route.emplace_back(&o);
-      },
-      Visit::ActiveOnly);
-  return route;
+void CheckpointRoute::begin(SceneObject* root, SceneObject* parkingPlace) {
+  CheckPoint.clear();
+  if (root)
+    root->walk(
+        [&](SceneObject& o) {
+          if (o.name() == kCheckpointName) CheckPoint.emplace_back(&o);
+        },
+        Visit::ActiveOnly);
+  for (const Ref<SceneObject>& checkpoint : CheckPoint) checkpoint->setActive(false);
+  if (CheckPoint.size() > 0) show(*CheckPoint[0], tags::kCheckPoint, Green);
+  if (CheckPoint.size() > 1) show(*CheckPoint[1], tags::kUntagged, Orange);
+  ParkingPlace = parkingPlace;
+  if (parkingPlace) parkingPlace->setActive(false);
 }
 
-void CheckpointRoute::showStart(const std::vector<Ref<SceneObject>>& route, const Colours& colours) {
-  for (const Ref<SceneObject>& checkpoint : route) checkpoint->setActive(false);
-  const int n = static_cast<int>(route.size());
-  if (n > 0) show(at(route, 0), tags::kCheckPoint, colours.next);
-  if (n > 1) show(at(route, 1), tags::kUntagged, colours.ahead);
-}
-
-int CheckpointRoute::pass(const std::vector<Ref<SceneObject>>& route, int passed, const Colours& colours) {
-  const int n = static_cast<int>(route.size());
-  if (passed >= n) return passed;  // every checkpoint is passed already
-  at(route, passed).setActive(false);
+bool CheckpointRoute::passNext() {
+  if (complete()) return false;
+  const auto passed = static_cast<std::size_t>(CurrentCheckPoint);
+  const std::size_t count = CheckPoint.size();
+  CheckPoint[passed]->setActive(false);
   // The one ahead is shown already; it only turns green and takes the tag.
-  if (passed + 1 < n) mark(at(route, passed + 1), tags::kCheckPoint, colours.next);
-  if (passed + 2 < n) show(at(route, passed + 2), tags::kUntagged, colours.ahead);
-  return passed + 1;
+  if (passed + 1 < count) mark(*CheckPoint[passed + 1], tags::kCheckPoint, Green);
+  if (passed + 2 < count) show(*CheckPoint[passed + 2], tags::kUntagged, Orange);
+  ++CurrentCheckPoint;
+  if (static_cast<int>(count - passed - 1) == kCheckpointsLeftWhenParkingShows)
+    if (SceneObject* place = ParkingPlace.get()) place->setActive(true);
+  return true;
 }
 
 }  // namespace vm

@@ -14,29 +14,28 @@ inline constexpr int kCheckpointsLeftWhenParkingShows = 3;
 
 /// A level's chain of checkpoints and how its markers move on: the one to
 /// drive through is tagged "CheckPoint" and green, the one after it is shown
-/// orange and untagged, the rest are hidden.
+/// orange and untagged, the rest are hidden; the parking place shows when
+/// three are left. The play area carries these fields under the game's names.
 class CheckpointRoute {
  public:
-  /// The marker colours: the checkpoint to pass and the one shown ahead.
-  struct Colours {
-    Color next;
-    Color ahead;
-  };
+  /// The current level's checkpoints in route order, built at setup.
+  std::vector<Ref<SceneObject>> CheckPoint;
+  /// Index of the checkpoint to pass next; the count of checkpoints once every one is passed.
+  int CurrentCheckPoint = 0;
+  Ref<SceneObject> ParkingPlace;
+  /// Marker colour of the checkpoint to pass.
+  Color Green = Color::rgba8(0, 255, 0);
+  /// Marker colour of the checkpoint shown ahead.
+  Color Orange = Color::rgba8(255, 165, 0);
 
-  /// The checkpoints under `root` named "CheckPoint", in route order (active ones only).
-  static std::vector<Ref<SceneObject>> collect(SceneObject& root);
-
-  /// Hides every checkpoint, then marks the first to pass and shows the second ahead.
-  static void showStart(const std::vector<Ref<SceneObject>>& route, const Colours& colours);
-
-  /// Passes checkpoint `passed` (an index into `route`) and moves the markers on.
-  /// Returns the index of the checkpoint to pass next; `passed` itself when every one is passed already.
-  static int pass(const std::vector<Ref<SceneObject>>& route, int passed, const Colours& colours);
-
-  /// True when passing checkpoint `passed` of `count` leaves just enough to show the parking place.
-  static bool parkingShowsAfter(int passed, int count) {
-    return count - (passed + 1) == kCheckpointsLeftWhenParkingShows;
-  }
+  /// Takes the checkpoints named "CheckPoint" under `root` (active ones, in order; none
+  /// without a root), marks the first two and hides `parkingPlace` until the end of the
+  /// route comes near.
+  void begin(SceneObject* root, SceneObject* parkingPlace);
+  /// Passes the green checkpoint and moves the markers on; false when every one is passed already.
+  bool passNext();
+  /// Every checkpoint is passed.
+  bool complete() const { return CurrentCheckPoint >= static_cast<int>(CheckPoint.size()); }
 };
 
 }  // namespace vm

@@ -5,17 +5,6 @@
 
 namespace vm {
 
-ClockReading ClockReading::of(float elapsed) {
-  const long long totalMs = std::llround(static_cast<double>(elapsed) * 1000.0);
-  ClockReading r;
-  r.timer = static_cast<double>(totalMs) / 1000.0;
-  r.minutes = static_cast<int>((totalMs / 60000) % 60);
-  r.seconds = static_cast<int>((totalMs / 1000) % 60);
-  r.milliSeconds = static_cast<int>(totalMs % 1000);
-  r.milli = r.milliSeconds / 10;
-  return r;
-}
-
 std::string clockText(double seconds) {
   // Whole milliseconds, halves away from zero; hundredths are truncated.
   const long long totalMs = std::llround(seconds * 1000.0);
@@ -27,20 +16,31 @@ std::string clockText(double seconds) {
   return text;
 }
 
-StarLimits StarLimits::forTarget(float target) {
+void LevelClock::advance(float seconds) {
+  TimerCounter += seconds;
+  const long long totalMs = std::llround(static_cast<double>(TimerCounter) * 1000.0);
+  Timer = static_cast<double>(totalMs) / 1000.0;
+  Minutes = static_cast<int>((totalMs / 60000) % 60);
+  Seconds = static_cast<int>((totalMs / 1000) % 60);
+  MilliSeconds = static_cast<int>(totalMs % 1000);
+  Milli = MilliSeconds / 10;
+}
+
+void StarLimits::setTarget(float target) {
+  TargetTime = target;
   const int whole = static_cast<int>(target);
-  return {target, whole + whole / 2};
+  StarP2 = whole + whole / 2;
 }
 
 int StarLimits::starsAt(float elapsed) const {
-  if (elapsed <= target) return 3;
-  if (elapsed <= static_cast<float>(twoStars)) return 2;
+  if (elapsed <= TargetTime) return 3;
+  if (elapsed <= static_cast<float>(StarP2)) return 2;
   return 1;
 }
 
 std::optional<std::size_t> StarLimits::emptiedLiveStar(float elapsed) const {
-  const auto limit = static_cast<float>(twoStars);
-  if (elapsed > target && elapsed <= limit) return 2;
+  const auto limit = static_cast<float>(StarP2);
+  if (elapsed > TargetTime && elapsed <= limit) return 2;
   if (elapsed > limit) return 1;
   return std::nullopt;
 }

@@ -7,31 +7,35 @@
 
 namespace vm {
 
-/// The level clock read at one moment, in the parts the play area shows.
-struct ClockReading {
-  /// The elapsed time rounded to whole milliseconds.
-  double timer = 0;
-  int minutes = 0;
-  int seconds = 0;
-  int milliSeconds = 0;
-  /// Hundredths of a second, truncated.
-  int milli = 0;
-
-  /// The reading of `elapsed` seconds: whole milliseconds, halves away from zero.
-  static ClockReading of(float elapsed);
-};
-
 /// The clock text of a time in seconds: "mm:ss.hh" (milliseconds rounded, hundredths truncated).
 std::string clockText(double seconds);
 
-/// The times that decide a level's stars.
+/// The level clock: the seconds of scaled game time the level has run, and
+/// that time in the parts the clock shows. The play area carries these fields
+/// under the game's names.
+struct LevelClock {
+  float TimerCounter = 0;
+  /// The elapsed time rounded to whole milliseconds, as the clock shows it.
+  double Timer = 0;
+  int Minutes = 0;
+  int Seconds = 0;
+  int MilliSeconds = 0;
+  /// Hundredths of a second, truncated.
+  int Milli = 0;
+
+  /// Adds `seconds` and reads the clock again: whole milliseconds, halves away from zero.
+  void advance(float seconds);
+};
+
+/// The times that decide a level's stars; the play area carries them under the game's names.
 struct StarLimits {
   /// Three stars up to and including this time (seconds).
-  float target = 0;
+  float TargetTime = 0;
   /// Two stars up to and including this time: one and a half times the whole seconds of the target.
-  int twoStars = 0;
+  int StarP2 = 0;
 
-  static StarLimits forTarget(float target);
+  /// Sets the target and the two-star limit that follows from it.
+  void setTarget(float target);
   /// Stars for finishing at `elapsed` seconds: 3, 2 or 1.
   int starsAt(float elapsed) const;
   /// The live star shown empty while the clock reads `elapsed`: 2 past the target up to the

@@ -15,50 +15,63 @@ VM_DEFINE_COMPONENT(PlayArea)
 
 PlayArea::Shared& PlayArea::shared(Engine& engine) { return engine.classState<Shared>(); }
 
+namespace {
+
+/// A field the play area has from one of its parts, described as its own.
+template <class M, class Part>
+M PlayArea::*own(M Part::*member) {
+  return member;
+}
+
+}  // namespace
+
 void PlayArea::describe(Describe<PlayArea>& d) {
   d.field("moreGameImage", &PlayArea::moreGameImage)
       .field("moreGameObj", &PlayArea::moreGameObj)
       .field("moreGameURL", &PlayArea::moreGameURL)
-      .field("CheckPoint", &PlayArea::CheckPoint)
       .field("AllCheckPoint", &PlayArea::AllCheckPoint)
-      .field("ObstaclePoint", &PlayArea::ObstaclePoint);
-  for (const auto& [name, panel] : PlayAreaPanels::kAll) d.field(name, static_cast<Ref<Panel> PlayArea::*>(panel));
-  d.field("FreeUnlockLevelTxt", &PlayArea::FreeUnlockLevelTxt)
+      .field("ObstaclePoint", &PlayArea::ObstaclePoint)
       .field("nextBT", &PlayArea::nextBT)
       .field("nextBT1", &PlayArea::nextBT1)
       .field("RewindObject", &PlayArea::RewindObject)
       .field("PlayerController", &PlayArea::PlayerController)
-      .field("GameWinTargetTimeTxt", &PlayArea::GameWinTargetTimeTxt)
-      .field("GameWinBestTimeTxt", &PlayArea::GameWinBestTimeTxt)
-      .field("GameWinScoreTxt", &PlayArea::GameWinScoreTxt)
-      .field("GameWinCurrentTimeTxt", &PlayArea::GameWinCurrentTimeTxt)
-      .field("GameLossTargetTimeTxt", &PlayArea::GameLossTargetTimeTxt)
-      .field("GameLossBestTimeTxt", &PlayArea::GameLossBestTimeTxt)
-      .field("MissionNo", &PlayArea::MissionNo)
-      .field("PlayAreaStars", &PlayArea::PlayAreaStars)
-      .field("GameWinStars", &PlayArea::GameWinStars)
       .field("RewindSlider", &PlayArea::RewindSlider)
       .field("GearButton", &PlayArea::GearButton)
-      .field("TimeText", &PlayArea::TimeText)
-      .field("Timer", &PlayArea::Timer)
-      .field("TimerCounter", &PlayArea::TimerCounter)
-      .field("TargetTime", &PlayArea::TargetTime)
       .field("GameOver", &PlayArea::GameOver)
-      .field("CurrentCheckPoint", &PlayArea::CurrentCheckPoint)
-      .field("ParkingPlace", &PlayArea::ParkingPlace)
-      .field("Green", &PlayArea::Green)
-      .field("Orange", &PlayArea::Orange)
-      .field("Minutes", &PlayArea::Minutes)
-      .field("Seconds", &PlayArea::Seconds)
-      .field("MilliSeconds", &PlayArea::MilliSeconds)
-      .field("Milli", &PlayArea::Milli)
-      .field("StarP2", &PlayArea::StarP2)
       .field("OneTimeRewind", &PlayArea::OneTimeRewind)
       .field("ShowAdd", &PlayArea::ShowAdd)
       .field("AI_Rewind", &PlayArea::AI_Rewind)
       .field("CarSounds", &PlayArea::CarSounds)
       .classField("subMode", [](Engine& e) -> int& { return shared(e).subMode; })
       .classField("instance", [](Engine& e) -> Ref<PlayArea>& { return shared(e).instance; });
+  // The panels and their labels.
+  for (const auto& [name, panel] : PlayAreaPanels::kAll) d.field(name, own(panel));
+  d.field("TimeText", own(&PlayArea::TimeText))
+      .field("MissionNo", own(&PlayArea::MissionNo))
+      .field("PlayAreaStars", own(&PlayArea::PlayAreaStars))
+      .field("GameWinTargetTimeTxt", own(&PlayArea::GameWinTargetTimeTxt))
+      .field("GameWinBestTimeTxt", own(&PlayArea::GameWinBestTimeTxt))
+      .field("GameWinScoreTxt", own(&PlayArea::GameWinScoreTxt))
+      .field("GameWinCurrentTimeTxt", own(&PlayArea::GameWinCurrentTimeTxt))
+      .field("GameLossTargetTimeTxt", own(&PlayArea::GameLossTargetTimeTxt))
+      .field("GameLossBestTimeTxt", own(&PlayArea::GameLossBestTimeTxt))
+      .field("GameWinStars", own(&PlayArea::GameWinStars))
+      .field("FreeUnlockLevelTxt", own(&PlayArea::FreeUnlockLevelTxt))
+      // The clock and the star limits.
+      .field("Timer", own(&PlayArea::Timer))
+      .field("TimerCounter", own(&PlayArea::TimerCounter))
+      .field("Minutes", own(&PlayArea::Minutes))
+      .field("Seconds", own(&PlayArea::Seconds))
+      .field("MilliSeconds", own(&PlayArea::MilliSeconds))
+      .field("Milli", own(&PlayArea::Milli))
+      .field("TargetTime", own(&PlayArea::TargetTime))
+      .field("StarP2", own(&PlayArea::StarP2))
+      // The checkpoint route.
+      .field("CheckPoint", own(&PlayArea::CheckPoint))
+      .field("CurrentCheckPoint", own(&PlayArea::CurrentCheckPoint))
+      .field("ParkingPlace", own(&PlayArea::ParkingPlace))
+      .field("Green", own(&PlayArea::Green))
+      .field("Orange", own(&PlayArea::Orange));
   d.op("EnableDisable", &PlayArea::EnableDisable)
       .op("BTPlay", &PlayArea::BTPlay)
       .op("GameWinMethod", &PlayArea::GameWinMethod)

@@ -5,8 +5,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/math/Color.h"
-#include "platform/ui/Texture.h"
+#include "play/CheckpointRoute.h"
+#include "play/LevelClock.h"
 #include "play/PlayAreaPanels.h"
 
 namespace vm {
@@ -15,7 +15,6 @@ class CarCollision;
 class RawImage;
 class SceneObject;
 class Slider;
-class Text;
 class TimeKeeper_AI;
 class VehicleController;
 
@@ -27,7 +26,7 @@ class VehicleController;
 /// progression over the saved state, the rewind timeline), and its operations
 /// are split over files by concern: setup and clock; results; crash and
 /// rewind; controls.
-class PlayArea : public Component, public PlayAreaPanels {
+class PlayArea : public Component, public PlayAreaPanels, public LevelClock, public StarLimits, public CheckpointRoute {
   VM_COMPONENT(PlayArea)
  public:
   /// Class-wide state: the play area of the loaded play scene and the sub-mode being played.
@@ -37,52 +36,23 @@ class PlayArea : public Component, public PlayAreaPanels {
   };
   static Shared& shared(Engine& engine);
 
-  // --- scene references and state, in the game's order (panels: PlayAreaPanels) ---
+  // --- scene references and state; the panels, the clock, the star limits and the
+  // checkpoint route with their fields are the parts this class is made of.
   Ref<RawImage> moreGameImage;
   Ref<SceneObject> moreGameObj;
   std::string moreGameURL;
-  /// The current level's checkpoints in route order, built at setup.
-  std::vector<Ref<SceneObject>> CheckPoint;
   /// Per level object index (0..29), the root of that level's checkpoints.
   std::vector<Ref<SceneObject>> AllCheckPoint;
   /// Per level object index (0..29), that level's obstacle set.
   std::vector<Ref<SceneObject>> ObstaclePoint;
-  Ref<Text> FreeUnlockLevelTxt;
   Ref<SceneObject> nextBT;
   Ref<SceneObject> nextBT1;
   Ref<SceneObject> RewindObject;
   /// The player car's driving component; set when the car camera has chosen the car.
   Ref<VehicleController> PlayerController;
-  Ref<Text> GameWinTargetTimeTxt;
-  Ref<Text> GameWinBestTimeTxt;
-  Ref<Text> GameWinScoreTxt;
-  Ref<Text> GameWinCurrentTimeTxt;
-  Ref<Text> GameLossTargetTimeTxt;
-  Ref<Text> GameLossBestTimeTxt;
-  std::vector<Ref<Text>> MissionNo;
-  std::vector<Ref<RawImage>> PlayAreaStars;
-  /// Index 0 is the empty star.
-  std::vector<Texture> StarTex;
-  Ref<RawImage> GameWinStars;
-  /// Win-panel star pictures, index = stars - 1.
-  std::vector<Texture> GameWinStarTex;
   Ref<Slider> RewindSlider;
   Ref<RawImage> GearButton;
-  Ref<Text> TimeText;
-  /// The elapsed time rounded to whole milliseconds, as the clock shows it.
-  double Timer = 0;
-  float TimerCounter = 0;
-  float TargetTime = 0;
   bool GameOver = false;
-  int CurrentCheckPoint = 0;
-  Ref<SceneObject> ParkingPlace;
-  Color Green = Color::rgba8(0, 255, 0);
-  Color Orange = Color::rgba8(255, 165, 0);
-  int Minutes = 0;
-  int Seconds = 0;
-  int MilliSeconds = 0;
-  int Milli = 0;
-  int StarP2 = 0;
   int OneTimeRewind = 1;
   bool ShowAdd = true;
   std::vector<Ref<TimeKeeper_AI>> AI_Rewind;
@@ -140,10 +110,7 @@ class PlayArea : public Component, public PlayAreaPanels {
   void takeCar(VehicleController* controller, SceneObject* sounds);
   /// Tells the player car's collision how the level stands.
   void tellCourse();
-  void showClock();
-  void showLiveStars();
   void scoreWin();
-  void fillLossPanel();
   void startPoster();
   void leaveScene(const std::string& scene);
   void backToMenu(int modeSelectNo, const char* logged);

@@ -2,28 +2,11 @@
 #include "analytics/AnalyticEventParamNames.h"
 #include "analytics/AnalyticsManager.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/Panel.h"
-#include "platform/ui/RawImage.h"
-#include "platform/ui/Text.h"
-#include "play/LevelClock.h"
 #include "play/PlayArea.h"
 #include "play/Progression.h"
 #include "play/RewardHub.h"
 
 namespace vm {
-
-namespace {
-
-void setText(const Ref<Text>& label, const std::string& text) {
-  if (Text* t = label.get()) t->text = text;
-}
-
-std::string textOf(const Ref<Text>& label) {
-  const Text* t = label.get();
-  return t ? t->text : std::string();
-}
-
-}  // namespace
 
 void PlayArea::GameWinMethod() {
   Progression progression(engine().prefs());
@@ -44,19 +27,11 @@ void PlayArea::scoreWin() {
   played.subMode = shared(e).subMode;  // the records belong to the sub-mode the level was set up with
 
   const float t = TimerCounter;
-  const int stars = StarLimits{TargetTime, StarP2}.starsAt(t);
+  const int stars = starsAt(t);
   const auto [lowest, beyond] = scoreFactorRange(stars);
-  const int factor = e.randomRange(lowest, beyond);
-  if (RawImage* picture = GameWinStars.get())
-    if (static_cast<std::size_t>(stars - 1) < GameWinStarTex.size()) picture->texture = GameWinStarTex[stars - 1];
-
-  const int score = stars * static_cast<int>(t) * factor;
+  const int score = stars * static_cast<int>(t) * e.randomRange(lowest, beyond);
   const float best = progression.recordWin(played, stars, score, t);
-  setText(GameWinBestTimeTxt, clockText(best));
-  setText(GameWinCurrentTimeTxt, textOf(TimeText));
-  setText(GameWinScoreTxt, std::to_string(score));
-  setText(GameWinTargetTimeTxt, clockText(TargetTime));
-
+  fillWin(stars, score, clockText(best), clockText(TargetTime));
   progression.advanceAfterWin();
 
   auto& names = AnalyticEventParamNames::get(e);
@@ -67,24 +42,20 @@ void PlayArea::scoreWin() {
 }
 
 void PlayArea::GameLossMethod() {
-  if (Progression(engine().prefs()).atLastLevel())
+  Engine& e = engine();
+  Progression progression(e.prefs());
+  if (progression.atLastLevel())
     if (SceneObject* next = nextBT1.get()) next->setActive(false);
   GameOver = true;
   tellCourse();
-  fillLossPanel();
-  hide(PlayAreaAlert);
-  show(GameLossAlert);
-}
-
-void PlayArea::fillLossPanel() {
-  Engine& e = engine();
-  LevelChoice played = Progression(e.prefs()).stored();
+  LevelChoice played = progression.stored();
   played.subMode = shared(e).subMode;
-  setText(GameLossBestTimeTxt, clockText(Progression(e.prefs()).bestTime(played)));
-  setText(GameLossTargetTimeTxt, clockText(TargetTime));
+  fillLoss(clockText(progression.bestTime(played)), clockText(TargetTime));
   auto& names = AnalyticEventParamNames::get(e);
   AnalyticsManager::LogFireBaseEvent(e, names.ScreenButtonTapFailed, std::to_string(played.level), false);
   AnalyticsManager::LogFireBaseEvent(e, names.ScreenButtonTapFailedTime, textOf(GameLossTargetTimeTxt), true);
+  hide(PlayAreaAlert);
+  show(GameLossAlert);
 }
 
 void PlayArea::RetryClick() {
@@ -100,9 +71,7 @@ void PlayArea::NextFailedClick() {
   Progression progression(engine().prefs());
   if (progression.hasNextLevel()) {
     if (!progression.nextLevelUnlocked()) {
-      const int next = progression.stored().level + 1;
-      setText(FreeUnlockLevelTxt, "UNLOCK MISSION " + std::to_string(next) + " FOR");
-      show(FreeUnlockAlert);
+      offerFreeUnlock(progression.stored().level + 1);
       logTap("next");
       return;
     }

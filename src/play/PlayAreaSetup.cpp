@@ -1,15 +1,10 @@
 // The play area's setup, the chosen car, the clock, live stars and checkpoints.
-#include <cstdio>
-
 #include "analytics/AnalyticsManager.h"
 #include "menu/BGSound.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "play/CheckpointRoute.h"
-#include "play/LevelClock.h"
 #include "play/ListenerHandOver.h"
 #include "play/PlayArea.h"
 #include "play/Progression.h"
@@ -59,16 +54,11 @@ void PlayArea::Start() {
     });
   }
 
-  char mission[16];
-  std::snprintf(mission, sizeof mission, "%02d", missionNumber(subMode, prefs.getInt(prefs_keys::kLevel)));
-  for (const Ref<Text>& label : MissionNo)
-    if (Text* t = label.get()) t->text = mission;
-
+  showMission(missionNumber(subMode, prefs.getInt(prefs_keys::kLevel)));
   const SubModeRules rules = subModeRules(subMode);
   OneTimeRewind = rules.rewinds;
   ShowAdd = rules.rewindCostsVideo;
-  TargetTime = rules.targetTimeFactor * prefs.getFloat(prefs_keys::kTargetTime);
-  StarP2 = StarLimits::forTarget(TargetTime).twoStars;
+  setTarget(rules.targetTimeFactor * prefs.getFloat(prefs_keys::kTargetTime));
   crashes_ = rules.crashes;
 
   hearThroughChaseCamera(e);
@@ -89,13 +79,9 @@ void PlayArea::setUpLevelObjects() {
     return static_cast<std::size_t>(*index) < list.size() ? list[static_cast<std::size_t>(*index)].get() : nullptr;
   };
   if (SceneObject* obstacles = at(ObstaclePoint)) obstacles->setActive(true);
-  if (SceneObject* root = at(AllCheckPoint)) {
-    root->setActive(true);
-    CheckPoint = CheckpointRoute::collect(*root);
-  }
-  CheckpointRoute::showStart(CheckPoint, {Green, Orange});
-  ParkingPlace = engine().findWithTag(tags::kParkingPlace);
-  if (SceneObject* place = ParkingPlace.get()) place->setActive(false);
+  SceneObject* root = at(AllCheckPoint);
+  if (root) root->setActive(true);
+  begin(root, engine().findWithTag(tags::kParkingPlace));
 }
 
 void PlayArea::takeCar(VehicleController* controller, SceneObject* sounds) {
@@ -120,49 +106,24 @@ void PlayArea::takeCar(VehicleController* controller, SceneObject* sounds) {
 
 void PlayArea::tellCourse() {
   if (CarCollision* collision = carCollision_.get())
-    collision->setCourse({.running = !GameOver,
-                          .routeComplete = CurrentCheckPoint >= static_cast<int>(CheckPoint.size()),
-                          .crashes = crashes_});
+    collision->setCourse({.running = !GameOver, .routeComplete = complete(), .crashes = crashes_});
 }
 
 void PlayArea::EnableDisable() {
-  const int passed = CurrentCheckPoint;
-  const int count = static_cast<int>(CheckPoint.size());
-  if (passed >= count) return;  // every checkpoint is passed already
-  CurrentCheckPoint = CheckpointRoute::pass(CheckPoint, passed, {Green, Orange});
-  if (CheckpointRoute::parkingShowsAfter(passed, count))
-    if (SceneObject* place = ParkingPlace.get()) place->setActive(true);
-  tellCourse();
+  if (passNext()) tellCourse();
 }
 
 void PlayArea::Update() {
   if (!GameOver) {
-    showClock();
-    showLiveStars();
+    advance(static_cast<float>(engine().time().deltaTime()));
+    if (Text* clock = TimeText.get()) clock->text = clockText(TimerCounter);
+    if (const auto star = emptiedLiveStar(TimerCounter)) emptyLiveStar(*star);
   }
   // The course may also change through automation; the car must see it this frame.
   tellCourse();
   const TimeKeeperState& player = RewindTimeline::of(engine()).player();
   if (player.isRewinding)
     if (Slider* slider = RewindSlider.get()) slider->setValue(static_cast<float>(player.indexVal));
-}
-
-void PlayArea::showClock() {
-  TimerCounter += static_cast<float>(engine().time().deltaTime());
-  const ClockReading reading = ClockReading::of(TimerCounter);
-  Timer = reading.timer;
-  Minutes = reading.minutes;
-  Seconds = reading.seconds;
-  MilliSeconds = reading.milliSeconds;
-  Milli = reading.milli;
-  if (Text* clock = TimeText.get()) clock->text = clockText(TimerCounter);
-}
-
-void PlayArea::showLiveStars() {
-  if (StarTex.empty()) return;
-  const auto star = StarLimits{TargetTime, StarP2}.emptiedLiveStar(TimerCounter);
-  if (star && *star < PlayAreaStars.size())
-    if (RawImage* image = PlayAreaStars[*star].get()) image->texture = StarTex[0];
 }
 
 void PlayArea::BTPlay() {
