@@ -4,9 +4,10 @@
 
 namespace vm {
 
-/// Modes 1..kModes, each with levels 1..kLevelsPerMode.
+/// Modes 1..kModes, each with levels 1..kLevelsPerMode, played in sub-modes 1..kSubModes.
 inline constexpr int kModes = 3;
 inline constexpr int kLevelsPerMode = 10;
+inline constexpr int kSubModes = 5;
 /// One level object (obstacle set and checkpoint root) per mode and level.
 inline constexpr int kLevelObjects = kModes * kLevelsPerMode;
 
