@@ -93,24 +93,24 @@ class AICarDriving : public RewindableDriver {
   /// Steer angle of the last steering step, degrees (+ right).
   float steerOfLastStep() const { return newSteer_; }
   /// Position at the last accident check.
-  Vec3 positionAtLastCheck() const { return MyLastPosition_; }
+  Vec3 positionAtLastCheck() const { return lastCheckPosition_; }
 
  private:
-  void GetPath();
-  void GetSteer();
-  void RunCar();
+  void collectPath();
+  void steerAtWaypoint();
+  void driveAtTargetSpeed();
   /// Sets brake, then motor torque on each wheel, in the order 0, 1, 2, 3.
   void setWheelTorques(float brake, float motor);
   /// A waypoint to drive to: false at the route's end, without a route, or when the waypoint is gone.
   bool hasTarget() const;
 
-  Ref<RigidBody> myCarRB_;
-  Vec3 MyLastPosition_;
+  Ref<RigidBody> body_;
+  Vec3 lastCheckPosition_;
   float resetTime_ = 5;
-  bool Reset_ = true;
-  int DefaultValue_ = 0;
-  Vec3 myoldPostion_;
-  Quat myoldRotation_;
+  bool resettable_ = true;
+  int startWaypoint_ = 0;
+  Vec3 startPosition_;
+  Quat startRotation_;
   float newSteer_ = 0;
 };
 

@@ -80,9 +80,9 @@ void CarCamera::Start() {
   onCarChosen.invoke(controller, carSounds_.get());
   if (controller) controller->semiAutomatic = true;
 
-  SetPosition();
+  placeAtStartPose();
   ChangeCameraColor(4);
-  CheckSound();
+  silenceMenuMusic();
   if (Camera* own = carCameraOf(chosen)) own->setEnabled(false);
 }
 
@@ -94,7 +94,7 @@ Routine CarCamera::StartEngine() {
   stopRoutine("StartEngine");
 }
 
-void CarCamera::CheckSound() {
+void CarCamera::silenceMenuMusic() {
   SceneObject* sound = engine().find("ForSound");
   if (!sound) return;
   if (engine().prefs().getInt(keys::kSoundImage1) == 0)
@@ -103,7 +103,7 @@ void CarCamera::CheckSound() {
     if (AudioSource* music = bg->BG_Sound.get()) music->stop();
 }
 
-void CarCamera::SetPosition() {
+void CarCamera::placeAtStartPose() {
   PrefsStore& prefs = engine().prefs();
   const auto pose = startPose(prefs.getInt(keys::kMode), prefs.getInt(keys::kLevel));
   SceneObject* chosen = car.get();

@@ -40,8 +40,8 @@ class CarCamera : public Component {
 
  private:
   SceneObject* chosenCar() const;
-  void CheckSound();
-  void SetPosition();
+  void silenceMenuMusic();
+  void placeAtStartPose();
   void useCarCamera(bool carCamera);
 
   Ref<SceneObject> carSounds_;

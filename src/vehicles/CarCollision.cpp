@@ -48,14 +48,14 @@ void CarCollision::Start() {
 
 void CarCollision::Update() {
   if (course_.running) {
-    GetHited();
+    testParking();
     return;
   }
   if (Image* bar = FillBar.get()) bar->setFillAmount(0);
   showBar(false);
 }
 
-void CarCollision::GetHited() {
+void CarCollision::testParking() {
   Image* bar = FillBar.get();
   const float step = 0.5f * static_cast<float>(engine().time().deltaTime());
   // Only a wheel that passes in this very frame counts: a heading that was

@@ -59,7 +59,7 @@ class CarCollision : public Component {
   void OnCollisionEnter(const Contact& contact) override;
 
  private:
-  void GetHited();
+  void testParking();
   void showBar(bool shown);
 
   Course course_;
