@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "platform/core/Describe.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
+#include "play/PartField.h"
 
 namespace vm {
 
@@ -36,6 +38,16 @@ class CheckpointRoute {
   bool passNext();
   /// Every checkpoint is passed.
   bool complete() const { return CurrentCheckPoint >= static_cast<int>(CheckPoint.size()); }
+
+  /// Lists the route's fields as fields of `T`, the front made of this part.
+  template <class T>
+  static void describeFields(Describe<T>& d) {
+    d.field("CheckPoint", asFieldOf<T>(&CheckpointRoute::CheckPoint))
+        .field("CurrentCheckPoint", asFieldOf<T>(&CheckpointRoute::CurrentCheckPoint))
+        .field("ParkingPlace", asFieldOf<T>(&CheckpointRoute::ParkingPlace))
+        .field("Green", asFieldOf<T>(&CheckpointRoute::Green))
+        .field("Orange", asFieldOf<T>(&CheckpointRoute::Orange));
+  }
 };
 
 }  // namespace vm

@@ -5,6 +5,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Describe.h"
+#include "play/PartField.h"
+
 namespace vm {
 
 /// The clock text of a time in seconds: "mm:ss.hh" (milliseconds rounded, hundredths truncated).
@@ -25,6 +28,17 @@ struct LevelClock {
 
   /// Adds `seconds` and reads the clock again: whole milliseconds, halves away from zero.
   void advance(float seconds);
+
+  /// Lists the clock's fields as fields of `T`, the front made of this part.
+  template <class T>
+  static void describeFields(Describe<T>& d) {
+    d.field("Timer", asFieldOf<T>(&LevelClock::Timer))
+        .field("TimerCounter", asFieldOf<T>(&LevelClock::TimerCounter))
+        .field("Minutes", asFieldOf<T>(&LevelClock::Minutes))
+        .field("Seconds", asFieldOf<T>(&LevelClock::Seconds))
+        .field("MilliSeconds", asFieldOf<T>(&LevelClock::MilliSeconds))
+        .field("Milli", asFieldOf<T>(&LevelClock::Milli));
+  }
 };
 
 /// The times that decide a level's stars; the play area carries them under the game's names.
@@ -41,6 +55,12 @@ struct StarLimits {
   /// The live star shown empty while the clock reads `elapsed`: 2 past the target up to the
   /// two-star limit, 1 past that limit, none before the target (star 0 is never emptied).
   std::optional<std::size_t> emptiedLiveStar(float elapsed) const;
+
+  /// Lists the limits as fields of `T`, the front made of this part.
+  template <class T>
+  static void describeFields(Describe<T>& d) {
+    d.field("TargetTime", asFieldOf<T>(&StarLimits::TargetTime)).field("StarP2", asFieldOf<T>(&StarLimits::StarP2));
+  }
 };
 
 /// The range [first, second) the score factor of a win with `stars` stars is drawn from.

@@ -15,16 +15,6 @@ VM_DEFINE_COMPONENT(PlayArea)
 
 PlayArea::Shared& PlayArea::shared(Engine& engine) { return engine.classState<Shared>(); }
 
-namespace {
-
-/// A field the play area has from one of its parts, described as its own.
-template <class M, class Part>
-M PlayArea::*own(M Part::*member) {
-  return member;
-}
-
-}  // namespace
-
 void PlayArea::describe(Describe<PlayArea>& d) {
   d.field("moreGameImage", &PlayArea::moreGameImage)
       .field("moreGameObj", &PlayArea::moreGameObj)
@@ -44,34 +34,10 @@ void PlayArea::describe(Describe<PlayArea>& d) {
       .field("CarSounds", &PlayArea::CarSounds)
       .classField("subMode", [](Engine& e) -> int& { return shared(e).subMode; })
       .classField("instance", [](Engine& e) -> Ref<PlayArea>& { return shared(e).instance; });
-  // The panels and their labels.
-  for (const auto& [name, panel] : PlayAreaPanels::kAll) d.field(name, own(panel));
-  d.field("TimeText", own(&PlayArea::TimeText))
-      .field("MissionNo", own(&PlayArea::MissionNo))
-      .field("PlayAreaStars", own(&PlayArea::PlayAreaStars))
-      .field("GameWinTargetTimeTxt", own(&PlayArea::GameWinTargetTimeTxt))
-      .field("GameWinBestTimeTxt", own(&PlayArea::GameWinBestTimeTxt))
-      .field("GameWinScoreTxt", own(&PlayArea::GameWinScoreTxt))
-      .field("GameWinCurrentTimeTxt", own(&PlayArea::GameWinCurrentTimeTxt))
-      .field("GameLossTargetTimeTxt", own(&PlayArea::GameLossTargetTimeTxt))
-      .field("GameLossBestTimeTxt", own(&PlayArea::GameLossBestTimeTxt))
-      .field("GameWinStars", own(&PlayArea::GameWinStars))
-      .field("FreeUnlockLevelTxt", own(&PlayArea::FreeUnlockLevelTxt))
-      // The clock and the star limits.
-      .field("Timer", own(&PlayArea::Timer))
-      .field("TimerCounter", own(&PlayArea::TimerCounter))
-      .field("Minutes", own(&PlayArea::Minutes))
-      .field("Seconds", own(&PlayArea::Seconds))
-      .field("MilliSeconds", own(&PlayArea::MilliSeconds))
-      .field("Milli", own(&PlayArea::Milli))
-      .field("TargetTime", own(&PlayArea::TargetTime))
-      .field("StarP2", own(&PlayArea::StarP2))
-      // The checkpoint route.
-      .field("CheckPoint", own(&PlayArea::CheckPoint))
-      .field("CurrentCheckPoint", own(&PlayArea::CurrentCheckPoint))
-      .field("ParkingPlace", own(&PlayArea::ParkingPlace))
-      .field("Green", own(&PlayArea::Green))
-      .field("Orange", own(&PlayArea::Orange));
+  PlayAreaPanels::describeFields(d);
+  LevelClock::describeFields(d);
+  StarLimits::describeFields(d);
+  CheckpointRoute::describeFields(d);
   d.op("EnableDisable", &PlayArea::EnableDisable)
       .op("BTPlay", &PlayArea::BTPlay)
       .op("GameWinMethod", &PlayArea::GameWinMethod)

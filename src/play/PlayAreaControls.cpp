@@ -2,6 +2,7 @@
 // and the cross-promotion poster.
 #include "analytics/AnalyticEventParamNames.h"
 #include "analytics/AnalyticsManager.h"
+#include "hud/GearButton.h"
 #include "menu/ChooseModeState.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
@@ -14,14 +15,6 @@
 #include "vehicles/VehicleController.h"
 
 namespace vm {
-
-namespace {
-
-/// The gear button's pivots: drive shows the lower picture, reverse the upper.
-constexpr Vec2 kDrivePivot{0.125f, -0.5f};
-constexpr Vec2 kReversePivot{0.125f, 1.5f};
-
-}  // namespace
 
 void PlayArea::logTap(const std::string& value) {
   Engine& e = engine();
@@ -84,16 +77,10 @@ void PlayArea::GearClick() {
   BTPlay();
   VehicleController* player = PlayerController.get();
   RawImage* button = GearButton.get();
-  RectTransform* rect = button ? button->object().getComponent<RectTransform>() : nullptr;
   if (player) player->semiAutomatic = true;
-  if (rect) {
-    if (rect->pivot == kDrivePivot) {
-      rect->pivot = kReversePivot;
-      if (player) player->RequestGear(-1);
-    } else {
-      rect->pivot = kDrivePivot;
-      if (player) player->RequestGear(0);
-    }
+  if (RectTransform* rect = button ? button->object().getComponent<RectTransform>() : nullptr) {
+    const bool reverse = flipGearPicture(*rect);
+    if (player) player->RequestGear(reverse ? -1 : 0);
   }
   if (player) player->inNeutral = false;
 }

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Describe.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Texture.h"
+#include "play/PartField.h"
 
 namespace vm {
 
@@ -54,6 +56,10 @@ struct PlayAreaPanels {
   /// Every panel with its field name.
   static const std::array<std::pair<const char*, Member>, 11> kAll;
 
+  /// Lists the panels, labels and pictures as fields of `T`, the front made of this part.
+  template <class T>
+  static void describeFields(Describe<T>& d);
+
   /// Shows the driving display and hides every other panel, as a level starts.
   void showDrivingDisplayOnly() const;
   /// Every mission label shows `mission`, two digits at least.
@@ -67,6 +73,23 @@ struct PlayAreaPanels {
   /// Shows the offer to unlock mission `mission` for a rewarded video.
   void offerFreeUnlock(int mission) const;
 };
+
+template <class T>
+void PlayAreaPanels::describeFields(Describe<T>& d) {
+  for (const auto& [name, panel] : kAll) d.field(name, asFieldOf<T>(panel));
+  using P = PlayAreaPanels;
+  d.field("TimeText", asFieldOf<T>(&P::TimeText))
+      .field("MissionNo", asFieldOf<T>(&P::MissionNo))
+      .field("PlayAreaStars", asFieldOf<T>(&P::PlayAreaStars))
+      .field("GameWinTargetTimeTxt", asFieldOf<T>(&P::GameWinTargetTimeTxt))
+      .field("GameWinBestTimeTxt", asFieldOf<T>(&P::GameWinBestTimeTxt))
+      .field("GameWinScoreTxt", asFieldOf<T>(&P::GameWinScoreTxt))
+      .field("GameWinCurrentTimeTxt", asFieldOf<T>(&P::GameWinCurrentTimeTxt))
+      .field("GameLossTargetTimeTxt", asFieldOf<T>(&P::GameLossTargetTimeTxt))
+      .field("GameLossBestTimeTxt", asFieldOf<T>(&P::GameLossBestTimeTxt))
+      .field("GameWinStars", asFieldOf<T>(&P::GameWinStars))
+      .field("FreeUnlockLevelTxt", asFieldOf<T>(&P::FreeUnlockLevelTxt));
+}
 
 /// Shows `panel` when it is set.
 void show(const Ref<Panel>& panel);
