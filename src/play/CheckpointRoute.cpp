@@ -8,9 +8,6 @@ namespace vm {
 
 namespace {
 
-/// The object name of every checkpoint volume of a route.
-constexpr char kCheckpointName[] = "CheckPoint";
-
 void mark(SceneObject& checkpoint, const char* tag, const Color& colour) {
   checkpoint.setTag(tag);
   if (auto* particles = checkpoint.getComponentInChildren<ParticleSystem>(Visit::All)) particles->startColor = colour;

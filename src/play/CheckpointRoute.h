@@ -11,6 +11,9 @@ namespace vm {
 
 class SceneObject;
 
+/// The object name of every checkpoint volume of a route.
+inline constexpr char kCheckpointName[] = "CheckPoint";
+
 /// The parking place appears when this many checkpoints of the route are left to pass.
 inline constexpr int kCheckpointsLeftWhenParkingShows = 3;
 

@@ -5,6 +5,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/ui/ParticleSystem.h"
 #include "platform/ui/Renderer.h"
+#include "play/CheckpointRoute.h"
 #include "play/PlayArea.h"
 #include "scenes/TrafficCarBuilder.h"
 #include "state/LevelTable.h"
@@ -84,7 +85,7 @@ void buildLevelSlots(Scene& scene, const std::vector<LevelLayout>& levels, PlayA
 
     SceneObject& checkpoints = scene.createObject("AllCheckPoint " + suffix, &root);
     for (PlacedBox box : level.checkpoints) {
-      box.name = "CheckPoint";  // the play area collects its route by this object name
+      box.name = kCheckpointName;
       SceneObject& checkpoint = placeBox(scene, &checkpoints, box, tags::kUntagged, true);
       checkpoint.addComponent<ParticleSystem>();
     }
