@@ -110,6 +110,8 @@ class PlayArea : public Component, public PlayAreaPanels, public LevelClock, pub
   void takeCar(VehicleController* controller, SceneObject* sounds);
   /// Tells the player car's collision how the level stands.
   void tellCourse();
+  /// The player's car crashed: the crash routine starts, as the car's collision asks.
+  void startCrash();
   void scoreWin();
   void startPoster();
   void leaveScene(const std::string& scene);

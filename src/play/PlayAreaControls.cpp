@@ -1,7 +1,5 @@
 // The play area's pause, menu, gear, steering-control, rate and store buttons,
 // and the cross-promotion poster.
-#include "analytics/AnalyticEventParamNames.h"
-#include "analytics/AnalyticsManager.h"
 #include "hud/GearButton.h"
 #include "menu/ChooseModeState.h"
 #include "platform/audio/AudioMixer.h"
@@ -10,16 +8,14 @@
 #include "platform/ui/RectTransform.h"
 #include "play/ListenerHandOver.h"
 #include "play/PlayArea.h"
+#include "play/PlayAreaReport.h"
 #include "play/Progression.h"
 #include "play/RewardHub.h"
 #include "vehicles/VehicleController.h"
 
 namespace vm {
 
-void PlayArea::logTap(const std::string& value) {
-  Engine& e = engine();
-  AnalyticsManager::LogFireBaseEvent(e, AnalyticEventParamNames::get(e).ScreenButtonTapPlayArea, value, true);
-}
+void PlayArea::logTap(const std::string& value) { PlayAreaReport(engine()).tap(value); }
 
 void PlayArea::unfreeze() {
   engine().time().setTimeScale(1);
@@ -117,9 +113,8 @@ void PlayArea::MoreGame() {
 }
 
 void PlayArea::MoreGameURLClick() {
-  Engine& e = engine();
-  e.services().links->open(moreGameURL);
-  AnalyticsManager::LogFireBaseEvent(e, AnalyticEventParamNames::get(e).ScreenButtonTapMarketing, moreGameURL, true);
+  engine().services().links->open(moreGameURL);
+  PlayAreaReport(engine()).poster(moreGameURL);
 }
 
 }  // namespace vm

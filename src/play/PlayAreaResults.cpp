@@ -1,8 +1,7 @@
 // The play area's win, loss and the buttons that lead to another level.
-#include "analytics/AnalyticEventParamNames.h"
-#include "analytics/AnalyticsManager.h"
 #include "platform/core/Engine.h"
 #include "play/PlayArea.h"
+#include "play/PlayAreaReport.h"
 #include "play/Progression.h"
 #include "play/RewardHub.h"
 
@@ -34,11 +33,7 @@ void PlayArea::scoreWin() {
   fillWin(stars, score, clockText(best), clockText(TargetTime));
   progression.advanceAfterWin();
 
-  auto& names = AnalyticEventParamNames::get(e);
-  AnalyticsManager::LogFireBaseEvent(e, names.ScreenButtonTapWin, std::to_string(played.level), false);
-  AnalyticsManager::LogFireBaseEvent(e, names.ScreenButtonTapWinTime, textOf(GameWinTargetTimeTxt), false);
-  AnalyticsManager::LogFireBaseEvent(e, names.ScreenButtonTapWinScore, textOf(GameWinScoreTxt), false);
-  AnalyticsManager::LogFireBaseEvent(e, names.ScreenButtonTapWinStar, std::to_string(stars), true);
+  PlayAreaReport(e).win(played.level, textOf(GameWinTargetTimeTxt), textOf(GameWinScoreTxt), stars);
 }
 
 void PlayArea::GameLossMethod() {
@@ -51,9 +46,7 @@ void PlayArea::GameLossMethod() {
   LevelChoice played = progression.stored();
   played.subMode = shared(e).subMode;
   fillLoss(clockText(progression.bestTime(played)), clockText(TargetTime));
-  auto& names = AnalyticEventParamNames::get(e);
-  AnalyticsManager::LogFireBaseEvent(e, names.ScreenButtonTapFailed, std::to_string(played.level), false);
-  AnalyticsManager::LogFireBaseEvent(e, names.ScreenButtonTapFailedTime, textOf(GameLossTargetTimeTxt), true);
+  PlayAreaReport(e).loss(played.level, textOf(GameLossTargetTimeTxt));
   hide(PlayAreaAlert);
   show(GameLossAlert);
 }
@@ -92,7 +85,7 @@ void PlayArea::UnlockFree() {
   if (!hub.present()) return;
   Progression(e.prefs()).requestFreeUnlock();
   hub.call("Show_R");
-  AnalyticsManager::LogFireBaseEvent(e, AnalyticEventParamNames::get(e).ScreenButtonTapFailed, "UnlockFree", true);
+  PlayAreaReport(e).freeUnlock();
 }
 
 void PlayArea::CloseFreeUnlock() {

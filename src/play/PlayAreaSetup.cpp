@@ -22,12 +22,8 @@ namespace vm {
 void PlayArea::Awake() {
   shared(engine()).instance = this;
   // The car camera on this object picks the car when it starts, after every Awake.
-  if (auto* carCamera = object().getComponent<CarCamera>()) {
-    Ref<PlayArea> self = this;
-    carCamera->onCarChosen.addListener([self](VehicleController* controller, SceneObject* sounds) {
-      if (PlayArea* area = self.get()) area->takeCar(controller, sounds);
-    });
-  }
+  if (auto* carCamera = object().getComponent<CarCamera>())
+    callOnEvent(carCamera->onCarChosen, *this, &PlayArea::takeCar);
 }
 
 void PlayArea::Start() {
@@ -90,19 +86,13 @@ void PlayArea::takeCar(VehicleController* controller, SceneObject* sounds) {
   CarCollision* collision = controller ? controller->object().getComponent<CarCollision>() : nullptr;
   carCollision_ = collision;
   if (!collision) return;
-  Ref<PlayArea> self = this;
-  auto relay = [self](void (PlayArea::*operation)()) {
-    return [self, operation] {
-      if (PlayArea* area = self.get()) (area->*operation)();
-    };
-  };
-  collision->onCheckpointEntered.addListener(relay(&PlayArea::EnableDisable));
-  collision->onParked.addListener(relay(&PlayArea::GameWinMethod));
-  collision->onCrashed.addListener([self] {
-    if (PlayArea* area = self.get()) area->startRoutine("GameCrashMethod");
-  });
+  callOnEvent(collision->onCheckpointEntered, *this, &PlayArea::EnableDisable);
+  callOnEvent(collision->onParked, *this, &PlayArea::GameWinMethod);
+  callOnEvent(collision->onCrashed, *this, &PlayArea::startCrash);
   tellCourse();
 }
+
+void PlayArea::startCrash() { startRoutine("GameCrashMethod"); }
 
 void PlayArea::tellCourse() {
   if (CarCollision* collision = carCollision_.get())

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Ref.h"
+
 namespace vm {
 
 /// Something a lower game folder tells the folders above it, which subscribe:
@@ -38,5 +40,15 @@ class GameEvent {
   std::vector<std::pair<ListenerId, Listener>> listeners_;
   ListenerId nextId_ = 1;
 };
+
+/// Calls `operation` of `target` on every `event` while `target` lives: the
+/// usual way a component subscribes. Arguments of the event pass on to the operation.
+template <class T, class... Args>
+void callOnEvent(GameEvent<Args...>& event, T& target, void (T::*operation)(Args...)) {
+  Ref<T> self = &target;
+  event.addListener([self, operation](Args... args) {
+    if (T* t = self.get()) (t->*operation)(args...);
+  });
+}
 
 }  // namespace vm
