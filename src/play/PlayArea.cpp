@@ -19,8 +19,6 @@ void PlayArea::describe(Describe<PlayArea>& d) {
   d.field("moreGameImage", &PlayArea::moreGameImage)
       .field("moreGameObj", &PlayArea::moreGameObj)
       .field("moreGameURL", &PlayArea::moreGameURL)
-      .field("AllCheckPoint", &PlayArea::AllCheckPoint)
-      .field("ObstaclePoint", &PlayArea::ObstaclePoint)
       .field("nextBT", &PlayArea::nextBT)
       .field("nextBT1", &PlayArea::nextBT1)
       .field("RewindObject", &PlayArea::RewindObject)
@@ -38,6 +36,7 @@ void PlayArea::describe(Describe<PlayArea>& d) {
   LevelClock::describeFields(d);
   StarLimits::describeFields(d);
   CheckpointRoute::describeFields(d);
+  LevelObjects::describeFields(d);
   d.op("EnableDisable", &PlayArea::EnableDisable)
       .op("BTPlay", &PlayArea::BTPlay)
       .op("GameWinMethod", &PlayArea::GameWinMethod)

@@ -7,6 +7,7 @@
 #include "platform/core/Ref.h"
 #include "play/CheckpointRoute.h"
 #include "play/LevelClock.h"
+#include "play/LevelObjects.h"
 #include "play/PlayAreaPanels.h"
 
 namespace vm {
@@ -26,7 +27,12 @@ class VehicleController;
 /// progression over the saved state, the rewind timeline), and its operations
 /// are split over files by concern: setup and clock; results; crash and
 /// rewind; controls.
-class PlayArea : public Component, public PlayAreaPanels, public LevelClock, public StarLimits, public CheckpointRoute {
+class PlayArea : public Component,
+                 public PlayAreaPanels,
+                 public LevelClock,
+                 public StarLimits,
+                 public CheckpointRoute,
+                 public LevelObjects {
   VM_COMPONENT(PlayArea)
  public:
   /// Class-wide state: the play area of the loaded play scene and the sub-mode being played.
@@ -36,15 +42,12 @@ class PlayArea : public Component, public PlayAreaPanels, public LevelClock, pub
   };
   static Shared& shared(Engine& engine);
 
-  // --- scene references and state; the panels, the clock, the star limits and the
-  // checkpoint route with their fields are the parts this class is made of.
+  // --- scene references and state; the panels, the clock, the star limits, the
+  // checkpoint route and the level objects with their fields are the parts this
+  // class is made of.
   Ref<RawImage> moreGameImage;
   Ref<SceneObject> moreGameObj;
   std::string moreGameURL;
-  /// Per level object index (0..29), the root of that level's checkpoints.
-  std::vector<Ref<SceneObject>> AllCheckPoint;
-  /// Per level object index (0..29), that level's obstacle set.
-  std::vector<Ref<SceneObject>> ObstaclePoint;
   Ref<SceneObject> nextBT;
   Ref<SceneObject> nextBT1;
   Ref<SceneObject> RewindObject;

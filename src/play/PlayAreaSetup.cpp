@@ -71,12 +71,7 @@ void PlayArea::setUpLevelObjects() {
                          std::to_string(choice.level) + "; no level is set up");
     return;
   }
-  auto at = [&](const std::vector<Ref<SceneObject>>& list) -> SceneObject* {
-    return static_cast<std::size_t>(*index) < list.size() ? list[static_cast<std::size_t>(*index)].get() : nullptr;
-  };
-  if (SceneObject* obstacles = at(ObstaclePoint)) obstacles->setActive(true);
-  SceneObject* root = at(AllCheckPoint);
-  if (root) root->setActive(true);
+  SceneObject* root = activate(*index);  // the parking place is found once its obstacle set is active
   begin(root, engine().findWithTag(tags::kParkingPlace));
 }
 

@@ -1,7 +1,7 @@
 #include "state/StateHash.h"
 
 #include <cstdio>
-#include <cstring>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
@@ -58,9 +58,12 @@ std::uint64_t stateHash(Engine& engine) {
     for (const auto& component : o.components()) {
       if (component->isDestroyed() || !component->enabled()) continue;
       h.text(component->className());
-      for (const FieldInfo& field : component->type().fields) {
-        h.text(field.name);
-        h.text(field.get(*component).dump());
+      // By name, so that the order a class describes its fields in does not count.
+      std::map<std::string, std::string> fields;
+      for (const FieldInfo& field : component->type().fields) fields[field.name] = field.get(*component).dump();
+      for (const auto& [name, value] : fields) {
+        h.text(name);
+        h.text(value);
       }
     }
   });

@@ -77,7 +77,7 @@ TEST(Determinism, ASeededHeadlessRunEndsInTheSameStateEveryTime) {
 TEST(Determinism, ASeededWinningRunEndsInThePinnedState) {
   const std::string hash = scriptedWin(7);
   EXPECT_EQ(scriptedWin(7), hash);
-  EXPECT_EQ(hash, "8f3dbd96934aed72");
+  EXPECT_EQ(hash, "17aa9fa4e036afa4");
 }
 
 }  // namespace
