@@ -108,6 +108,9 @@ class PlayArea : public Component,
   void MoreGame();
   void MoreGameURLClick();
 
+  /// The clock text of a time in seconds: "mm:ss.hh" (see `vm::clockText`).
+  static std::string clockText(double seconds) { return vm::clockText(seconds); }
+
  private:
   void setUpLevelObjects();
   void takeCar(VehicleController* controller, SceneObject* sounds);
