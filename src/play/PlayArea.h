@@ -127,7 +127,6 @@ class PlayArea : public Component,
   void unfreeze();
 
   Ref<CarCollision> carCollision_;
-  bool crashes_ = true;
 };
 
 }  // namespace vm

@@ -55,7 +55,6 @@ void PlayArea::Start() {
   OneTimeRewind = rules.rewinds;
   ShowAdd = rules.rewindCostsVideo;
   setTarget(rules.targetTimeFactor * prefs.getFloat(prefs_keys::kTargetTime));
-  crashes_ = rules.crashes;
 
   hearThroughChaseCamera(e);
   AI_Rewind = RewindTimeline::of(e).traffic();
@@ -91,7 +90,8 @@ void PlayArea::startCrash() { startRoutine("GameCrashMethod"); }
 
 void PlayArea::tellCourse() {
   if (CarCollision* collision = carCollision_.get())
-    collision->setCourse({.running = !GameOver, .routeComplete = complete(), .crashes = crashes_});
+    collision->setCourse(
+        {.running = !GameOver, .routeComplete = complete(), .crashes = subModeRules(shared(engine()).subMode).crashes});
 }
 
 void PlayArea::EnableDisable() {
