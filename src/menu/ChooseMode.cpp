@@ -99,7 +99,15 @@ ChooseModeState& ChooseMode::state(Engine& engine) { return engine.classState<Ch
 
 ChooseMode* ChooseMode::instance(Engine& engine) { return state(engine).instance.get(); }
 
-void ChooseMode::Awake() { state(engine()).instance = this; }
+void ChooseMode::Awake() {
+  state(engine()).instance = this;
+  RewardedVideoClients::of(engine()).menu = this;
+}
+
+void ChooseMode::openMarketingPoster(const Texture& poster) {
+  if (RawImage* image = posterImage.get()) image->texture = poster;
+  if (Animation* open = bg.get()) open->Play("Open");
+}
 
 void ChooseMode::Start() {
   fillMoreGamesSlots();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "online/RewardedVideoClients.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Texture.h"
@@ -24,7 +25,7 @@ struct ChooseModeState;
 ///
 /// Selection and navigation live in ChooseMode.cpp, settings and links in
 /// ChooseModeSettings.cpp.
-class ChooseMode : public Component {
+class ChooseMode : public MarketingPosterMenu {
   VM_COMPONENT(ChooseMode)
  public:
   /// The class-wide state of this run (`ModeSelectNo`, `instance`).
@@ -73,6 +74,7 @@ class ChooseMode : public Component {
   // --- engine hooks ------------------------------------------------------------
   void Awake() override;
   void Start() override;
+  void openMarketingPoster(const Texture& poster) override;
   /// The back key opens the exit dialog.
   void Update() override;
 

@@ -1,7 +1,7 @@
 // The hub's creation, first-install unlocks, marketing sheet and poster, and store links.
 #include "online/GoogleMobileAdsDemoScript.h"
 
-#include "menu/ChooseMode.h"
+#include "online/RewardedVideoClients.h"
 #include "online/GameURL.h"
 #include "online/MarketingText.h"
 #include "online/SheetLink.h"
@@ -117,11 +117,10 @@ Routine GoogleMobileAdsDemoScript::getTexture() {
     co_return;
   }
   marketingTexture = *request->picture();
-  ChooseMode* menu = ChooseMode::instance(engine());
+  MarketingPosterMenu* menu = RewardedVideoClients::of(engine()).menu.get();
   // The game never promotes itself.
   if (!menu || applinkURL == applink(engine())) co_return;
-  if (RawImage* poster = menu->posterImage.get()) poster->texture = marketingTexture;
-  if (Animation* open = menu->bg.get()) open->Play("Open");
+  menu->openMarketingPoster(*marketingTexture);
 }
 
 // --- store links -----------------------------------------------------------------------

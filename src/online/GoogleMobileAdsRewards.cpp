@@ -6,7 +6,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdsService.h"
 #include "platform/ui/Panel.h"
-#include "play/PlayArea.h"
+#include "online/RewardedVideoClients.h"
 #include "state/PrefsKeys.h"
 
 namespace vm {
@@ -84,8 +84,7 @@ void GoogleMobileAdsDemoScript::Show_R() {
 }
 
 void GoogleMobileAdsDemoScript::showTryAgain() {
-  if (PlayArea* area = PlayArea::shared(engine()).instance.get())
-    if (Panel* notice = area->TryAgainAlert.get()) notice->show();
+  if (RewardedVideoPlayScene* area = RewardedVideoClients::of(engine()).playScene.get()) area->showTryAgainNotice();
 }
 
 void GoogleMobileAdsDemoScript::RewardedVideoAdRewardedEvent(const RewardPlacement& ssp) {
@@ -96,7 +95,7 @@ void GoogleMobileAdsDemoScript::RewardedVideoAdRewardedEvent(const RewardPlaceme
   if (prefs.getInt(keys::kRewind) == 1) {
     prefs.setInt(keys::kRewind, 0);
     if (SceneObject* camera = e.findWithTag("MainCamera"))
-      if (PlayArea* area = camera->getComponent<PlayArea>()) area->Rewind();
+      if (auto* area = camera->getComponent<RewardedVideoPlayScene>()) area->Rewind();
     return;
   }
   if (const PendingUnlock unlock = pendingUnlock(prefs); unlock.pending) {

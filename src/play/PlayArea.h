@@ -3,28 +3,37 @@
 #include <string>
 #include <vector>
 
+#include "online/RewardedVideoClients.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/math/Color.h"
-#include "platform/ui/Texture.h"
+#include "play/CheckpointRoute.h"
+#include "play/LevelClock.h"
+#include "play/LevelObjects.h"
+#include "play/PlayAreaPanels.h"
 
 namespace vm {
 
-class Panel;
+class CarCollision;
 class RawImage;
 class SceneObject;
 class Slider;
-class Text;
 class TimeKeeper_AI;
 class VehicleController;
 
 /// The play scene's controller: sets a level up, runs its clock and live
 /// stars, moves the checkpoints along, scores wins and losses, runs the crash
-/// and rewind flow and answers the play area's buttons.
-///
-/// Its operations are split over several files by concern: setup, clock and
-/// checkpoints; results; crash and rewind; controls and panels.
-class PlayArea : public Component {
+/// and rewind flow and answers the play area's buttons. It is the front that
+/// scenes, buttons and automation name; the rules live in small parts (the
+/// sub-mode rules, the level clock and star limits, the checkpoint route, the
+/// progression over the saved state, the rewind timeline), and its operations
+/// are split over files by concern: setup and clock; results; crash and
+/// rewind; controls.
+class PlayArea : public RewardedVideoPlayScene,
+                 public PlayAreaPanels,
+                 public LevelClock,
+                 public StarLimits,
+                 public CheckpointRoute,
+                 public LevelObjects {
   VM_COMPONENT(PlayArea)
  public:
   /// Class-wide state: the play area of the loaded play scene and the sub-mode being played.
@@ -34,63 +43,20 @@ class PlayArea : public Component {
   };
   static Shared& shared(Engine& engine);
 
-  // --- scene references and state, in the game's order ------------------------
+  // --- scene references and state; the panels, the clock, the star limits, the
+  // checkpoint route and the level objects with their fields are the parts this
+  // class is made of.
   Ref<RawImage> moreGameImage;
   Ref<SceneObject> moreGameObj;
   std::string moreGameURL;
-  /// The current level's checkpoints in route order, built at setup.
-  std::vector<Ref<SceneObject>> CheckPoint;
-  /// Per level object index (0..29), the root of that level's checkpoints.
-  std::vector<Ref<SceneObject>> AllCheckPoint;
-  /// Per level object index (0..29), that level's obstacle set.
-  std::vector<Ref<SceneObject>> ObstaclePoint;
-  Ref<Panel> GameWinAlert;
-  Ref<Panel> GameLossAlert;
-  Ref<Panel> PlayAreaAlert;
-  Ref<Panel> PauseAlert;
-  Ref<Panel> CrashAlert;
-  Ref<Panel> RewindAlert;
-  Ref<Panel> NoInternetAlert;
-  Ref<Panel> ControllerAlert;
-  Ref<Panel> FreeUnlockAlert;
-  Ref<Panel> TryAgainAlert;
-  Ref<Panel> RateUsAlert;
-  Ref<Text> FreeUnlockLevelTxt;
   Ref<SceneObject> nextBT;
   Ref<SceneObject> nextBT1;
   Ref<SceneObject> RewindObject;
-  /// The player car's driving component; set by the car camera when the scene starts.
+  /// The player car's driving component; set when the car camera has chosen the car.
   Ref<VehicleController> PlayerController;
-  Ref<Text> GameWinTargetTimeTxt;
-  Ref<Text> GameWinBestTimeTxt;
-  Ref<Text> GameWinScoreTxt;
-  Ref<Text> GameWinCurrentTimeTxt;
-  Ref<Text> GameLossTargetTimeTxt;
-  Ref<Text> GameLossBestTimeTxt;
-  std::vector<Ref<Text>> MissionNo;
-  std::vector<Ref<RawImage>> PlayAreaStars;
-  /// Index 0 is the empty star.
-  std::vector<Texture> StarTex;
-  Ref<RawImage> GameWinStars;
-  /// Win-panel star pictures, index = stars - 1.
-  std::vector<Texture> GameWinStarTex;
   Ref<Slider> RewindSlider;
   Ref<RawImage> GearButton;
-  Ref<Text> TimeText;
-  /// The elapsed time rounded to whole milliseconds, as the clock shows it.
-  double Timer = 0;
-  float TimerCounter = 0;
-  float TargetTime = 0;
   bool GameOver = false;
-  int CurrentCheckPoint = 0;
-  Ref<SceneObject> ParkingPlace;
-  Color Green = Color::rgba8(0, 255, 0);
-  Color Orange = Color::rgba8(255, 165, 0);
-  int Minutes = 0;
-  int Seconds = 0;
-  int MilliSeconds = 0;
-  int Milli = 0;
-  int StarP2 = 0;
   int OneTimeRewind = 1;
   bool ShowAdd = true;
   std::vector<Ref<TimeKeeper_AI>> AI_Rewind;
@@ -120,7 +86,9 @@ class PlayArea : public Component {
   Routine GameCrashMethod();
   void ShowAddRewind();
   void CloseRewindClick();
-  void Rewind();
+  void Rewind() override;
+  /// Shows `TryAgainAlert`: the rewarded video could not be shown.
+  void showTryAgainNotice() override;
   void OnValueRewind();
   void ResumeRewind();
   void CloseTryAgainAlert();
@@ -145,25 +113,25 @@ class PlayArea : public Component {
   /// Waits for the cross-promotion list's picked poster, then shows it with its link.
   Routine FetchGameImage();
 
-  /// The clock text of a time in seconds: "mm:ss.hh" (milliseconds rounded, hundredths truncated).
-  static std::string clockText(double seconds);
+  /// The clock text of a time in seconds: "mm:ss.hh" (see `vm::clockText`).
+  static std::string clockText(double seconds) { return vm::clockText(seconds); }
 
  private:
-  void getLevelObject();
-  void Show_Timer();
-  void PrintStar();
-  void GameWinScore();
-  void GameLossScore();
-  void LevelUpValueSet();
+  void setUpLevelObjects();
+  void takeCar(VehicleController* controller, SceneObject* sounds);
+  /// Tells the player car's collision how the level stands.
+  void tellCourse();
+  /// The player's car crashed: the crash routine starts, as the car's collision asks.
+  void startCrash();
+  void scoreWin();
   void startPoster();
-  void moveListenerToCamera();
-  void returnListener();
   void leaveScene(const std::string& scene);
   void backToMenu(int modeSelectNo, const char* logged);
   void logTap(const std::string& value);
-  void callHub(const char* operation);
-  bool hubExists() const;
-  static void tint(SceneObject& checkpoint, const Color& colour);
+  /// Sets the time scale and the volume back to 1, as every way out of a pause does.
+  void unfreeze();
+
+  Ref<CarCollision> carCollision_;
 };
 
 }  // namespace vm

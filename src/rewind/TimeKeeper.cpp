@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RigidBody.h"
+#include "state/Tags.h"
 
 namespace vm {
 
@@ -35,32 +36,20 @@ void TimeKeeper::describe(Describe<TimeKeeper>& d) {
 
 TimeKeeper::TimeKeeper(RecorderSettings settings) : settings_(settings) {}
 
-TimeKeeperState& TimeKeeper::state(Engine& engine) { return engine.classState<TimeKeeperState>(); }
+TimeKeeperState& TimeKeeper::state(Engine& engine) { return RewindTimeline::of(engine).player(); }
 
-void TimeKeeper::Rewind(Engine& engine) {
-  TimeKeeperState& s = state(engine);
-  const CarPose* pose = stepBack(s, s.samples, s.indexVal);
-  SceneObject* car = s.transformVal.get();
-  if (pose && car) applyCarPose(*car, s.rb.get(), *pose);
-}
+void TimeKeeper::Rewind(Engine& engine) { RewindTimeline::of(engine).stepPlayerBack(); }
 
-void TimeKeeper::Reset(Engine& engine) {
-  TimeKeeperState& s = state(engine);
-  resetRecorder(s, s.samples);
-}
+void TimeKeeper::Reset(Engine& engine) { RewindTimeline::of(engine).resetPlayer(); }
 
 void TimeKeeper::StopCar(Engine& engine) {
   TimeKeeperState& s = state(engine);
   SceneObject* car = s.transformVal.get();
-  if (car && car->compareTag("AICar") && s.rb) s.rb->setKinematic(true);
+  if (car && car->compareTag(tags::kAICar) && s.rb) s.rb->setKinematic(true);
 }
 
 void TimeKeeper::Start() {
-  TimeKeeperState& s = state(engine());
-  startRecorder(s, object().compareTag("AICar"));
-  s.transformVal = &object();
-  s.rb = object().getComponent<RigidBody>();
-  s.samples.reserve(static_cast<std::size_t>(std::max(settings_.listLimit, 0)));
+  RewindTimeline::of(engine()).followPlayer(object(), static_cast<std::size_t>(std::max(settings_.listLimit, 0)));
 }
 
 void TimeKeeper::Update() {

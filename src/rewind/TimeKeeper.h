@@ -2,45 +2,22 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "rewind/CarPose.h"
 #include "rewind/RecorderWindow.h"
-#include "rewind/SampleRing.h"
+#include "rewind/RewindTimeline.h"
 
 namespace vm {
 
 class Engine;
-class RigidBody;
-class SceneObject;
-
-/// The player's recording. There is one for the whole run, kept in the engine
-/// (`TimeKeeper::state(engine)`); the play area reads and writes its cursor and
-/// flags directly.
-struct TimeKeeperState {
-  /// Number of samples counted, capped at the recorder's limit; during playback the cursor.
-  int indexVal = 0;
-  /// An automatic rewind is in progress.
-  bool isRewinding = false;
-  /// A sample is taken every frame.
-  bool isRecording = false;
-  /// Cursor value at which an automatic rewind stops and holds.
-  int rewindTill = 0;
-  /// The recorded car; the last TimeKeeper to start owns it.
-  Ref<SceneObject> transformVal;
-  /// The recorded car's rigid body.
-  Ref<RigidBody> rb;
-  /// The window, oldest first: what the game lists as positionVal, rotationVal and velocityVal.
-  SampleRing<CarPose> samples;
-};
 
 /// Records the player's car every frame and plays the recording back one
-/// sample per step. Its recording and flags are class-wide; only the counter
-/// and the settings belong to the component.
+/// sample per step. Its recording and flags are class-wide, held by the run's
+/// `RewindTimeline`; only the counter and the settings belong to the component.
 class TimeKeeper : public Component {
   VM_COMPONENT(TimeKeeper)
  public:
   explicit TimeKeeper(RecorderSettings settings = {});
 
-  /// The class-wide recording of `engine`'s run.
+  /// The class-wide recording of `engine`'s run (the timeline's player recording).
   static TimeKeeperState& state(Engine& engine);
   /// One playback step: the cursor moves back by one and the car takes that sample's pose.
   static void Rewind(Engine& engine);

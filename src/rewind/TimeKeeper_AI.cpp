@@ -6,8 +6,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RigidBody.h"
-#include "rewind/TimeKeeper.h"
-#include "vehicles/AICarDriving.h"
+#include "rewind/RewindTimeline.h"
+#include "rewind/RewindableDriver.h"
+#include "state/Tags.h"
 
 namespace vm {
 
@@ -39,31 +40,36 @@ TimeKeeper_AI::TimeKeeper_AI(RecorderSettings settings) : settings_(settings) {
   samples_.reserve(static_cast<std::size_t>(std::max(settings_.listLimit, 0)));
 }
 
+void TimeKeeper_AI::OnEnable() { RewindTimeline::of(engine()).join(*this); }
+
 void TimeKeeper_AI::Start() {
-  startRecorder(*this, object().compareTag("AICar"));
+  startRecorder(*this, object().compareTag(tags::kAICar));
   transformVal_ = &object();
   rb_ = object().getComponent<RigidBody>();
-  AICar = object().getComponent<AICarDriving>();
+  AICar = object().getComponent<RewindableDriver>();
 }
 
 void TimeKeeper_AI::Update() {
   auto capture = [&] {
-    const AICarDriving* driver = AICar.get();
-    return AICarSample{captureCarPose(object(), rb_.get()), driver ? driver->currentObj : 0};
+    const RewindableDriver* driver = AICar.get();
+    return AICarSample{captureCarPose(object(), rb_.get()), driver ? driver->waypointIndex() : 0};
   };
   recorderFrame(*this, samples_, counter_, settings_, engine().time().deltaTime(), capture, [&] { Rewind(); });
 }
 
-void TimeKeeper_AI::OnDisable() { Reset(); }
+void TimeKeeper_AI::OnDisable() {
+  RewindTimeline::of(engine()).leave(*this);
+  Reset();
+}
 
 void TimeKeeper_AI::Rewind() {
   // A scrub sets only the player's cursor; a car that is not rewinding by itself follows it.
-  const int cursor = isRewinding ? indexVal : TimeKeeper::state(engine()).indexVal;
+  const int cursor = isRewinding ? indexVal : RewindTimeline::of(engine()).player().indexVal;
   const AICarSample* sample = stepBack(*this, samples_, cursor);
   SceneObject* car = transformVal_.get();
   if (!sample || !car) return;
   applyCarPose(*car, rb_.get(), sample->pose);
-  if (AICarDriving* driver = AICar.get()) driver->currentObj = sample->currentObj;
+  if (RewindableDriver* driver = AICar.get()) driver->setWaypointIndex(sample->currentObj);
 }
 
 void TimeKeeper_AI::Reset() { resetRecorder(*this, samples_); }

@@ -8,7 +8,7 @@
 
 namespace vm {
 
-class AICarDriving;
+class RewindableDriver;
 class RigidBody;
 class SceneObject;
 
@@ -36,8 +36,9 @@ class TimeKeeper_AI : public Component {
   /// Cursor value at which this car's automatic rewind stops and holds.
   int rewindTill = 0;
   /// The driver on the same car, whose waypoint index is recorded.
-  Ref<AICarDriving> AICar;
+  Ref<RewindableDriver> AICar;
 
+  void OnEnable() override;
   void Start() override;
   void Update() override;
   void OnDisable() override;

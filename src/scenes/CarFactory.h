@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/math/Vec3.h"
+#include "state/Tags.h"
 
 namespace vm {
 
@@ -17,7 +18,7 @@ class WheelCollider;
 /// whose origin sits on the ground when it rests on its springs.
 struct CarSpec {
   std::string name = "Car";
-  std::string tag = "Untagged";
+  std::string tag = tags::kUntagged;
   /// World pose of the car's origin (ground level under its middle).
   Vec3 position;
   /// Degrees about the world's vertical; 90 faces +X.

@@ -3,13 +3,13 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/physics/WheelCollider.h"
 #include "platform/ui/ParticleSystem.h"
 #include "platform/ui/Renderer.h"
+#include "play/CheckpointRoute.h"
 #include "play/PlayArea.h"
-#include "rewind/TimeKeeper_AI.h"
-#include "scenes/CarFactory.h"
-#include "vehicles/AICarDriving.h"
+#include "scenes/TrafficCarBuilder.h"
+#include "state/LevelTable.h"
+#include "state/Tags.h"
 #include "vehicles/StartCar.h"
 
 namespace vm {
@@ -36,44 +36,12 @@ SceneObject& placeBox(Scene& scene, SceneObject* parent, const PlacedBox& box, c
 
 void addLook(SceneObject& o, Color colour) { o.addComponent<Renderer>().material.color = colour; }
 
-void buildTraffic(Scene& scene, SceneObject& slot, const TrafficCar& plan) {
-  CarSpec carSpec;
-  carSpec.name = plan.name;
-  carSpec.tag = "AICar";
-  carSpec.position = plan.start;
-  carSpec.heading = plan.heading;
-  CarParts parts = buildCar(scene, carSpec, &slot);
-  SceneObject& car = *parts.car;
-  addLook(car, Color::rgba8(200, 40, 40));
-
-  // The volume ahead of the car in which another car holds it.
-  SceneObject& ahead = scene.createObject("AITrigger", &car);
-  ahead.transform().setLocalPosition({0, 0.8f, 3.5f});
-  BoxCollider& volume = ahead.addComponent<BoxCollider>();
-  volume.size = {2.2f, 1.4f, 3.0f};
-  volume.isTrigger = true;
-
-  SceneObject& route = scene.createObject(plan.name + " Route", &slot);
-  route.transform().setPosition(plan.route.front());
-  for (std::size_t i = 1; i < plan.route.size(); ++i) {
-    SceneObject& waypoint = scene.createObject("Waypoint" + std::to_string(i), &route);
-    waypoint.transform().setPosition(plan.route[i]);
-  }
-
-  AICarDriving& driver = car.addComponent<AICarDriving>();
-  driver.COM = parts.centerOfMass;
-  for (std::size_t i = 0; i < 4; ++i) driver.WC[i] = parts.wheels[i];
-  driver.PathGroup = &route;
-  driver.distance = plan.distance;
-  driver.TopSpeed = plan.topSpeed;
-  driver.TurnSpeed = plan.turnSpeed;
-  driver.IsRunnable = plan.runnable;
-  driver.CurrentLoop = plan.loop ? AICarDriving::Loop::Yes : AICarDriving::Loop::No;
-  car.addComponent<TimeKeeper_AI>();
-
-  if (plan.wakeUp) {
-    SceneObject& wake = placeBox(scene, &slot, *plan.wakeUp, "Untagged", true);
-    wake.addComponent<StartCar>().AICar = &driver;
+void buildTraffic(Scene& scene, SceneObject& slot, const TrafficCar& level) {
+  SceneObject& route = addRoute(scene, level.name + " Route", level.route, &slot);
+  TrafficCarParts car = addTrafficCar(scene, trafficCarSpec(level, route), &slot);
+  if (level.wakeUp) {
+    SceneObject& wake = placeBox(scene, &slot, *level.wakeUp, tags::kUntagged, true);
+    wake.addComponent<StartCar>().AICar = car.driver;
   }
 }
 
@@ -100,30 +68,31 @@ void buildWorld(Scene& scene, const WorldLayout& world) {
 
 void buildLevelSlots(Scene& scene, const std::vector<LevelLayout>& levels, PlayArea& area) {
   SceneObject& root = scene.createObject("Levels");
-  area.ObstaclePoint.assign(30, nullptr);
-  area.AllCheckPoint.assign(30, nullptr);
+  area.ObstaclePoint.assign(kLevelObjects, nullptr);
+  area.AllCheckPoint.assign(kLevelObjects, nullptr);
   for (const LevelLayout& level : levels) {
-    const int index = level.mode * 10 + level.level - 11;
+    const auto index = levelObjectIndex(level.mode, level.level);
+    if (!index) continue;  // the level reader refuses such files; nothing to place
     const std::string suffix = std::to_string(level.mode) + "-" + std::to_string(level.level);
 
     SceneObject& obstacles = scene.createObject("ObstaclePoint " + suffix, &root);
     for (const PlacedBox& box : level.obstacles)
-      addLook(placeBox(scene, &obstacles, box, "Obstacle", false), Color::rgba8(230, 120, 20));
-    SceneObject& parking = placeBox(scene, &obstacles, level.parking, "ParkingPlace", false);
+      addLook(placeBox(scene, &obstacles, box, tags::kObstacle, false), Color::rgba8(230, 120, 20));
+    SceneObject& parking = placeBox(scene, &obstacles, level.parking, tags::kParkingPlace, false);
     addLook(parking, Color::rgba8(40, 90, 230));
     for (const TrafficCar& car : level.traffic) buildTraffic(scene, obstacles, car);
     obstacles.setActive(false);
 
     SceneObject& checkpoints = scene.createObject("AllCheckPoint " + suffix, &root);
     for (PlacedBox box : level.checkpoints) {
-      box.name = "CheckPoint";
-      SceneObject& checkpoint = placeBox(scene, &checkpoints, box, "Untagged", true);
+      box.name = kCheckpointName;
+      SceneObject& checkpoint = placeBox(scene, &checkpoints, box, tags::kUntagged, true);
       checkpoint.addComponent<ParticleSystem>();
     }
     checkpoints.setActive(false);
 
-    area.ObstaclePoint[static_cast<std::size_t>(index)] = &obstacles;
-    area.AllCheckPoint[static_cast<std::size_t>(index)] = &checkpoints;
+    area.ObstaclePoint[static_cast<std::size_t>(*index)] = &obstacles;
+    area.AllCheckPoint[static_cast<std::size_t>(*index)] = &checkpoints;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "scenes/PlayAreaUi.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/PrefsKeys.h"
+#include "state/Tags.h"
 #include "vehicles/CarCamera.h"
 #include "vehicles/CarCollision.h"
 #include "vehicles/ChaseCamera.h"
@@ -26,7 +27,7 @@ namespace vm {
 namespace {
 
 /// The three selectable cars, all inactive until the car camera picks one.
-void buildPlayerCars(Scene& scene, PlayArea& area, CarCamera& carCamera, const ParkingIndicators& parking) {
+void buildPlayerCars(Scene& scene, CarCamera& carCamera, const ParkingIndicators& parking) {
   SceneObject& root = scene.createObject("ALL_Cars");
   const struct {
     const char* name;
@@ -39,7 +40,7 @@ void buildPlayerCars(Scene& scene, PlayArea& area, CarCamera& carCamera, const P
   for (const auto& kind : kinds) {
     CarSpec plan;
     plan.name = kind.name;
-    plan.tag = "Player";
+    plan.tag = tags::kPlayer;
     plan.bodySize = kind.size;
     plan.wheelBase = kind.size.z * 0.64f;
     plan.withController = true;
@@ -62,7 +63,6 @@ void buildPlayerCars(Scene& scene, PlayArea& area, CarCamera& carCamera, const P
     collision.FillBar = parking.fillBar;
     collision.TurnAround = parking.turnAround;
     collision.ClearCheckpoint = parking.clearCheckpoint;
-    collision.PA = &area;
 
     car.setActive(false);
     carCamera.ALL_Cars.push_back(&car);
@@ -87,7 +87,7 @@ void buildLevels(Scene& scene, PlayArea& area) {
 void buildPlayArea(Scene& scene) {
   Engine& engine = scene.engine();
   SceneObject& cameraObject = scene.createObject("Main Camera");
-  cameraObject.setTag("MainCamera");
+  cameraObject.setTag(tags::kMainCamera);
   PlayArea& area = cameraObject.addComponent<PlayArea>();
   CarCamera& carCamera = cameraObject.addComponent<CarCamera>();
   cameraObject.addComponent<ChaseCamera>();
@@ -106,7 +106,7 @@ void buildPlayArea(Scene& scene) {
   }
 
   const ParkingIndicators parking = buildPlayAreaUi(scene, area, carCamera);
-  buildPlayerCars(scene, area, carCamera, parking);
+  buildPlayerCars(scene, carCamera, parking);
 }
 
 }  // namespace

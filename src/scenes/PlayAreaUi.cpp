@@ -1,5 +1,8 @@
 #include "scenes/PlayAreaUi.h"
 
+#include "hud/BTScale.h"
+#include "hud/ScaleRawimage.h"
+#include "hud/TouchControl.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -10,10 +13,7 @@
 #include "platform/ui/Text.h"
 #include "play/PlayArea.h"
 #include "scenes/UiBuilder.h"
-#include "vehicles/BTScale.h"
 #include "vehicles/CarCamera.h"
-#include "vehicles/ScaleRawimage.h"
-#include "vehicles/TouchControl.h"
 
 namespace vm {
 

@@ -7,7 +7,7 @@ namespace vm {
 namespace {
 
 // One row per mode and level, in order. The sub-mode plays no part here.
-constexpr std::array<std::array<LevelParameters, 10>, 3> kLevels = {{
+constexpr std::array<std::array<LevelParameters, kLevelsPerMode>, kModes> kLevels = {{
     {{{1, 25, 0},
       {1, 33, 0},
       {0, 34, 0},
@@ -43,7 +43,7 @@ constexpr std::array<std::array<LevelParameters, 10>, 3> kLevels = {{
 }  // namespace
 
 std::optional<LevelParameters> levelParameters(int mode, int level) {
-  if (mode < 1 || mode > 3 || level < 1 || level > 10) return std::nullopt;
+  if (!isLevel(mode, level)) return std::nullopt;
   return kLevels[static_cast<std::size_t>(mode - 1)][static_cast<std::size_t>(level - 1)];
 }
 

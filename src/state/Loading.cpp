@@ -18,9 +18,9 @@ void Loading::describe(Describe<Loading>& d) {
       .routine("LoadingTextAnim", &Loading::LoadingTextAnim);
 }
 
-void Loading::Start() { startRoutine("Enter", Enter()); }
+void Loading::Start() { startRoutine("Enter", enter()); }
 
-Routine Loading::Enter() {
+Routine Loading::enter() {
   LoadData();
   engine().time().setTimeScale(1);  // a paused game may have left it at 0
   startRoutine("LoadingTextAnim");

@@ -28,7 +28,7 @@ class Loading : public Component {
   void Start() override;
 
  private:
-  Routine Enter();
+  Routine enter();
 };
 
 }  // namespace vm

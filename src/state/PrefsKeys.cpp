@@ -1,5 +1,7 @@
 #include "state/PrefsKeys.h"
 
+#include "state/LevelTable.h"
+
 namespace vm::prefs_keys {
 namespace {
 
@@ -26,6 +28,29 @@ std::string subModeUnlockedKey(int mode, int subMode) {
 
 std::string freeUnlockKey(int mode, int subMode) {
   return "Unlock" + std::to_string(mode) + "_" + std::to_string(subMode);
+}
+
+std::vector<CatalogueKey> everyKey() {
+  std::vector<CatalogueKey> keys = {
+      {kMode, KeyKind::Int},           {kSubMode, KeyKind::Int},       {kLevel, KeyKind::Int},
+      {kMyCar, KeyKind::Int},          {kTargetTime, KeyKind::Float},  {kTurnAround, KeyKind::Int},
+      {kRewind, KeyKind::Int},         {kSoundImage, KeyKind::Int},    {kSoundImage1, KeyKind::Int},
+      {kFirstTimeSound, KeyKind::Int}, {kController, KeyKind::Int},    {kFirstTimeInstall, KeyKind::Int},
+      {kRateClick, KeyKind::Int},      {kLastPlayed, KeyKind::String},
+  };
+  for (int mode = 1; mode <= kModes; ++mode) {
+    for (int subMode = 1; subMode <= kSubModes; ++subMode) {
+      keys.push_back({unlockLevelKey(mode, subMode), KeyKind::Int});
+      keys.push_back({subModeUnlockedKey(mode, subMode), KeyKind::Int});
+      keys.push_back({freeUnlockKey(mode, subMode), KeyKind::Int});
+      for (int level = 1; level <= kLevelsPerMode; ++level) {
+        keys.push_back({starKey(mode, subMode, level), KeyKind::Int});
+        keys.push_back({bestScoreKey(mode, subMode, level), KeyKind::Int});
+        keys.push_back({bestTimeKey(mode, subMode, level), KeyKind::Float});
+      }
+    }
+  }
+  return keys;
 }
 
 }  // namespace vm::prefs_keys

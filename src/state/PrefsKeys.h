@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 /// The catalogue of every key the game keeps in its `PrefsStore`. Game code names
 /// keys only through these constants and builders, never by spelling them out.
@@ -61,5 +62,18 @@ std::string unlockLevelKey(int mode, int subMode);
 std::string subModeUnlockedKey(int mode, int subMode);
 /// Level waiting for a rewarded free unlock, or `kDoneMarker` (int): "Unlock{M}_{S}".
 std::string freeUnlockKey(int mode, int subMode);
+
+/// The kind of value a key holds.
+enum class KeyKind { Int, Float, String };
+
+/// One key of the catalogue and the kind of its value.
+struct CatalogueKey {
+  std::string key;
+  KeyKind kind = KeyKind::Int;
+};
+
+/// Every key the game keeps: the fixed keys, then the composite keys of every
+/// mode, sub-mode and level, in a fixed order.
+std::vector<CatalogueKey> everyKey();
 
 }  // namespace vm::prefs_keys

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "state/Tags.h"
 
 namespace vm {
 
@@ -16,7 +17,9 @@ namespace {
 /// double precision, halves to even (the default rounding mode).
 double roundToCentimetres(float metres) { return std::nearbyint(static_cast<double>(metres) * 100.0) / 100.0; }
 
-bool isTrafficOrPlayer(const Contact& contact) { return contact.otherHasTag("Player") || contact.otherHasTag("AICar"); }
+bool isTrafficOrPlayer(const Contact& contact) {
+  return contact.otherHasTag(tags::kPlayer) || contact.otherHasTag(tags::kAICar);
+}
 
 }  // namespace
 
@@ -47,17 +50,17 @@ void AICarDriving::describe(Describe<AICarDriving>& d) {
 }
 
 void AICarDriving::Start() {
-  myoldPostion_ = transform().position();
-  myoldRotation_ = transform().rotation();
-  myCarRB_ = object().getComponent<RigidBody>();
-  if (myCarRB_ && COM) myCarRB_->setCenterOfMass(transform().inverseTransformPoint(COM->transform().position()));
-  GetPath();
-  MyLastPosition_ = transform().position();
-  DefaultValue_ = 0;
+  startPosition_ = transform().position();
+  startRotation_ = transform().rotation();
+  body_ = object().getComponent<RigidBody>();
+  if (body_ && COM) body_->setCenterOfMass(transform().inverseTransformPoint(COM->transform().position()));
+  collectPath();
+  lastCheckPosition_ = transform().position();
+  startWaypoint_ = 0;
   if (IsRunnable) startRoutine("AccidentCheck");
 }
 
-void AICarDriving::GetPath() {
+void AICarDriving::collectPath() {
   Path.clear();
   SceneObject* group = PathGroup.get();
   if (!group) return;
@@ -74,9 +77,9 @@ void AICarDriving::Update() {
   // A car at its route's end (or without a route) has nowhere to steer to:
   // made runnable again, it stays where it is, braked.
   if (IsRunnable && hasTarget()) {
-    GetSteer();
+    steerAtWaypoint();
     if (!rewinding) {
-      RunCar();
+      driveAtTargetSpeed();
     } else {
       setWheelTorques(0, 0);  // the recorder carries the car; its wheels roll free
     }
@@ -85,7 +88,28 @@ void AICarDriving::Update() {
   }
 }
 
-void AICarDriving::GetSteer() {
+bool AICarDriving::hasTarget() const {
+  return currentObj >= 0 && static_cast<std::size_t>(currentObj) < Path.size() &&
+         Path[static_cast<std::size_t>(currentObj)];
+}
+
+void AICarDriving::holdForRewind() {
+  IsRunnable = false;
+  stopRoutine("AccidentCheck");
+}
+
+void AICarDriving::carryBack() {
+  IsRunnable = true;
+  isRewinding = true;
+}
+
+void AICarDriving::driveOn() {
+  IsRunnable = true;
+  isRewinding = false;
+  startRoutine("AccidentCheck");
+}
+
+void AICarDriving::steerAtWaypoint() {
   Vec3 target = Path[static_cast<std::size_t>(currentObj)]->transform().position();
   target.y = transform().position().y;
   const Vec3 rel = transform().inverseTransformPoint(target);
@@ -104,8 +128,8 @@ void AICarDriving::GetSteer() {
   }
 }
 
-void AICarDriving::RunCar() {
-  Speed = myCarRB_ ? myCarRB_->velocity().length() * 3.6f : 0;
+void AICarDriving::driveAtTargetSpeed() {
+  Speed = body_ ? body_->velocity().length() * 3.6f : 0;
   float target = TopSpeed;
   float turnHelp = 0;
   if (newSteer_ > 1) {
@@ -136,21 +160,21 @@ void AICarDriving::setWheelTorques(float brake, float motor) {
 void AICarDriving::brakeCar() { setWheelTorques(kFullBrakeTorque, 0); }
 
 void AICarDriving::ResetMe() {
-  if (!Reset_) return;
-  transform().setPosition(myoldPostion_);
-  transform().setRotation(myoldRotation_);
+  if (!resettable_) return;
+  transform().setPosition(startPosition_);
+  transform().setRotation(startRotation_);
   IsRunnable = true;
-  currentObj = DefaultValue_;
+  currentObj = startWaypoint_;
 }
 
 Routine AICarDriving::AccidentCheck() {
   co_await WaitForSeconds{resetTime_};
   const Vec3 now = transform().position();
-  if (roundToCentimetres(now.x) == roundToCentimetres(MyLastPosition_.x) &&
-      roundToCentimetres(now.z) == roundToCentimetres(MyLastPosition_.z)) {
+  if (roundToCentimetres(now.x) == roundToCentimetres(lastCheckPosition_.x) &&
+      roundToCentimetres(now.z) == roundToCentimetres(lastCheckPosition_.z)) {
     ResetMe();
   }
-  MyLastPosition_ = transform().position();
+  lastCheckPosition_ = transform().position();
 }
 
 void AICarDriving::OnTriggerEnter(const Contact& contact) {

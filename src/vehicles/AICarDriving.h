@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
+#include "rewind/RewindableDriver.h"
 
 namespace vm {
 
@@ -19,7 +19,7 @@ class WheelCollider;
 /// steers at the next waypoint, slows in bends and turns its body to help the
 /// wheels, stops while a car is in its trigger volume, and is put back at its
 /// start when the accident check finds it standing still.
-class AICarDriving : public Component {
+class AICarDriving : public RewindableDriver {
   VM_COMPONENT(AICarDriving)
  public:
   /// What happens at the end of the route.
@@ -80,30 +80,37 @@ class AICarDriving : public Component {
   /// Waits 5 s of game time, then puts the car back if it has not moved since the last check.
   Routine AccidentCheck();
 
+  // --- the rewind's moves: see RewindableDriver ---------------------------------
+  int waypointIndex() const override { return currentObj; }
+  void setWaypointIndex(int index) override { currentObj = index; }
+  /// Stops driving and the accident check.
+  void holdForRewind() override;
+  /// Runnable but rewinding: the recorder carries the car, its wheels roll free.
+  void carryBack() override;
+  /// Runnable, not rewinding, and the accident check runs again.
+  void driveOn() override;
+
   /// Steer angle of the last steering step, degrees (+ right).
   float steerOfLastStep() const { return newSteer_; }
   /// Position at the last accident check.
-  Vec3 positionAtLastCheck() const { return MyLastPosition_; }
+  Vec3 positionAtLastCheck() const { return lastCheckPosition_; }
 
  private:
-  void GetPath();
-  void GetSteer();
-  void RunCar();
+  void collectPath();
+  void steerAtWaypoint();
+  void driveAtTargetSpeed();
   /// Sets brake, then motor torque on each wheel, in the order 0, 1, 2, 3.
   void setWheelTorques(float brake, float motor);
   /// A waypoint to drive to: false at the route's end, without a route, or when the waypoint is gone.
-  bool hasTarget() const {
-    return currentObj >= 0 && static_cast<std::size_t>(currentObj) < Path.size() &&
-           Path[static_cast<std::size_t>(currentObj)];
-  }
+  bool hasTarget() const;
 
-  Ref<RigidBody> myCarRB_;
-  Vec3 MyLastPosition_;
+  Ref<RigidBody> body_;
+  Vec3 lastCheckPosition_;
   float resetTime_ = 5;
-  bool Reset_ = true;
-  int DefaultValue_ = 0;
-  Vec3 myoldPostion_;
-  Quat myoldRotation_;
+  bool resettable_ = true;
+  int startWaypoint_ = 0;
+  Vec3 startPosition_;
+  Quat startRotation_;
   float newSteer_ = 0;
 };
 

@@ -10,32 +10,32 @@ VM_DEFINE_COMPONENT(AutoTransparent)
 
 void AutoTransparent::describe(Describe<AutoTransparent>& d) {
   d.property("m_Transparency", [](const AutoTransparent& a) {
-     return a.m_Transparency;
+     return a.transparency_;
    }).op("BeTransparent", &AutoTransparent::BeTransparent);
 }
 
 void AutoTransparent::BeTransparent() {
-  m_Transparency = m_TargetTransparancy;
-  if (m_OldShader) return;
+  transparency_ = m_TargetTransparancy;
+  if (oldShader_) return;
   Renderer* renderer = object().getComponent<Renderer>();
   if (!renderer) return;
-  m_OldShader = renderer->material.shader;
-  m_OldColor = renderer->material.color;
+  oldShader_ = renderer->material.shader;
+  oldColor_ = renderer->material.color;
   if (auto transparent = Shader::find(engine(), "Transparent/Diffuse")) renderer->material.shader = *transparent;
 }
 
 void AutoTransparent::Update() {
   Renderer* renderer = object().getComponent<Renderer>();
-  if (m_Transparency < 1.0f) {
-    if (renderer) renderer->material.color.a = m_Transparency;
+  if (transparency_ < 1.0f) {
+    if (renderer) renderer->material.color.a = transparency_;
   } else {
-    if (renderer && m_OldShader) {
-      renderer->material.shader = *m_OldShader;
-      renderer->material.color = m_OldColor;
+    if (renderer && oldShader_) {
+      renderer->material.shader = *oldShader_;
+      renderer->material.color = oldColor_;
     }
     engine().destroy(*this);
   }
-  m_Transparency += (1.0f - m_TargetTransparancy) * static_cast<float>(engine().time().deltaTime()) / m_FallOff;
+  transparency_ += (1.0f - m_TargetTransparancy) * static_cast<float>(engine().time().deltaTime()) / m_FallOff;
 }
 
 }  // namespace vm

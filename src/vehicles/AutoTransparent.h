@@ -23,12 +23,12 @@ class AutoTransparent : public Component {
   void BeTransparent();
   void Update() override;
 
-  float transparency() const { return m_Transparency; }
+  float transparency() const { return transparency_; }
 
  private:
-  std::optional<Shader> m_OldShader;
-  Color m_OldColor = Color::black();
-  float m_Transparency = 0.3f;
+  std::optional<Shader> oldShader_;
+  Color oldColor_ = Color::black();
+  float transparency_ = 0.3f;
 };
 
 }  // namespace vm

@@ -7,12 +7,11 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/RawImage.h"
-#include "play/PlayArea.h"
-#include "rewind/TimeKeeper.h"
+#include "rewind/RewindTimeline.h"
 #include "state/PrefsKeys.h"
+#include "state/StartPoses.h"
 #include "vehicles/ChaseCamera.h"
 #include "vehicles/ChaseCameraProfile.h"
-#include "vehicles/StartPoses.h"
 #include "vehicles/VehicleController.h"
 
 namespace vm {
@@ -73,18 +72,17 @@ void CarCamera::Start() {
   ChaseCamera* chase = e.findObjectOfType<ChaseCamera>();
   if (chase) chase->Follow(*chosen);
 
-  PlayArea* area = object().getComponent<PlayArea>();
-  if (area) area->CarSounds = e.find("All Audio Sources");
+  carSounds_ = e.find(VehicleController::kAudioSourcesName);
   startRoutine("StartEngine");
 
   car = chosen;
   VehicleController* controller = chosen->getComponent<VehicleController>();
-  if (area) area->PlayerController = controller;
+  onCarChosen.invoke(controller, carSounds_.get());
   if (controller) controller->semiAutomatic = true;
 
-  SetPosition();
+  placeAtStartPose();
   ChangeCameraColor(4);
-  CheckSound();
+  silenceMenuMusic();
   if (Camera* own = carCameraOf(chosen)) own->setEnabled(false);
 }
 
@@ -92,21 +90,20 @@ Routine CarCamera::StartEngine() {
   co_await WaitForSeconds{0.2};
   if (SceneObject* chosen = chosenCar())
     if (auto* controller = chosen->getComponent<VehicleController>()) controller->ToggleEngine();
-  TimeKeeper::state(engine()).isRecording = true;
+  RewindTimeline::of(engine()).startRecording();
   stopRoutine("StartEngine");
 }
 
-void CarCamera::CheckSound() {
+void CarCamera::silenceMenuMusic() {
   SceneObject* sound = engine().find("ForSound");
   if (!sound) return;
   if (engine().prefs().getInt(keys::kSoundImage1) == 0)
-    if (PlayArea* area = object().getComponent<PlayArea>())
-      if (SceneObject* sounds = area->CarSounds.get()) sounds->setActive(false);
+    if (SceneObject* sounds = carSounds_.get()) sounds->setActive(false);
   if (BGSound* bg = sound->getComponent<BGSound>())
     if (AudioSource* music = bg->BG_Sound.get()) music->stop();
 }
 
-void CarCamera::SetPosition() {
+void CarCamera::placeAtStartPose() {
   PrefsStore& prefs = engine().prefs();
   const auto pose = startPose(prefs.getInt(keys::kMode), prefs.getInt(keys::kLevel));
   SceneObject* chosen = car.get();

@@ -4,15 +4,18 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "state/GameEvent.h"
 
 namespace vm {
 
 class RawImage;
 class SceneObject;
+class VehicleController;
 
 /// Beside the play area on the camera object: picks the level's car, puts it
-/// at its start pose, points the chase camera at it, hands it to the play
-/// area, silences the menu music and starts the engine 0.2 s later. Its two
+/// at its start pose, points the chase camera at it, tells the level's
+/// controller which car it is (`onCarChosen`), silences the menu music and
+/// starts the engine and the player's recording 0.2 s later. Its two
 /// operations serve the view buttons.
 class CarCamera : public Component {
   VM_COMPONENT(CarCamera)
@@ -23,6 +26,8 @@ class CarCamera : public Component {
   std::vector<Ref<SceneObject>> ALL_Cars;
   /// Images of the view buttons; index 4 is the view marked at start.
   std::vector<Ref<RawImage>> CameraImg;
+  /// Raised at start with the chosen car's driving component and its sound container.
+  GameEvent<VehicleController*, SceneObject*> onCarChosen;
 
   void Awake() override;
   void Start() override;
@@ -35,9 +40,11 @@ class CarCamera : public Component {
 
  private:
   SceneObject* chosenCar() const;
-  void CheckSound();
-  void SetPosition();
+  void silenceMenuMusic();
+  void placeAtStartPose();
   void useCarCamera(bool carCamera);
+
+  Ref<SceneObject> carSounds_;
 };
 
 }  // namespace vm

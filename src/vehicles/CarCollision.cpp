@@ -11,8 +11,8 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
-#include "play/PlayArea.h"
 #include "state/PrefsKeys.h"
+#include "state/Tags.h"
 
 namespace vm {
 
@@ -23,9 +23,8 @@ void CarCollision::describe(Describe<CarCollision>& d) {
       .field("FillBar", &CarCollision::FillBar)
       .field("TurnAround", &CarCollision::TurnAround)
       .field("ClearCheckpoint", &CarCollision::ClearCheckpoint)
-      .field("PA", &CarCollision::PA)
-      .property("hited", [](const CarCollision& c) { return c.hited; })
-      .property("checkwheelhit", [](const CarCollision& c) { return c.checkwheelhit; });
+      .property("hited", [](const CarCollision& c) { return c.hited_; })
+      .property("checkwheelhit", [](const CarCollision& c) { return c.checkwheelhit_; });
 }
 
 bool CarCollision::headingPasses(int rule, int heading) {
@@ -40,7 +39,7 @@ void CarCollision::showBar(bool shown) {
 }
 
 void CarCollision::Start() {
-  rigid = object().getComponent<RigidBody>();
+  rigid_ = object().getComponent<RigidBody>();
   showBar(false);
   if (Image* bar = FillBar.get()) bar->setFillAmount(0);
   if (RawImage* notice = TurnAround.get()) notice->setEnabled(false);
@@ -48,30 +47,26 @@ void CarCollision::Start() {
 }
 
 void CarCollision::Update() {
-  PlayArea* area = PA.get();
-  if (!area) return;
-  if (!area->GameOver) {
-    GetHited();
+  if (course_.running) {
+    testParking();
     return;
   }
   if (Image* bar = FillBar.get()) bar->setFillAmount(0);
   showBar(false);
 }
 
-void CarCollision::GetHited() {
-  PlayArea& area = *PA.get();
+void CarCollision::testParking() {
   Image* bar = FillBar.get();
   const float step = 0.5f * static_cast<float>(engine().time().deltaTime());
-  const int checkpoints = static_cast<int>(area.CheckPoint.size());
   // Only a wheel that passes in this very frame counts: a heading that was
   // right once must not keep filling the bar after the car turned or left.
-  checkwheelhit = -1;
+  checkwheelhit_ = -1;
   std::optional<int> rule;  // the stored heading rule, read when a wheel first needs it
   for (std::size_t i = 0; i < AllWheelColliders.size(); ++i) {
     const WheelCollider* wheel = AllWheelColliders[i].get();
     WheelCollider::WheelHit hit;
     if (!wheel || !wheel->getGroundHit(hit) || !hit.collider) continue;
-    if (!hit.collider->object().compareTag("ParkingPlace")) {
+    if (!hit.collider->object().compareTag(tags::kParkingPlace)) {
       if (bar) {
         bar->setFillAmount(bar->fillAmount() - step);
         if (bar->fillAmount() < 0.01f) showBar(false);
@@ -80,40 +75,39 @@ void CarCollision::GetHited() {
       if (RawImage* notice = ClearCheckpoint.get()) notice->setEnabled(false);
       continue;
     }
-    if (!hited) continue;
-    if (area.CurrentCheckPoint != checkpoints) {
+    if (!hited_) continue;
+    if (!course_.routeComplete) {
       if (RawImage* notice = ClearCheckpoint.get()) notice->setEnabled(true);
       continue;
     }
     if (!rule) rule = engine().prefs().getInt(prefs_keys::kTurnAround);
     const int heading = static_cast<int>(transform().localEulerAngles().y);
     if (headingPasses(*rule, heading))
-      checkwheelhit = static_cast<int>(i);
+      checkwheelhit_ = static_cast<int>(i);
     else if (RawImage* notice = TurnAround.get())
       notice->setEnabled(true);
   }
-  if (checkwheelhit == 3 && hited && bar) {
+  if (checkwheelhit_ == 3 && hited_ && bar) {
     showBar(true);
     bar->setFillAmount(bar->fillAmount() + step);
     // 120 float steps of 1/120 land a hair below 1; that still counts as full.
-    if (bar->fillAmount() >= 1.0f - 1e-4f && area.CurrentCheckPoint >= checkpoints) {
-      if (RigidBody* body = rigid.get()) body->setKinematic(true);
-      area.GameWinMethod();
-      hited = false;
+    if (bar->fillAmount() >= 1.0f - 1e-4f && course_.routeComplete) {
+      if (RigidBody* body = rigid_.get()) body->setKinematic(true);
+      hited_ = false;
+      onParked.invoke();
     }
   }
 }
 
 void CarCollision::OnTriggerEnter(const Contact& contact) {
-  if (contact.otherHasTag("CheckPoint"))
-    if (PlayArea* area = PA.get()) area->EnableDisable();
+  if (contact.otherHasTag(tags::kCheckPoint)) onCheckpointEntered.invoke();
 }
 
 void CarCollision::OnCollisionEnter(const Contact& contact) {
-  if (PlayArea::shared(engine()).subMode == 3) return;
-  if (!contact.otherHasTag("Obstacle") && !contact.otherHasTag("AICar")) return;
-  if (PlayArea* area = PA.get()) area->startRoutine("GameCrashMethod");
-  if (RigidBody* body = rigid.get()) body->setKinematic(true);
+  if (!course_.crashes) return;
+  if (!contact.otherHasTag(tags::kObstacle) && !contact.otherHasTag(tags::kAICar)) return;
+  onCrashed.invoke();
+  if (RigidBody* body = rigid_.get()) body->setKinematic(true);
 }
 
 }  // namespace vm

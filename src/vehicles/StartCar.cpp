@@ -2,6 +2,7 @@
 
 #include "platform/core/Describe.h"
 #include "platform/core/SceneObject.h"
+#include "state/Tags.h"
 #include "vehicles/AICarDriving.h"
 
 namespace vm {
@@ -12,7 +13,7 @@ void StartCar::describe(Describe<StartCar>& d) { d.field("AICar", &StartCar::AIC
 
 void StartCar::OnTriggerEnter(const Contact& contact) {
   AICarDriving* car = AICar.get();
-  if (!car || !contact.otherHasTag("Player")) return;
+  if (!car || !contact.otherHasTag(tags::kPlayer)) return;
   car->IsRunnable = true;
   car->startRoutine("AccidentCheck");
 }

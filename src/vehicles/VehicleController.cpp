@@ -133,6 +133,8 @@ float VehicleController::forwardSpeed() const {
 
 float VehicleController::speedKmh() const { return forwardSpeed() * kMsToKmh; }
 
+SceneObject* VehicleController::audioSources() const { return audioSources_.get(); }
+
 VehicleController::Controls VehicleController::readControls() const {
   Controls c;
   if (!inputEnabled || !engineRunning_) return c;

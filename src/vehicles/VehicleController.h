@@ -59,7 +59,7 @@ class VehicleController : public Component {
   /// Forward speed along the car's heading, km/h (negative when reversing).
   float speedKmh() const;
   /// The sound container, the child object "All Audio Sources".
-  SceneObject* audioSources() const { return audioSources_.get(); }
+  SceneObject* audioSources() const;
   /// Name of the sound container; the car camera finds it by this name.
   static constexpr const char* kAudioSourcesName = "All Audio Sources";
 

@@ -39,5 +39,26 @@ TEST(Readme, StartsWithTheTwoSetUpCommands) {
   EXPECT_NE(readFile(kRoot / ".ci" / "run").find("scripts/test.sh"), std::string::npos);
 }
 
+TEST(Readme, TheLayoutTableNamesOnlyFoldersThatExist) {
+  std::istringstream lines(readFile(kRoot / "README.md"));
+  std::string line;
+  int folders = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind("| `", 0) != 0) continue;
+    // Every `name/` in the first column is a folder of the project.
+    const std::string first = line.substr(0, line.find(" |", 2));
+    for (std::size_t at = first.find('`'); at != std::string::npos; at = first.find('`', at + 1)) {
+      const std::size_t end = first.find('`', at + 1);
+      const std::string name = first.substr(at + 1, end - at - 1);
+      at = end;
+      if (name.empty() || name.back() != '/') continue;
+      ++folders;
+      EXPECT_TRUE(std::filesystem::is_directory(kRoot / name))
+          << name << " is in the layout table but not in the project";
+    }
+  }
+  EXPECT_GE(folders, 10) << "the layout table was found";
+}
+
 }  // namespace
 }  // namespace vm

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/RawImage.h"
+#include "rewind/RewindTimeline.h"
 #include "rewind/TimeKeeper.h"
 #include "vehicles/CarCamera.h"
 #include "vehicles/ChaseCamera.h"
@@ -32,11 +33,13 @@ TEST_F(CarCameraTest, TheChosenCarIsActiveFollowedDrivenAndStartedAfterAFifthOfA
   EXPECT_EQ(area().CarSounds->parent(), cam.ALL_Cars[2].get());
   EXPECT_FALSE(area().PlayerController->engineRunning());
   EXPECT_FALSE(TimeKeeper::state(engine).isRecording);
+  EXPECT_EQ(RewindTimeline::of(engine).phase(), RewindPhase::Idle);
   seconds(0.15);
   EXPECT_FALSE(area().PlayerController->engineRunning());
   seconds(0.1);
   EXPECT_TRUE(area().PlayerController->engineRunning());
   EXPECT_TRUE(TimeKeeper::state(engine).isRecording);
+  EXPECT_EQ(RewindTimeline::of(engine).phase(), RewindPhase::Recording);
   EXPECT_EQ(cam.runningRoutines("StartEngine"), 0u);
 }
 

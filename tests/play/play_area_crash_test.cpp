@@ -2,6 +2,7 @@
 
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Slider.h"
+#include "rewind/RewindTimeline.h"
 #include "rewind/TimeKeeper.h"
 #include "rewind/TimeKeeper_AI.h"
 #include "vehicles/AICarDriving.h"
@@ -28,7 +29,7 @@ TEST_F(CrashFlow, ACrashWithARewindLeftFreezesTheLevelAndOffersTheRewindAfterThe
   ASSERT_EQ(a.AI_Rewind.size(), 1u);
   TimeKeeper_AI& recorder = *a.AI_Rewind[0];
   EXPECT_FALSE(recorder.isRecording);
-  EXPECT_FALSE(recorder.AICar->IsRunnable);
+  EXPECT_FALSE(recorder.object().getComponent<AICarDriving>()->IsRunnable);
   EXPECT_TRUE(recorder.object().getComponent<RigidBody>()->isKinematic());
   const float frozenAt = a.TimerCounter;
 
@@ -133,10 +134,15 @@ TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshW
   const Vec3 aiBefore = ai.object().transform().position();
   const Vec3 carBefore = car.transform().position();
 
+  RewindTimeline& timeline = RewindTimeline::of(engine);
+  EXPECT_EQ(timeline.phase(), RewindPhase::Recording);
   crash(a);
+  EXPECT_EQ(timeline.phase(), RewindPhase::Frozen);
   seconds(1.6);
   const float clockAtCrash = a.TimerCounter;
   a.ShowAddRewind();
+  EXPECT_EQ(timeline.phase(), RewindPhase::AutomaticRewind);
+  EXPECT_TRUE(ai.object().getComponent<AICarDriving>()->isRewinding) << "the AI car is carried";
   EXPECT_EQ(keeper.indexVal, 199);
   EXPECT_EQ(keeper.rewindTill, 99);
   EXPECT_EQ(a.RewindSlider->minValue(), 1);
@@ -148,13 +154,24 @@ TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshW
   EXPECT_GT(distance(car.transform().position(), carBefore), 1.0f) << "the player's car went back";
   EXPECT_GT(distance(ai.object().transform().position(), aiBefore), 0.5f) << "the AI car went back";
 
+  // Scrubbing to the oldest sample carries both cars there together.
+  a.RewindSlider->setValue(1);
+  EXPECT_EQ(timeline.phase(), RewindPhase::Scrubbing);
+  EXPECT_EQ(keeper.indexVal, 0);
+  EXPECT_EQ(ai.indexVal, 0) << "the AI car follows the player's cursor";
+
   a.ResumeRewind();
+  EXPECT_EQ(timeline.phase(), RewindPhase::Resumed);
+  EXPECT_FALSE(ai.object().getComponent<RigidBody>()->isKinematic());
+  EXPECT_FALSE(ai.object().getComponent<AICarDriving>()->isRewinding);
+  EXPECT_EQ(ai.object().getComponent<AICarDriving>()->runningRoutines("AccidentCheck"), 1u)
+      << "the stand-still check runs again";
   EXPECT_EQ(keeper.indexVal, 0);
   EXPECT_TRUE(keeper.isRecording);
   EXPECT_FALSE(a.GameOver);
   EXPECT_TRUE(a.PlayerController->inputEnabled);
   EXPECT_FALSE(car.getComponent<RigidBody>()->isKinematic());
-  EXPECT_TRUE(ai.AICar->IsRunnable);
+  EXPECT_TRUE(ai.object().getComponent<AICarDriving>()->IsRunnable);
   EXPECT_NEAR(a.TimerCounter, clockAtCrash, 1e-4f) << "the clock runs on from where it stopped";
   seconds(0.5);
   EXPECT_GT(a.TimerCounter, clockAtCrash + 0.4f);

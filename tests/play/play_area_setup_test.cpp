@@ -2,6 +2,7 @@
 
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
+#include "play/LevelClock.h"
 #include "rewind/TimeKeeper_AI.h"
 
 namespace vm::test {
@@ -16,7 +17,7 @@ TEST(PlayAreaClock, ShowsMinutesSecondsAndHundredthsOfTheRoundedMilliseconds) {
       {0, "00:00.00"},      {75.456, "01:15.45"}, {59.9999, "01:00.00"}, {0.0049, "00:00.00"},
       {0.0095, "00:00.01"}, {63, "01:03.00"},     {3599.99, "59:59.99"}, {3600.5, "00:00.50"},
   };
-  for (const Case& c : cases) EXPECT_EQ(PlayArea::clockText(c.seconds), c.shown) << c.seconds;
+  for (const Case& c : cases) EXPECT_EQ(clockText(c.seconds), c.shown) << c.seconds;
 }
 
 using PlayAreaSetup = PlayAreaFixture;

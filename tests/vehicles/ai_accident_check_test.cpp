@@ -18,7 +18,7 @@ struct CheckRig {
   Transform& pose() { return car.parts.car->transform(); }
 
   Engine engine{stillPhysics()};
-  TrafficCar car;
+  TrafficCarParts car;
 };
 
 TEST(AIAccidentCheck, ACarThatHasNotMovedIsPutBackAtItsStartAfterFiveSeconds) {

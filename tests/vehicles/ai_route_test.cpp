@@ -59,7 +59,7 @@ class AIRoute : public testing::Test {
   }
 
   Engine engine_;
-  TrafficCar car_;
+  TrafficCarParts car_;
 };
 
 TEST_F(AIRoute, WithoutLoopItDrivesTheWaypointsInOrderThenStopsBrakedAtTheLast) {

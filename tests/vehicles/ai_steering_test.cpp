@@ -31,7 +31,7 @@ class AISteering : public testing::TestWithParam<SteerCase> {};
 TEST_P(AISteering, SteersAtTheWaypointAndPicksTheTargetSpeedAndTurnHelp) {
   const SteerCase& c = GetParam();
   Engine engine{stillPhysics()};
-  TrafficCar car;
+  TrafficCarParts car;
   TrafficCarSpec plan;
   plan.topSpeed = 20;
   plan.turnSpeed = 8;
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Bearings, AISteering,
 
 TEST(AIDriving, BelowTheTargetItDrivesAndAtTheTargetItBrakes) {
   Engine engine{stillPhysics()};
-  TrafficCar car;
+  TrafficCarParts car;
   TrafficCarSpec plan;
   // Exactly the speed a car at 20 km/h reads, so that the case "at the target" is hit.
   plan.topSpeed = (20.0f / 3.6f) * 3.6f;
@@ -90,7 +90,7 @@ TEST(AIDriving, BelowTheTargetItDrivesAndAtTheTargetItBrakes) {
 
 TEST(AIDriving, AReachedWaypointMovesTheCarOnToTheNext) {
   Engine engine{stillPhysics()};
-  TrafficCar car;
+  TrafficCarParts car;
   TrafficCarSpec plan;
   plan.reachDistance = 4;
   registerOneCarScene(engine, {{0, 0, 3.9f}, {0, 0, 30}, {10, 0, 40}}, plan, &car);
@@ -102,7 +102,7 @@ TEST(AIDriving, AReachedWaypointMovesTheCarOnToTheNext) {
 
 TEST(AIDriving, ACarStandingExactlyOnItsWaypointSteersStraightAndMovesOn) {
   Engine engine{stillPhysics()};
-  TrafficCar car;
+  TrafficCarParts car;
   registerOneCarScene(engine, {{0, 0, 0}, {20, 0, 30}}, TrafficCarSpec{}, &car);
   engine.tick();
   EXPECT_EQ(car.driver->steerOfLastStep(), 0) << "no direction to the waypoint: straight, not NaN";
@@ -112,7 +112,7 @@ TEST(AIDriving, ACarStandingExactlyOnItsWaypointSteersStraightAndMovesOn) {
 
 TEST(AIDriving, HeldOrCarriedTheWheelsAreBrakedOrFree) {
   Engine engine{stillPhysics()};
-  TrafficCar car;
+  TrafficCarParts car;
   registerOneCarScene(engine, {{20, 0, 20}}, TrafficCarSpec{}, &car);
   engine.tick();
 
@@ -136,7 +136,7 @@ TEST(AIDriving, HeldOrCarriedTheWheelsAreBrakedOrFree) {
 
 TEST(AIDriving, StartTakesTheStartPoseTheRouteAndTheCentreOfMass) {
   Engine engine{stillPhysics()};
-  TrafficCar car;
+  TrafficCarParts car;
   registerOneCarScene(engine, {{0, 0, 20}, {5, 0, 30}}, TrafficCarSpec{}, &car);
   engine.tick();
   const Vec3 com = car.parts.car->transform().inverseTransformPoint(car.parts.centerOfMass->transform().position());

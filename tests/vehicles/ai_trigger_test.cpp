@@ -54,7 +54,7 @@ class AITriggers : public testing::Test {
   }
 
   Engine engine_;
-  TrafficCar car_;
+  TrafficCarParts car_;
   SceneObject* player_ = nullptr;
   SceneObject* other_ = nullptr;
   StartCar* wake_ = nullptr;

@@ -27,7 +27,8 @@ inline float headingChange(float before, float after) { return std::remainder(af
 
 /// One AI car on flat ground with a route through `waypoints`, in a scene named "AI".
 /// Returns the car built when the scene loads (on the first tick).
-inline void registerOneCarScene(Engine& engine, std::vector<Vec3> waypoints, TrafficCarSpec plan, TrafficCar* out) {
+inline void registerOneCarScene(Engine& engine, std::vector<Vec3> waypoints, TrafficCarSpec plan,
+                                TrafficCarParts* out) {
   engine.registerScene("AI", [waypoints, plan, out](Scene& s) {
     addGround(s);
     TrafficCarSpec withRoute = plan;
@@ -38,7 +39,7 @@ inline void registerOneCarScene(Engine& engine, std::vector<Vec3> waypoints, Tra
 }
 
 /// Every wheel has these torques.
-inline ::testing::AssertionResult wheelsAre(const TrafficCar& car, float brake, float motor) {
+inline ::testing::AssertionResult wheelsAre(const TrafficCarParts& car, float brake, float motor) {
   for (std::size_t i = 0; i < 4; ++i) {
     const WheelCollider* w = car.parts.wheels[i];
     if (w->brakeTorque != brake || w->motorTorque != motor) {

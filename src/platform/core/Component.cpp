@@ -19,7 +19,7 @@ void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   Engine& e = engine();
   const bool live = awoken_ && !isDestroyed() && object_->activeInHierarchy();
-  if (!enabled && live) OnDisable();
+  if (!enabled && live) e.runHook(*this, "OnDisable", [this] { OnDisable(); });
   enabled_ = enabled;
   e.hierarchyChanged();
   // componentActivated runs OnEnable (and queues Start when it has not run yet).

@@ -60,10 +60,10 @@ void Engine::tick(double unscaledSeconds) {
   startPending();
   physics_->advance(time_.deltaTime());  // 3. fixed physics steps and their events
   if (dispatchDirty_) rebuildDispatch();
-  dispatch(updateList_, &Component::Update);  // 4. Update
-  routines_.resumeDue();                      // 5. routines and delayed calls
+  dispatch(updateList_, &Component::Update, "Update");  // 4. Update
+  routines_.resumeDue();                                // 5. routines and delayed calls
   if (dispatchDirty_) rebuildDispatch();
-  dispatch(lateUpdateList_, &Component::LateUpdate);  // 6. LateUpdate, removals
+  dispatch(lateUpdateList_, &Component::LateUpdate, "LateUpdate");  // 6. LateUpdate, removals
   flushDestroyed();
 }
 
@@ -76,18 +76,18 @@ void Engine::waitForWallClock() {
   if (due > now) std::this_thread::sleep_until(due);
 }
 
-void Engine::dispatch(const std::vector<Component*>& list, void (Component::*hook)()) {
+void Engine::dispatch(const std::vector<Component*>& list, void (Component::*hook)(), const char* hookName) {
   // Index loop: components added meanwhile join at the next rebuild, and the
   // list's pointers stay valid until flushDestroyed.
   for (std::size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
     if (!c->started_ || !c->isActiveAndEnabled()) continue;
     if (!profiling_) {
-      (c->*hook)();
+      runHook(*c, hookName, [&] { (c->*hook)(); });
       continue;
     }
     const auto begin = std::chrono::steady_clock::now();
-    (c->*hook)();
+    runHook(*c, hookName, [&] { (c->*hook)(); });
     ClassTime& slot = classTimes_[c->className()];
     slot.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ++slot.calls;
@@ -134,7 +134,7 @@ void Engine::startPending() {
     c->startQueued_ = false;
     if (c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    c->Start();
+    runHook(*c, "Start", [&] { c->Start(); });
   }
 }
 
@@ -144,19 +144,42 @@ void Engine::componentActivated(Component& c) {
   if (c.isDestroyed()) return;
   if (!c.awoken_) {
     c.awoken_ = true;
-    c.Awake();
+    runHook(c, "Awake", [&] { c.Awake(); });
     if (c.isDestroyed() || !c.object_->activeInHierarchy()) return;
   }
   if (!c.enabled_) return;
-  c.OnEnable();
+  runHook(c, "OnEnable", [&] { c.OnEnable(); });
+  if (!c.enabled_) return;
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     pendingStart_.push_back(c.weak_from_this());
   }
 }
 
+void Engine::hookFailed(Component& c, const char* hookName, std::exception_ptr error) {
+  std::string reason = "an exception that is not a std::exception";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& ex) {
+    reason = ex.what();
+  } catch (...) {
+  }
+  const std::string hook = hookName;
+  log_.error(hook + " of " + c.className() + " on " + c.object().name() + " failed: " + reason +
+             "; the component is disabled");
+  // A failing OnDisable is on its way out already. A component whose Awake or
+  // OnEnable failed never became enabled, so it gets no OnDisable either.
+  if (hook == "OnDisable" || !c.enabled_) return;
+  if (hook == "Awake" || hook == "OnEnable") {
+    c.enabled_ = false;
+    dispatchDirty_ = true;
+    return;
+  }
+  c.setEnabled(false);
+}
+
 void Engine::componentDeactivated(Component& c) {
-  if (c.awoken_ && c.enabled_ && !c.destroyed_) c.OnDisable();
+  if (c.awoken_ && c.enabled_ && !c.destroyed_) runHook(c, "OnDisable", [&] { c.OnDisable(); });
   // Routines belong to an active object; delayed calls survive deactivation.
   routines_.stopAll(c);
 }
@@ -271,7 +294,8 @@ void Engine::destroy(SceneObject& object) {
 
 void Engine::destroy(Component& component) {
   if (component.destroyed_) return;
-  if (component.awoken_ && component.isActiveAndEnabled()) component.OnDisable();
+  if (component.awoken_ && component.isActiveAndEnabled())
+    runHook(component, "OnDisable", [&] { component.OnDisable(); });
   component.destroyed_ = true;
   component.retireLifeline();
   routines_.stopAll(component);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -167,6 +168,17 @@ class Engine {
   // --- used by SceneObject and Component --------------------------------------
 
   bool isBuilding(const Scene& scene) const { return building_ == &scene; }
+  /// Runs `hook` (the hook named `hookName` of `component`). An exception it
+  /// throws stays here: it is logged with the class and object name and the
+  /// component is disabled, and the frame goes on.
+  template <class Hook>
+  void runHook(Component& component, const char* hookName, Hook&& hook) {
+    try {
+      hook();
+    } catch (...) {
+      hookFailed(component, hookName, std::current_exception());
+    }
+  }
   void componentActivated(Component& component);
   void componentDeactivated(Component& component);
   void hierarchyChanged() { dispatchDirty_ = true; }
@@ -198,7 +210,8 @@ class Engine {
   void buildScene(const std::string& name);
   void startPending();
   void rebuildDispatch();
-  void dispatch(const std::vector<Component*>& list, void (Component::*hook)());
+  void dispatch(const std::vector<Component*>& list, void (Component::*hook)(), const char* hookName);
+  void hookFailed(Component& component, const char* hookName, std::exception_ptr error);
   void flushDestroyed();
   void markDestroyed(SceneObject& object);
   std::vector<Scene*> scenesInOrder() const;

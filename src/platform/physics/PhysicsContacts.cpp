@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -35,18 +36,19 @@ bool touchLess(const Touch& x, const Touch& y) {
 
 void deliverTo(SceneObject& target, EventKind kind, const Contact& contact) {
   if (target.isDestroyed() || !target.activeInHierarchy()) return;
+  Engine& engine = target.engine();
   const auto components = target.components();  // a handler may add or remove components
   for (const auto& c : components) {
     if (c->isDestroyed()) continue;
     switch (kind) {
       case EventKind::TriggerExit:
-        c->OnTriggerExit(contact);
+        engine.runHook(*c, "OnTriggerExit", [&] { c->OnTriggerExit(contact); });
         break;
       case EventKind::TriggerEnter:
-        c->OnTriggerEnter(contact);
+        engine.runHook(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(contact); });
         break;
       case EventKind::CollisionEnter:
-        c->OnCollisionEnter(contact);
+        engine.runHook(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(contact); });
         break;
     }
   }

@@ -1,4 +1,4 @@
-#include "vehicles/BTScale.h"
+#include "hud/BTScale.h"
 
 #include <algorithm>
 

@@ -1,12 +1,14 @@
-#include "vehicles/StartPoses.h"
+#include "state/StartPoses.h"
 
 #include <array>
+
+#include "state/LevelTable.h"
 
 namespace vm {
 
 namespace {
 
-constexpr std::array<std::array<StartPose, 10>, 3> kPoses = {{
+constexpr std::array<std::array<StartPose, kLevelsPerMode>, kModes> kPoses = {{
     {{{{-11.98785f, -25.86f, 12.73592f}, 90},
       {{-8.15f, -26.294f, 12.93f}, 90},
       {{37.77f, -26.14f, 22.62f}, 0},
@@ -42,7 +44,7 @@ constexpr std::array<std::array<StartPose, 10>, 3> kPoses = {{
 }  // namespace
 
 std::optional<StartPose> startPose(int mode, int level) {
-  if (mode < 1 || mode > 3 || level < 1 || level > 10) return std::nullopt;
+  if (!isLevel(mode, level)) return std::nullopt;
   return kPoses[static_cast<std::size_t>(mode - 1)][static_cast<std::size_t>(level - 1)];
 }
 

@@ -1,4 +1,4 @@
-#include "vehicles/TouchControl.h"
+#include "hud/TouchControl.h"
 
 #include "platform/core/Describe.h"
 

@@ -21,8 +21,8 @@ class ScaleRawimage : public Component {
   void Update() override;
 
  private:
-  float scaleY = 0;
-  Ref<TouchControl> UI;
+  float scaleY_ = 0;
+  Ref<TouchControl> ui_;
 };
 
 }  // namespace vm

@@ -1,0 +1,82 @@
+#include "play/PlayAreaPanels.h"
+
+#include <cstdio>
+
+#include "platform/ui/Panel.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+
+namespace vm {
+
+namespace {
+
+void setText(const Ref<Text>& label, const std::string& text) {
+  if (Text* t = label.get()) t->text = text;
+}
+
+}  // namespace
+
+const std::array<std::pair<const char*, PlayAreaPanels::Member>, 11> PlayAreaPanels::kAll = {{
+    {"GameWinAlert", &PlayAreaPanels::GameWinAlert},
+    {"GameLossAlert", &PlayAreaPanels::GameLossAlert},
+    {"PlayAreaAlert", &PlayAreaPanels::PlayAreaAlert},
+    {"PauseAlert", &PlayAreaPanels::PauseAlert},
+    {"CrashAlert", &PlayAreaPanels::CrashAlert},
+    {"RewindAlert", &PlayAreaPanels::RewindAlert},
+    {"NoInternetAlert", &PlayAreaPanels::NoInternetAlert},
+    {"ControllerAlert", &PlayAreaPanels::ControllerAlert},
+    {"FreeUnlockAlert", &PlayAreaPanels::FreeUnlockAlert},
+    {"TryAgainAlert", &PlayAreaPanels::TryAgainAlert},
+    {"RateUsAlert", &PlayAreaPanels::RateUsAlert},
+}};
+
+void PlayAreaPanels::showDrivingDisplayOnly() const {
+  for (const auto& [name, member] : kAll)
+    if (member != &PlayAreaPanels::PlayAreaAlert) hide(this->*member);
+  show(PlayAreaAlert);
+}
+
+void PlayAreaPanels::showMission(int mission) const {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", mission);
+  for (const Ref<Text>& label : MissionNo) setText(label, text);
+}
+
+void PlayAreaPanels::emptyLiveStar(std::size_t star) const {
+  if (StarTex.empty() || star >= PlayAreaStars.size()) return;
+  if (RawImage* image = PlayAreaStars[star].get()) image->texture = StarTex[0];
+}
+
+void PlayAreaPanels::fillWin(int stars, int score, const std::string& bestTime, const std::string& targetTime) const {
+  if (RawImage* picture = GameWinStars.get())
+    if (static_cast<std::size_t>(stars - 1) < GameWinStarTex.size()) picture->texture = GameWinStarTex[stars - 1];
+  setText(GameWinBestTimeTxt, bestTime);
+  setText(GameWinCurrentTimeTxt, textOf(TimeText));
+  setText(GameWinScoreTxt, std::to_string(score));
+  setText(GameWinTargetTimeTxt, targetTime);
+}
+
+void PlayAreaPanels::fillLoss(const std::string& bestTime, const std::string& targetTime) const {
+  setText(GameLossBestTimeTxt, bestTime);
+  setText(GameLossTargetTimeTxt, targetTime);
+}
+
+void PlayAreaPanels::offerFreeUnlock(int mission) const {
+  setText(FreeUnlockLevelTxt, "UNLOCK MISSION " + std::to_string(mission) + " FOR");
+  show(FreeUnlockAlert);
+}
+
+void show(const Ref<Panel>& panel) {
+  if (Panel* p = panel.get()) p->show();
+}
+
+void hide(const Ref<Panel>& panel) {
+  if (Panel* p = panel.get()) p->hide();
+}
+
+std::string textOf(const Ref<Text>& label) {
+  const Text* t = label.get();
+  return t ? t->text : std::string();
+}
+
+}  // namespace vm

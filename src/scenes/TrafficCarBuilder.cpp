@@ -1,0 +1,84 @@
+#include "scenes/TrafficCarBuilder.h"
+
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/ui/Renderer.h"
+#include "rewind/TimeKeeper_AI.h"
+#include "scenes/LevelLayout.h"
+#include "state/Tags.h"
+#include "vehicles/AITrigger.h"
+#include "vehicles/DrawGizmo.h"
+
+namespace vm {
+
+namespace {
+
+const Color kTrafficColour = Color::rgba8(200, 40, 40);
+
+}  // namespace
+
+SceneObject& addRoute(Scene& scene, const std::string& name, const std::vector<Vec3>& waypoints, SceneObject* parent) {
+  SceneObject& group = scene.createObject(name, parent);
+  if (waypoints.empty()) return group;
+  group.transform().setPosition(waypoints.front());
+  for (std::size_t i = 1; i < waypoints.size(); ++i) {
+    SceneObject& point = scene.createObject(name + " " + std::to_string(i), &group);
+    point.transform().setPosition(waypoints[i]);
+  }
+  group.addComponent<DrawGizmo>();
+  return group;
+}
+
+TrafficCarParts addTrafficCar(Scene& scene, const TrafficCarSpec& plan, SceneObject* parent) {
+  CarSpec carSpec;
+  carSpec.name = plan.name;
+  carSpec.tag = tags::kAICar;
+  carSpec.position = plan.position;
+  carSpec.heading = plan.heading;
+  carSpec.withWheelMeshes = plan.wheelMeshes;
+  TrafficCarParts out;
+  out.parts = buildCar(scene, carSpec, parent);
+  SceneObject& car = *out.parts.car;
+  car.addComponent<Renderer>().material.color = kTrafficColour;
+
+  // In front of the car, so that it holds for what lies ahead of it.
+  out.trigger = &scene.createObject("AITrigger", &car);
+  out.trigger->transform().setLocalPosition(
+      {0, carSpec.bodyClearance + plan.triggerSize.y / 2, carSpec.bodySize.z / 2 + plan.triggerSize.z / 2});
+  auto& volume = out.trigger->addComponent<BoxCollider>();
+  volume.size = plan.triggerSize;
+  volume.isTrigger = true;
+  out.trigger->addComponent<AITrigger>();
+
+  AICarDriving& driver = car.addComponent<AICarDriving>();
+  for (std::size_t i = 0; i < 4; ++i) driver.WC[i] = out.parts.wheels[i];
+  driver.COM = out.parts.centerOfMass;
+  driver.PathGroup = plan.route;
+  driver.CurrentLoop = plan.loop;
+  driver.TopSpeed = plan.topSpeed;
+  driver.TurnSpeed = plan.turnSpeed;
+  driver.distance = plan.reachDistance;
+  driver.maxTorque = plan.motorTorque;
+  driver.deaccelarationSpeed = plan.brakeTorque;
+  driver.IsRunnable = plan.runnable;
+  out.driver = &driver;
+  out.recorder = &car.addComponent<TimeKeeper_AI>();
+  return out;
+}
+
+TrafficCarSpec trafficCarSpec(const TrafficCar& level, SceneObject& route) {
+  TrafficCarSpec plan;
+  plan.name = level.name;
+  plan.position = level.start;
+  plan.heading = level.heading;
+  plan.route = &route;
+  plan.loop = level.loop ? AICarDriving::Loop::Yes : AICarDriving::Loop::No;
+  plan.topSpeed = level.topSpeed;
+  plan.turnSpeed = level.turnSpeed;
+  plan.reachDistance = level.distance;
+  plan.runnable = level.runnable;
+  return plan;
+}
+
+}  // namespace vm
