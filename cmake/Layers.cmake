@@ -11,6 +11,7 @@ function(velmarsh_layer target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${L_DEPS})
+  velmarsh_compile_fast(${target})
 endfunction()
 
 velmarsh_layer(velmarsh_platform DIRS platform
@@ -32,3 +33,4 @@ target_compile_definitions(velmarsh_scenes PUBLIC
 file(GLOB VELMARSH_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/velmarsh/*.cpp)
 add_executable(velmarsh ${VELMARSH_APP_SOURCES})
 target_link_libraries(velmarsh PRIVATE velmarsh_scenes CLI11::CLI11)
+velmarsh_compile_fast(velmarsh)

@@ -28,8 +28,8 @@ std::vector<PlacedBox> readBoxes(const FieldReader& r, const std::string& field,
   return boxes;
 }
 
-TrafficCar readTraffic(const FieldReader& r) {
-  TrafficCar car;
+LevelTrafficCar readTraffic(const FieldReader& r) {
+  LevelTrafficCar car;
   car.name = r.text("name");
   car.start = r.vec3("start");
   car.heading = r.has("heading") ? r.number("heading") : 0.0f;

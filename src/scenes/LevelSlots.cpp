@@ -36,7 +36,7 @@ SceneObject& placeBox(Scene& scene, SceneObject* parent, const PlacedBox& box, c
 
 void addLook(SceneObject& o, Color colour) { o.addComponent<Renderer>().material.color = colour; }
 
-void buildTraffic(Scene& scene, SceneObject& slot, const TrafficCar& plan) {
+void buildTraffic(Scene& scene, SceneObject& slot, const LevelTrafficCar& plan) {
   CarSpec carSpec;
   carSpec.name = plan.name;
   carSpec.tag = "AICar";
@@ -111,7 +111,7 @@ void buildLevelSlots(Scene& scene, const std::vector<LevelLayout>& levels, PlayA
       addLook(placeBox(scene, &obstacles, box, "Obstacle", false), Color::rgba8(230, 120, 20));
     SceneObject& parking = placeBox(scene, &obstacles, level.parking, "ParkingPlace", false);
     addLook(parking, Color::rgba8(40, 90, 230));
-    for (const TrafficCar& car : level.traffic) buildTraffic(scene, obstacles, car);
+    for (const LevelTrafficCar& car : level.traffic) buildTraffic(scene, obstacles, car);
     obstacles.setActive(false);
 
     SceneObject& checkpoints = scene.createObject("AllCheckPoint " + suffix, &root);
