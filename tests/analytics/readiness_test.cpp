@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -21,6 +22,9 @@ using Manager = AnalyticsManager;
 EngineConfig serviceAfter(double delay) {
   JsonLinesAnalyticsConfig service;
   service.dependencyDelaySeconds = delay;
+  // On a busy machine the worker can wait long enough for the main thread to log
+  // past the default record capacity, and the tests here count every call.
+  service.recordCapacity = std::numeric_limits<std::size_t>::max();
   EngineConfig config;
   config.services.analytics = std::make_unique<JsonLinesAnalyticsService>(service);
   return config;
