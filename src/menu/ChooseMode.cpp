@@ -14,6 +14,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "state/PrefsKeys.h"
+#include "state/LevelTable.h"
 
 namespace vm {
 
@@ -21,10 +22,7 @@ namespace keys = prefs_keys;
 
 namespace {
 
-constexpr int kModes = 3;
 constexpr int kCountedSubModes = 4;
-constexpr int kSubModes = 5;
-constexpr int kLevels = 10;
 
 void setShown(const Ref<Panel>& panel, bool shown) {
   if (Panel* p = panel.get()) p->setShown(shown);
@@ -171,7 +169,7 @@ void ChooseMode::SetModeStars() {
     int count = 0;
     for (int s = 1; s <= kCountedSubModes; ++s) {
       if (prefs.getInt(keys::unlockLevelKey(m, s)) < 1) continue;
-      for (int l = 1; l <= kLevels; ++l) total += prefs.getInt(keys::starKey(m, s, l));
+      for (int l = 1; l <= kLevelsPerMode; ++l) total += prefs.getInt(keys::starKey(m, s, l));
       ++count;
     }
     if (static_cast<std::size_t>(m - 1) < ModesStar.size())

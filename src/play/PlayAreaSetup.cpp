@@ -131,14 +131,16 @@ void PlayArea::startPoster() {
   startRoutine("FetchGameImage", FetchGameImage());
 }
 
+/// The cross-promotion list held by the lasting analytics front, or nullptr without one.
+static GameURL* crossPromotionList(Engine& engine) {
+  const AnalyticsManager* front = AnalyticsManager::instance(engine);
+  return front ? front->gameURL.get() : nullptr;
+}
+
 Routine PlayArea::FetchGameImage() {
-  // The list is held by the lasting front; it is looked up again each frame in case the front is gone.
-  auto list = [this]() -> GameURL* {
-    const AnalyticsManager* front = AnalyticsManager::instance(engine());
-    return front ? front->gameURL.get() : nullptr;
-  };
-  while (list() && !list()->randomTexture) co_await NextFrame{};
-  GameURL* picked = list();
+  // Looked up again each frame in case the front is gone.
+  while (crossPromotionList(engine()) && !crossPromotionList(engine())->randomTexture) co_await NextFrame{};
+  GameURL* picked = crossPromotionList(engine());
   if (!picked) co_return;
   if (RawImage* image = moreGameImage.get()) image->texture = picked->randomTexture;
   moreGameURL = picked->randomGameUrl;

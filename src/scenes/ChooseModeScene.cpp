@@ -13,14 +13,12 @@
 #include "platform/ui/Text.h"
 #include "scenes/LastingObjects.h"
 #include "scenes/UiBuilder.h"
+#include "state/LevelTable.h"
 
 namespace vm {
 
 namespace {
 
-constexpr int kModes = 3;
-constexpr int kSubModes = 5;
-constexpr int kLevels = 10;
 constexpr int kMoreGamesSlots = 4;
 
 Texture picture(const std::string& name) { return Texture{name, 64, 64, nullptr}; }
@@ -85,7 +83,7 @@ class MenuBuilder {
   void levelPanel() {
     Panel& panel = ui_.panel("LevelAlert", canvas_);
     menu_.LevelAlert = &panel;
-    for (int l = 1; l <= kLevels; ++l) {
+    for (int l = 1; l <= kLevelsPerMode; ++l) {
       const Vec2 at{-400.0f + 200 * ((l - 1) % 5), l <= 5 ? 100.0f : -100.0f};
       Button& b = button("LevelButton" + std::to_string(l), &panel.object(), "SelectLevel", at, {l});
       SceneObject* o = &b.object();

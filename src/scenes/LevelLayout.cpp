@@ -28,8 +28,8 @@ std::vector<PlacedBox> readBoxes(const FieldReader& r, const std::string& field,
   return boxes;
 }
 
-TrafficCar readTraffic(const FieldReader& r) {
-  TrafficCar car;
+LevelTrafficCar readTraffic(const FieldReader& r) {
+  LevelTrafficCar car;
   car.name = r.text("name");
   car.start = r.vec3("start");
   car.heading = r.has("heading") ? r.number("heading", data_limits::kMaxHeading) : 0.0f;
@@ -77,7 +77,7 @@ LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName)
   for (std::size_t i = 0; i < traffic.size(); ++i)
     layout.traffic.push_back(readTraffic(top.child(traffic[i], "traffic[" + std::to_string(i) + "]")));
   std::size_t objects = layout.obstacles.size() + layout.checkpoints.size() + 1;
-  for (const TrafficCar& car : layout.traffic) objects += 1 + car.route.size();
+  for (const LevelTrafficCar& car : layout.traffic) objects += 1 + car.route.size();
   if (objects > data_limits::kMaxObjectsPerLevel)
     throw LevelDataError(where + ": places " + std::to_string(objects) + " objects, more than the " +
                          std::to_string(data_limits::kMaxObjectsPerLevel) + " a level may hold");

@@ -30,7 +30,7 @@ struct PlacedBox {
 };
 
 /// One AI traffic car of a level.
-struct TrafficCar {
+struct LevelTrafficCar {
   std::string name;
   Vec3 start;
   float heading = 0;
@@ -55,7 +55,7 @@ struct LevelLayout {
   /// Checkpoint volumes in route order.
   std::vector<PlacedBox> checkpoints;
   PlacedBox parking;
-  std::vector<TrafficCar> traffic;
+  std::vector<LevelTrafficCar> traffic;
 };
 
 /// The format every level file carries, checked on load.

@@ -36,7 +36,7 @@ SceneObject& placeBox(Scene& scene, SceneObject* parent, const PlacedBox& box, c
 
 void addLook(SceneObject& o, Color colour) { o.addComponent<Renderer>().material.color = colour; }
 
-void buildTraffic(Scene& scene, SceneObject& slot, const TrafficCar& level) {
+void buildTraffic(Scene& scene, SceneObject& slot, const LevelTrafficCar& level) {
   SceneObject& route = addRoute(scene, level.name + " Route", level.route, &slot);
   TrafficCarParts car = addTrafficCar(scene, trafficCarSpec(level, route), &slot);
   if (level.wakeUp) {
@@ -80,7 +80,7 @@ void buildLevelSlots(Scene& scene, const std::vector<LevelLayout>& levels, PlayA
       addLook(placeBox(scene, &obstacles, box, tags::kObstacle, false), Color::rgba8(230, 120, 20));
     SceneObject& parking = placeBox(scene, &obstacles, level.parking, tags::kParkingPlace, false);
     addLook(parking, Color::rgba8(40, 90, 230));
-    for (const TrafficCar& car : level.traffic) buildTraffic(scene, obstacles, car);
+    for (const LevelTrafficCar& car : level.traffic) buildTraffic(scene, obstacles, car);
     obstacles.setActive(false);
 
     SceneObject& checkpoints = scene.createObject("AllCheckPoint " + suffix, &root);

@@ -67,7 +67,7 @@ TrafficCarParts addTrafficCar(Scene& scene, const TrafficCarSpec& plan, SceneObj
   return out;
 }
 
-TrafficCarSpec trafficCarSpec(const TrafficCar& level, SceneObject& route) {
+TrafficCarSpec trafficCarSpec(const LevelTrafficCar& level, SceneObject& route) {
   TrafficCarSpec plan;
   plan.name = level.name;
   plan.position = level.start;

@@ -12,7 +12,7 @@ namespace vm {
 class Scene;
 class SceneObject;
 class TimeKeeper_AI;
-struct TrafficCar;
+struct LevelTrafficCar;
 
 /// How to build one AI traffic car. The defaults are the driving values the
 /// traffic tests prove: the car reaches its target speed within a few seconds
@@ -64,6 +64,6 @@ TrafficCarParts addTrafficCar(Scene& scene, const TrafficCarSpec& plan, SceneObj
 
 /// The build plan of a level's traffic car: its own route, speeds and reach,
 /// with the driving values every traffic car shares.
-TrafficCarSpec trafficCarSpec(const TrafficCar& level, SceneObject& route);
+TrafficCarSpec trafficCarSpec(const LevelTrafficCar& level, SceneObject& route);
 
 }  // namespace vm
