@@ -63,7 +63,7 @@ struct PlayAreaPanels {
   /// Shows the driving display and hides every other panel, as a level starts.
   void showDrivingDisplayOnly() const;
   /// Every mission label shows `mission`, two digits at least.
-  void showMission(int mission) const;
+  void showMission(long long mission) const;
   /// Live star `star` shows the empty star.
   void emptyLiveStar(std::size_t star) const;
   /// Fills the win panel; the current time is what the clock label shows.

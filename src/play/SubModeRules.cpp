@@ -17,6 +17,6 @@ SubModeRules subModeRules(int subMode) {
   }
 }
 
-int missionNumber(int subMode, int level) { return (subMode - 1) * kLevelsPerMode + level; }
+long long missionNumber(int subMode, int level) { return (subMode - 1LL) * kLevelsPerMode + level; }
 
 }  // namespace vm
