@@ -29,6 +29,9 @@ velmarsh_layer(velmarsh_scenes DIRS scenes DEPS velmarsh_game)
 target_compile_definitions(velmarsh_scenes PUBLIC
   VELMARSH_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 
+velmarsh_layer(velmarsh_render DIRS render DEPS velmarsh_scenes)
+target_link_libraries(velmarsh_render PRIVATE SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB ${CMAKE_DL_LIBS})
+
 file(GLOB VELMARSH_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/velmarsh/*.cpp)
 add_executable(velmarsh ${VELMARSH_APP_SOURCES})
-target_link_libraries(velmarsh PRIVATE velmarsh_scenes CLI11::CLI11)
+target_link_libraries(velmarsh PRIVATE velmarsh_render velmarsh_scenes CLI11::CLI11)

@@ -25,9 +25,25 @@ Settings settingsFor(const ProgramOptions& options) {
   return settings;
 }
 
+/// The headless game: the automation protocol, a number of frames or seconds, or until it quits.
+int playHeadless(Engine& engine, const ProgramOptions& options) {
+  if (options.drive) {
+    DriveSession session(engine);
+    registerGameOps(session);
+    runDriveLoop(session, std::cin, std::cout);
+    return 0;
+  }
+  if (options.frames) engine.run(*options.frames);
+  if (options.seconds) engine.runFor(*options.seconds);
+  if (!options.frames && !options.seconds) {
+    while (!engine.quitRequested()) engine.tick();
+  }
+  return 0;
+}
+
 }  // namespace
 
-int runHeadless(const ProgramOptions& options) {
+int runGame(const ProgramOptions& options, const std::function<int(Engine&, const Settings&)>& play) {
   Settings settings;
   try {
     settings = settingsFor(options);
@@ -68,19 +84,11 @@ int runHeadless(const ProgramOptions& options) {
     return 2;
   }
   engine.loadScene(options.scene);
+  return play(engine, settings);
+}
 
-  if (options.drive) {
-    DriveSession session(engine);
-    registerGameOps(session);
-    runDriveLoop(session, std::cin, std::cout);
-    return 0;
-  }
-  if (options.frames) engine.run(*options.frames);
-  if (options.seconds) engine.runFor(*options.seconds);
-  if (!options.frames && !options.seconds) {
-    while (!engine.quitRequested()) engine.tick();
-  }
-  return 0;
+int runHeadless(const ProgramOptions& options) {
+  return runGame(options, [&](Engine& engine, const Settings&) { return playHeadless(engine, options); });
 }
 
 }  // namespace vm

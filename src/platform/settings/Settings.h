@@ -95,6 +95,20 @@ struct OnlineSettings {
   std::string networkCheckUrl = "http://127.0.0.1:8765/generate_204";
 };
 
+/// The desktop game's controls (TOML table `[controls]`). Keys are SDL key names
+/// ("Up", "W", "Space", "Left Shift"), several separated by commas.
+struct ControlsSettings {
+  std::string throttleKeys = "Up,W";
+  std::string brakeKeys = "Down,S";
+  std::string steerLeftKeys = "Left,A";
+  std::string steerRightKeys = "Right,D";
+  std::string handbrakeKeys = "Space";
+  std::string reverseGearKeys = "R";
+  std::string backKeys = "Escape";
+  /// Multiplies the steering of keys, sticks and on-screen controls.
+  double steeringSensitivity = 1.0;
+};
+
 /// Every setting of the program, with its documented default. Fields may be set
 /// directly; `applyOverride` and the settings file go through the same checks.
 struct Settings {
@@ -105,6 +119,7 @@ struct Settings {
   WebSettings web;
   AnalyticsSettings analytics;
   OnlineSettings online;
+  ControlsSettings controls;
 
   /// The prefs store's file, with the default filled in.
   std::filesystem::path prefsFile() const;

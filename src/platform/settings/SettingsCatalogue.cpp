@@ -132,6 +132,14 @@ std::optional<std::string> dependencyStatus(const std::string& name, const std::
   return "'" + name + "' must be one of " + known + ", not '" + value + "'";
 }
 
+std::optional<std::string> keyList(const std::string& name, const std::string& value) {
+  // Names are checked against the keyboard by the desktop game; here only the shape of the list.
+  if (value.find_first_not_of(" ,") == std::string::npos) {
+    return "'" + name + "' must name at least one key";
+  }
+  return std::nullopt;
+}
+
 /// A text or path setting, checked by `check`.
 template <typename Group, typename T>
 SettingDescriptor text(std::string name, FieldRef<Group, T> ref, TextCheck check, std::string doc,
@@ -211,6 +219,24 @@ std::vector<SettingDescriptor> buildCatalogue() {
                         "Port of the content server."));
   all.push_back(text("online.network_check_url", FieldRef<O, std::string>{&Settings::online, &O::networkCheckUrl},
                      webAddress, "Address fetched to decide whether the network is reachable."));
+  using C = ControlsSettings;
+  const struct {
+    const char* name;
+    std::string C::*field;
+    const char* doc;
+  } keys[] = {{"controls.throttle_keys", &C::throttleKeys, "Keys that press the throttle."},
+              {"controls.brake_keys", &C::brakeKeys, "Keys that press the brake."},
+              {"controls.steer_left_keys", &C::steerLeftKeys, "Keys that steer left."},
+              {"controls.steer_right_keys", &C::steerRightKeys, "Keys that steer right."},
+              {"controls.handbrake_keys", &C::handbrakeKeys, "Keys that pull the handbrake."},
+              {"controls.reverse_gear_keys", &C::reverseGearKeys, "Keys that switch between drive and reverse."},
+              {"controls.back_keys", &C::backKeys, "Keys that act as the device's back key."}};
+  for (const auto& key : keys)
+    all.push_back(text(key.name, FieldRef<C, std::string>{&Settings::controls, key.field}, keyList,
+                       std::string(key.doc) + " SDL key names, separated by commas."));
+  all.push_back(number("controls.steering_sensitivity",
+                       FieldRef<C, double>{&Settings::controls, &C::steeringSensitivity}, 0.0, Lower::Exclusive, 3.0,
+                       "Multiplies the steering of keys, gamepad sticks and on-screen controls."));
   return all;
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Component.h"
+#include "render/CanvasLayout.h"
+
+struct ImDrawList;
+struct ImFont;
+
+namespace vm {
+
+class Component;
+class Engine;
+class TextureCache;
+
+/// Something on the screen the pointer can act on, as last drawn.
+struct PointerTarget {
+  enum class Kind { Button, Slider, Pedal };
+  Kind kind = Kind::Button;
+  ScreenRect rect;
+  Ref<Component> component;
+};
+
+/// Draws the UI state of the loaded scenes with ImGui's draw lists, in scene
+/// order: panels (a shown alert gets a dimmed backdrop and a card), labels,
+/// pictures and posters, fill bars, sliders, buttons and the on-screen pedals.
+/// A hidden panel hides everything below it. What it drew that the pointer can
+/// use is kept for the next pointer event.
+class UiPainter {
+ public:
+  UiPainter(ImFont* font, TextureCache& textures) : font_(font), textures_(textures) {}
+
+  void paint(Engine& engine, ImDrawList& list, const CanvasLayout& layout, float pointerX, float pointerY);
+  /// Topmost last, as drawn.
+  const std::vector<PointerTarget>& targets() const { return targets_; }
+  /// Text in the game's font at `size` pixels, centred in `rect`, with a dark outline so it reads on any background.
+  void text(ImDrawList& list, const ScreenRect& rect, const std::string& text, float size, unsigned colour) const;
+
+ private:
+  ImFont* font_;
+  TextureCache& textures_;
+  std::vector<PointerTarget> targets_;
+};
+
+/// A readable caption from an object's name: "ResumeRewindButton" reads "Resume Rewind".
+std::string captionOf(const std::string& objectName);
+
+}  // namespace vm
