@@ -6,7 +6,7 @@
 
 namespace vm {
 
-CanvasLayout::CanvasLayout(int windowWidth, int windowHeight) {
+CanvasLayout::CanvasLayout(int windowWidth, int windowHeight) : windowWidth_(windowWidth), windowHeight_(windowHeight) {
   const Vec2 ref = RectTransform::kReferenceCanvas;
   scale_ = std::min(windowWidth / ref.x, windowHeight / ref.y);
   offsetX_ = (windowWidth - ref.x * scale_) / 2;
@@ -35,6 +35,14 @@ ScreenRect CanvasLayout::rectOf(const RectTransform& rect) const {
   if (r.x1 < r.x0) std::swap(r.x0, r.x1);
   if (r.y1 < r.y0) std::swap(r.y0, r.y1);
   return r;
+}
+
+ScreenRect CanvasLayout::fillOf(const SceneObject& object) const {
+  for (const SceneObject* o = object.parent(); o; o = o->parent())
+    if (const auto* rect = o->getComponent<RectTransform>()) return rectOf(*rect);
+  const Vec2 lo = toScreen({0, RectTransform::kReferenceCanvas.y});
+  const Vec2 hi = toScreen({RectTransform::kReferenceCanvas.x, 0});
+  return {lo.x, lo.y, hi.x, hi.y};
 }
 
 Vec2 CanvasLayout::toCanvas(float x, float y) const {

@@ -4,6 +4,8 @@
 
 namespace vm {
 
+class SceneObject;
+
 /// A rectangle on the screen in pixels, y down.
 struct ScreenRect {
   float x0 = 0;
@@ -27,6 +29,10 @@ class CanvasLayout {
   /// The screen rectangle of an element: its anchors in its parent's rectangle,
   /// its size and pivot, and its object's local scale about the pivot.
   ScreenRect rectOf(const RectTransform& rect) const;
+  /// Where an object without a rectangle of its own is drawn: over its nearest ancestor's rectangle, else the canvas.
+  ScreenRect fillOf(const SceneObject& object) const;
+  /// The whole window.
+  ScreenRect window() const { return {0, 0, static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)}; }
   /// A point of the window in canvas units, y up.
   Vec2 toCanvas(float x, float y) const;
   /// A point of the canvas (units, y up) in window pixels, y down.
@@ -40,6 +46,8 @@ class CanvasLayout {
   };
   CanvasRect canvasRectOf(const RectTransform& rect) const;
 
+  int windowWidth_ = 0;
+  int windowHeight_ = 0;
   float scale_ = 1;
   float offsetX_ = 0;
   float offsetY_ = 0;

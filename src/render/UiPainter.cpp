@@ -105,13 +105,21 @@ void UiPainter::paint(Engine& engine, ImDrawList& list, const CanvasLayout& layo
   targets_.clear();
   const float textSize = kTextUnits * layout.scale();
   engine.walkActive([&](SceneObject& object) {
+    if (Panel::isHidden(object)) return;
     const RectTransform* rectTransform = object.getComponent<RectTransform>();
-    if (!rectTransform || Panel::isHidden(object)) return;
-    const ScreenRect rect = layout.rectOf(*rectTransform);
+    const Panel* screen = object.getComponent<Panel>();
+    if (!rectTransform && screen && screen->enabled() && !object.parent()) {
+      // A panel laid out on no rectangle is a screen of its own (the loading screen): it covers the window.
+      const ScreenRect all = layout.window();
+      list.AddRectFilledMultiColor(lo(all), hi(all), IM_COL32(24, 44, 80, 255), IM_COL32(24, 44, 80, 255),
+                                   IM_COL32(8, 14, 28, 255), IM_COL32(8, 14, 28, 255));
+    }
+    // An element without a rectangle of its own fills its parent's, or the canvas.
+    const ScreenRect rect = rectTransform ? layout.rectOf(*rectTransform) : layout.fillOf(object);
     const bool hovered = rect.contains(pointerX, pointerY);
 
-    if (const Panel* panel = object.getComponent<Panel>(); panel && panel->enabled() && isAlert(object)) {
-      list.AddRectFilled(lo(rect), hi(rect), IM_COL32(0, 0, 0, 120));
+    if (screen && screen->enabled() && rectTransform && isAlert(object)) {
+      list.AddRectFilled(lo(layout.window()), hi(layout.window()), IM_COL32(0, 0, 0, 120));
       const float cx = (rect.x0 + rect.x1) / 2, cy = (rect.y0 + rect.y1) / 2;
       const float hw = 340 * layout.scale(), hh = 270 * layout.scale();
       const ScreenRect card{cx - hw, cy - hh, cx + hw, cy + hh};
@@ -166,7 +174,7 @@ void UiPainter::paint(Engine& engine, ImDrawList& list, const CanvasLayout& layo
       list.AddRect(lo(rect), hi(rect), IM_COL32(255, 255, 255, 220), 4, 0, 2);
     }
 
-    if (Slider* slider = object.getComponent<Slider>(); slider && slider->enabled()) {
+    if (Slider* slider = object.getComponent<Slider>(); slider && slider->enabled() && rectTransform) {
       const float span = slider->maxValue() - slider->minValue();
       const float t = span > 0 ? (slider->value() - slider->minValue()) / span : 0;
       const float cy = (rect.y0 + rect.y1) / 2;

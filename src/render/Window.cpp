@@ -91,8 +91,8 @@ bool Window::displayAvailable() {
     const char* v = std::getenv(name);
     return v && *v;
   };
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  return set("DISPLAY") || set("WAYLAND_DISPLAY") || (driver && std::strcmp(driver, "offscreen") == 0);
+  // A video driver named outright (SDL's offscreen one, say) is the user's choice of display.
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
 }  // namespace vm

@@ -59,6 +59,11 @@ int playInWindow(GameWindow& window, Engine& engine, const ProgramOptions& optio
 }  // namespace
 
 int runWindowed(const ProgramOptions& options) {
+  if (!Window::displayAvailable()) {
+    std::cerr << "[error] no display to open the game's window on (neither $DISPLAY nor $WAYLAND_DISPLAY is set); "
+                 "run with --headless\n";
+    return 2;
+  }
   return runGame(options, [&](Engine& engine, const Settings& settings) {
     DesktopOptions desktop;
     // Automation and screenshots show the game itself, not a question to the player.
@@ -67,9 +72,7 @@ int runWindowed(const ProgramOptions& options) {
     try {
       window = std::make_unique<GameWindow>(engine, desktop, settings.controls);
     } catch (const WindowError& ex) {
-      std::cerr << "[error] " << ex.what();
-      if (!Window::displayAvailable()) std::cerr << " (no display: neither $DISPLAY nor $WAYLAND_DISPLAY is set)";
-      std::cerr << "; run with --headless\n";
+      std::cerr << "[error] " << ex.what() << "; run with --headless\n";
       return 2;
     }
     const int status = options.drive ? driveInWindow(*window, engine) : playInWindow(*window, engine, options);
