@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/ui/Camera.h"
 
 namespace vm {
@@ -21,6 +22,13 @@ void CameraPicker::update(Engine& engine) {
                                                    [&](const Ref<Camera>& c) { return c.get() == chosen; });
   if (!chosenStillOn) current_ = enabledNow.empty() ? Ref<Camera>() : enabledNow.back();
   enabledBefore_ = std::move(enabledNow);
+}
+
+const SceneObject* CameraPicker::ridingIn() const {
+  const Camera* camera = current_.get();
+  for (const SceneObject* o = camera ? camera->object().parent() : nullptr; o; o = o->parent())
+    if (o->getComponent<RigidBody>()) return o;
+  return nullptr;
 }
 
 WorldView CameraPicker::view(Engine& engine, float aspect) const {

@@ -20,6 +20,8 @@ class CameraPicker {
   void update(Engine& engine);
   /// The chosen camera, or nullptr.
   Camera* current() const { return current_.get(); }
+  /// The car the chosen camera rides in (its body would fill the view), or nullptr.
+  const SceneObject* ridingIn() const;
   /// The view of the chosen camera for a window of `aspect` (width / height).
   WorldView view(Engine& engine, float aspect) const;
 

@@ -88,6 +88,7 @@ struct GameWindow::Parts {
   DesktopInput input;
   SoundOutput sound;
   SteeringPrompt prompt;
+  VideoPanel video;
   FrameStats stats;
   float pointerX = -1;
   float pointerY = -1;
@@ -97,6 +98,10 @@ GameWindow::GameWindow(Engine& engine, const DesktopOptions& options, const Cont
     : engine_(engine), parts_(std::make_unique<Parts>(engine, options, controls)) {}
 
 GameWindow::~GameWindow() = default;
+
+void GameWindow::connectVideo(VideoPanel::StateSource state, VideoPanel::Closer close) {
+  parts_->video.connect(std::move(state), std::move(close));
+}
 
 const FrameStats& GameWindow::stats() const { return parts_->stats; }
 Window& GameWindow::window() { return parts_->window; }
@@ -125,7 +130,8 @@ bool GameWindow::pumpEvents() {
         p.input.handleEvent(event, engine_);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT && !promptHasPointer)
+        if (event.button.button != SDL_BUTTON_LEFT || promptHasPointer) break;
+        if (!p.video.pointerDown(layout, event.button.x * toPixels, event.button.y * toPixels))
           p.pointer.down(engine_, p.ui, p.steering, layout, event.button.x * toPixels, event.button.y * toPixels);
         break;
       case SDL_MOUSEBUTTONUP:
@@ -150,7 +156,7 @@ void GameWindow::draw() {
   const int w = p.window.width(), h = p.window.height();
   p.cameras.update(engine_);
   p.mesh.clear();
-  SceneGeometry::collect(engine_, p.mesh);
+  SceneGeometry::collect(engine_, p.mesh, p.cameras.ridingIn());
   p.skids.addTo(p.mesh);
   p.world.draw(p.mesh, p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1), w, h);
 
@@ -165,6 +171,7 @@ void GameWindow::draw() {
   p.steering.setShown(driving);
   p.steering.setStyle(p.prompt.style(engine_));
   p.steering.paint(p.ui, list, layout);
+  p.video.paint(p.ui, list, layout);
   p.prompt.show(engine_, layout);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

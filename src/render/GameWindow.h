@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "render/VideoPanel.h"
 #include "render/Window.h"
 
 namespace vm {
@@ -39,6 +40,10 @@ class GameWindow {
   void redraw();
   /// Draws the current state and writes it as a PNG; false with `error` set when it cannot be written.
   bool screenshot(const std::filesystem::path& file, std::string& error);
+
+  /// Shows the advertising service's rewarded video as a full-screen panel: `state` says whether one shows and
+  /// how long it still runs, `close` ends it early (the player's close button).
+  void connectVideo(VideoPanel::StateSource state, VideoPanel::Closer close);
 
   /// Times of the frames run so far (game frame and drawing), for the frame report.
   const FrameStats& stats() const;

@@ -167,11 +167,18 @@ void addWheel(WorldMesh& mesh, SceneObject& object, const WheelAlignment& alignm
                    kTyre);
 }
 
+bool isWithin(const SceneObject& object, const SceneObject* root) {
+  for (const SceneObject* o = &object; o && root; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
 }  // namespace
 
-void SceneGeometry::collect(Engine& engine, WorldMesh& mesh) {
+void SceneGeometry::collect(Engine& engine, WorldMesh& mesh, const SceneObject* hidden) {
   const int headingRule = engine.prefs().getInt(prefs_keys::kTurnAround);
   engine.walkActive([&](SceneObject& object) {
+    if (isWithin(object, hidden)) return;
     if (const WheelAlignment* wheel = object.getComponent<WheelAlignment>(); wheel && wheel->enabled()) {
       addWheel(mesh, object, *wheel);
       return;

@@ -5,6 +5,7 @@
 namespace vm {
 
 class Engine;
+class SceneObject;
 class WorldMesh;
 
 /// How the world is drawn from the scene's state: every active collider with
@@ -19,8 +20,9 @@ class SceneGeometry {
   /// Player cars have no material of their own; this is their paint.
   static constexpr Color kPlayerPaint{0.98f, 0.78f, 0.12f, 1};
 
-  /// Adds the triangles of every visible object of the loaded scenes to `mesh`.
-  static void collect(Engine& engine, WorldMesh& mesh);
+  /// Adds the triangles of every visible object of the loaded scenes to `mesh`,
+  /// leaving out `hidden` and everything below it (the car whose own camera looks out).
+  static void collect(Engine& engine, WorldMesh& mesh, const SceneObject* hidden = nullptr);
 };
 
 }  // namespace vm

@@ -94,8 +94,8 @@ void WorldMesh::addArrow(const Mat4& model, Color color) {
     for (Vec3 p : {a, b, c}) emit(model.transformPoint(p), up, color);
   };
   // Shaft from the tail to the head's base, then the head.
-  tri({-0.12f, 0, -0.5f}, {0.12f, 0, -0.5f}, {0.12f, 0, 0.1f});
-  tri({-0.12f, 0, -0.5f}, {0.12f, 0, 0.1f}, {-0.12f, 0, 0.1f});
+  tri({-0.12f, 0, -0.4f}, {0.12f, 0, -0.4f}, {0.12f, 0, 0.1f});
+  tri({-0.12f, 0, -0.4f}, {0.12f, 0, 0.1f}, {-0.12f, 0, 0.1f});
   tri({-0.3f, 0, 0.1f}, {0.3f, 0, 0.1f}, {0, 0, 0.5f});
 }
 

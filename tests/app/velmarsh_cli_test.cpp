@@ -87,7 +87,8 @@ TEST_F(VelmarshCli, SavedStateSurvivesBetweenRuns) {
 TEST_F(VelmarshCli, RefusesWhatItCannotRunWithAClearMessage) {
   {
     // Without any display the window cannot open: the game says so and points to the headless mode.
-    const test::ScopedUnsetEnv noX("DISPLAY"), noWayland("WAYLAND_DISPLAY"), noDriver("SDL_VIDEODRIVER");
+    const test::ScopedEnv noX("DISPLAY", std::nullopt), noWayland("WAYLAND_DISPLAY", std::nullopt),
+        noDriver("SDL_VIDEODRIVER", std::nullopt);
     auto windowed = test::runProgram(test::velmarshBinary(), {"--prefs", (dir / "prefs.sqlite3").string()});
     EXPECT_EQ(windowed.exitCode, 2);
     EXPECT_NE(windowed.err.find("no display"), std::string::npos) << windowed.err;

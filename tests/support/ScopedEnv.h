@@ -6,19 +6,26 @@
 
 namespace vm::test {
 
-/// Removes an environment variable for the life of the object (and so for the
-/// programs a test starts meanwhile), then puts it back.
-class ScopedUnsetEnv {
+/// Sets an environment variable, or removes it when `value` is none, for the
+/// life of the object (and so for the programs a test starts meanwhile), then
+/// puts back what was there.
+class ScopedEnv {
  public:
-  explicit ScopedUnsetEnv(std::string name) : name_(std::move(name)) {
-    if (const char* value = std::getenv(name_.c_str())) saved_ = value;
-    unsetenv(name_.c_str());
+  ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+    if (const char* before = std::getenv(name_.c_str())) saved_ = before;
+    if (value)
+      setenv(name_.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name_.c_str());
   }
-  ~ScopedUnsetEnv() {
-    if (saved_) setenv(name_.c_str(), saved_->c_str(), 1);
+  ~ScopedEnv() {
+    if (saved_)
+      setenv(name_.c_str(), saved_->c_str(), 1);
+    else
+      unsetenv(name_.c_str());
   }
-  ScopedUnsetEnv(const ScopedUnsetEnv&) = delete;
-  ScopedUnsetEnv& operator=(const ScopedUnsetEnv&) = delete;
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
   std::string name_;
