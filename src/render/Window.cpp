@@ -42,7 +42,10 @@ Window::Window(const WindowSettings& settings) : fullScreen_(settings.fullScreen
 Window::~Window() {
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The video system stays up until the process ends. Shutting it down unloads the
+  // X11 and OpenGL libraries SDL opened, and the few bytes they never free could then
+  // no longer be told apart from the game's own leaks; the process ends soon after
+  // the window anyway, which releases everything.
 }
 
 int Window::width() const {

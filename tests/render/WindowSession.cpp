@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -31,7 +32,8 @@ constexpr int kReplyTimeoutMs = 120000;
 WindowSession::WindowSession(const std::filesystem::path& prefs, const std::string& scene) {
   int in[2], out[2];
   if (pipe(in) || pipe(out)) throw std::runtime_error("pipe failed");
-  const std::filesystem::path log = prefs.parent_path() / "game.log";
+  log_ = prefs.parent_path() / "game.log";
+  const std::filesystem::path& log = log_;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
@@ -44,29 +46,43 @@ WindowSession::WindowSession(const std::filesystem::path& prefs, const std::stri
   argv.push_back(nullptr);
   const int spawned = posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(in[0]);
-  close(out[1]);
+  ::close(in[0]);
+  ::close(out[1]);
   if (spawned != 0) throw std::runtime_error("cannot start " + args[0]);
   std::signal(SIGPIPE, SIG_IGN);
   toGame_ = in[1];
   fromGame_ = out[0];
 }
 
-WindowSession::~WindowSession() {
-  if (toGame_ >= 0) {
-    const std::string quit = "{\"op\":\"quit\"}\n";
-    (void)!write(toGame_, quit.data(), quit.size());
-    close(toGame_);
-  }
-  if (fromGame_ >= 0) close(fromGame_);
-  // Give the game a moment to close its window, then make sure it is gone.
-  for (int i = 0; i < 100; ++i) {
+WindowSession::~WindowSession() { close(); }
+
+int WindowSession::close() {
+  if (closed_) return status_;
+  closed_ = true;
+  const std::string quit = "{\"op\":\"quit\"}\n";
+  (void)!write(toGame_, quit.data(), quit.size());
+  ::close(toGame_);
+  // The reply to "quit" waits in the pipe: closing it before the game ends would kill the game with SIGPIPE.
+  // Give the game time to close its window (a sanitizer build also checks for leaks), then make sure it is gone.
+  for (int i = 0; i < 600; ++i) {
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) return;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      ::close(fromGame_);
+      return status_;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
+  ::close(fromGame_);
+  return status_;
+}
+
+std::string WindowSession::logTail() const {
+  std::ifstream in(log_);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.size() > 4000 ? text.substr(text.size() - 4000) : text;
 }
 
 nlohmann::json WindowSession::send(const nlohmann::json& request) {

@@ -20,11 +20,19 @@ class WindowSession {
 
   /// Sends one request and returns its reply; fails the test on an error reply.
   nlohmann::json send(const nlohmann::json& request);
+  /// Ends the session ("quit", then the end of input) and returns the game's exit status
+  /// (-1 when it had to be killed); the sanitizer builds report leaks and errors through it.
+  int close();
+  /// The last lines the game wrote to its standard error (its debug log, a sanitizer's report).
+  std::string logTail() const;
   /// The X window id of the game's window, for xdotool.
   std::string windowId();
 
  private:
+  std::filesystem::path log_;
   int pid_ = -1;
+  int status_ = -1;
+  bool closed_ = false;
   int toGame_ = -1;
   int fromGame_ = -1;
   std::string buffered_;

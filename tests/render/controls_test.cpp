@@ -72,3 +72,49 @@ TEST(FrameStats, PercentilesFollowTheNearestRankRule) {
 
 }  // namespace
 }  // namespace vm
+
+namespace vm {
+namespace {
+
+/// Hands SDL's queued events to the input, as the window does every frame.
+void deliverEvents(DesktopInput& input, Engine& engine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) input.handleEvent(event, engine);
+}
+
+TEST(DesktopInput, AGamepadPluggedInDrivesAndGoingAwayIsNoticed) {
+  Engine engine;
+  std::vector<std::string> warnings;
+  DesktopInput input(KeyBindings::fromSettings(ControlsSettings{}, warnings), 1);
+  SDL_VirtualJoystickDesc pad{};
+  pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+  pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  pad.name = "Test Pad";
+  const int index = SDL_JoystickAttachVirtualEx(&pad);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  deliverEvents(input, engine);
+  ASSERT_EQ(input.gamepadCount(), 1u);
+
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 1);
+  SDL_JoystickUpdate();
+  deliverEvents(input, engine);
+  const DrivingAxes axes = input.axes(engine, 0);
+  EXPECT_FLOAT_EQ(axes.steer, -1);
+  EXPECT_FLOAT_EQ(axes.throttle, 1);
+  engine.tick();
+  EXPECT_TRUE(engine.input().backPressed()) << "B is the back key";
+
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  deliverEvents(input, engine);
+  EXPECT_EQ(input.gamepadCount(), 0u);
+  EXPECT_FLOAT_EQ(input.axes(engine, 0).steer, 0);
+}
+
+}  // namespace
+}  // namespace vm

@@ -37,6 +37,7 @@ struct DrawListContext {
   DrawListContext() {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
     io.DisplaySize = {1032, 600};
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;

@@ -90,6 +90,7 @@ TEST_F(GameWindow, PicturesOfEachMomentAreWrittenFilledAndDistinct) {
     for (std::size_t j = i + 1; j < pictures.size(); ++j)
       EXPECT_GT(test::differingShare(pictures[i], pictures[j]), 0.02)
           << kMoments[i].name << " and " << kMoments[j].name << " look the same";
+  EXPECT_EQ(session->close(), 0) << session->logTail();
 }
 
 TEST_F(GameWindow, AClickOnAButtonRunsItsOperation) {
@@ -112,6 +113,7 @@ TEST_F(GameWindow, AClickOnAButtonRunsItsOperation) {
   test::xdotool({"click", "1"});
   session->send({{"op", "step"}, {"frames", 5}});
   EXPECT_EQ(field(*session, "PlayArea", "PauseAlert")["shown"], true);
+  EXPECT_EQ(session->close(), 0) << session->logTail();
 }
 
 TEST_F(GameWindow, AHeldKeyDrivesTheCar) {
@@ -135,6 +137,7 @@ TEST_F(GameWindow, AHeldKeyDrivesTheCar) {
   session->send({{"op", "step"}, {"frames", 90}});
   test::xdotool({"keyup", "Up"});
   EXPECT_GT(distanceFrom(start), 1.5) << "the up key did not drive the car";
+  EXPECT_EQ(session->close(), 0) << session->logTail();
 }
 
 }  // namespace
