@@ -54,7 +54,8 @@ void OnScreenSteering::paint(UiPainter& painter, ImDrawList& list, const CanvasL
       for (int side = 0; side < 2; ++side) {
         const ScreenRect r = side == 0 ? leftArrow(layout) : rightArrow(layout);
         const bool lit = held_ && (side == 0 ? steer_ < 0 : steer_ > 0);
-        list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, lit ? IM_COL32(70, 150, 240, 230) : IM_COL32(30, 30, 30, 150), 12);
+        list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, lit ? IM_COL32(70, 150, 240, 230) : IM_COL32(30, 30, 30, 150),
+                           12);
         const float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2, d = r.width() * 0.28f * (side == 0 ? -1 : 1);
         list.AddTriangleFilled({cx + d, cy}, {cx - d, cy - std::abs(d)}, {cx - d, cy + std::abs(d)}, white);
       }
@@ -87,9 +88,12 @@ void OnScreenSteering::paint(UiPainter& painter, ImDrawList& list, const CanvasL
 bool OnScreenSteering::pointerDown(const CanvasLayout& layout, float x, float y) {
   if (!shown_) return false;
   if (style_ == Style::Arrow) {
-    if (leftArrow(layout).contains(x, y)) steer_ = -1;
-    else if (rightArrow(layout).contains(x, y)) steer_ = 1;
-    else return false;
+    if (leftArrow(layout).contains(x, y))
+      steer_ = -1;
+    else if (rightArrow(layout).contains(x, y))
+      steer_ = 1;
+    else
+      return false;
     held_ = true;
     return true;
   }

@@ -16,7 +16,8 @@ void PointerRouter::down(Engine& engine, const UiPainter& ui, OnScreenSteering& 
   if (steering.pointerDown(layout, x, y)) return;
   const auto& targets = ui.targets();
   // Drawn last is on top.
-  auto hit = std::find_if(targets.rbegin(), targets.rend(), [&](const PointerTarget& t) { return t.rect.contains(x, y); });
+  auto hit =
+      std::find_if(targets.rbegin(), targets.rend(), [&](const PointerTarget& t) { return t.rect.contains(x, y); });
   if (hit == targets.rend()) return;
   held_ = *hit;
   holding_ = true;

@@ -100,8 +100,8 @@ void addCollider(WorldMesh& mesh, SceneObject& object, const Collider& collider,
       const auto& v = *shape.vertices;
       const auto& idx = *shape.indices;
       for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
-        mesh.addTriangle(t.transformPoint(v[idx[i]]), t.transformPoint(v[idx[i + 1]]),
-                         t.transformPoint(v[idx[i + 2]]), paint);
+        mesh.addTriangle(t.transformPoint(v[idx[i]]), t.transformPoint(v[idx[i + 1]]), t.transformPoint(v[idx[i + 2]]),
+                         paint);
       break;
     }
     case ColliderShape::Kind::Plane: {

@@ -69,7 +69,8 @@ void SoundMixer::followSources(Engine& engine) {
   }
   voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                [&](const Voice& v) {
-                                 return v.source && std::find(playing.begin(), playing.end(), v.source) == playing.end();
+                                 return v.source &&
+                                        std::find(playing.begin(), playing.end(), v.source) == playing.end();
                                }),
                 voices_.end());
 }

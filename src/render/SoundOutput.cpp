@@ -7,7 +7,8 @@
 namespace vm {
 
 void SoundOutput::fill(void* self, unsigned char* stream, int bytes) {
-  static_cast<SoundOutput*>(self)->mixer_.mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+  static_cast<SoundOutput*>(self)->mixer_.mix(reinterpret_cast<float*>(stream),
+                                              bytes / static_cast<int>(sizeof(float)));
 }
 
 SoundOutput::SoundOutput(Engine& engine) : engine_(engine) {

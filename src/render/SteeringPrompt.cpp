@@ -47,7 +47,8 @@ void SteeringPrompt::show(Engine& engine, const CanvasLayout& layout) {
   ImGui::Begin("How do you want to steer?", nullptr,
                ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse);
   ImGui::SetWindowFontScale(s);
-  ImGui::TextWrapped("Pick the on-screen steering. Keys and a gamepad always work. You can change it later in the menu.");
+  ImGui::TextWrapped(
+      "Pick the on-screen steering. Keys and a gamepad always work. You can change it later in the menu.");
   ImGui::Spacing();
   const struct {
     const char* label;

@@ -56,7 +56,8 @@ void star(ImDrawList& list, ImVec2 centre, float radius, ImU32 colour, bool fill
 bool isAlert(const SceneObject& object) {
   if (!object.getComponent<RectTransform>()->parentRect()) return false;
   bool holdsPedals = false;
-  const_cast<SceneObject&>(object).walk([&](SceneObject& o) { holdsPedals = holdsPedals || o.getComponent<TouchControl>(); });
+  const_cast<SceneObject&>(object).walk(
+      [&](SceneObject& o) { holdsPedals = holdsPedals || o.getComponent<TouchControl>(); });
   return !holdsPedals;
 }
 

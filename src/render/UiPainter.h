@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Ref.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "render/CanvasLayout.h"
 
 struct ImDrawList;

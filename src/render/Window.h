@@ -45,7 +45,8 @@ class Window {
   void swap();
   /// Writes the frame last drawn (the back buffer before `swap`) as a PNG; false with `error` set on failure.
   bool writeScreenshot(const std::filesystem::path& file, std::string& error) const;
-  /// True when this environment names a display: $DISPLAY, $WAYLAND_DISPLAY or an SDL video driver (such as "offscreen").
+  /// True when this environment names a display: $DISPLAY, $WAYLAND_DISPLAY or an SDL video driver (such as
+  /// "offscreen").
   static bool displayAvailable();
 
  private:

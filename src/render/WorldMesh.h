@@ -26,7 +26,8 @@ class WorldMesh {
   void addBox(const Mat4& model, Color color);
   /// A unit cylinder (diameter 1, length 1) along the local X axis, placed by `model`.
   void addCylinder(const Mat4& model, Color color, int segments = 14);
-  /// A flat arrow on the local XZ plane pointing along +Z, 0.6 wide, its tip the point furthest from the origin (z = 0.5).
+  /// A flat arrow on the local XZ plane pointing along +Z, 0.6 wide, its tip the point furthest from the origin (z =
+  /// 0.5).
   void addArrow(const Mat4& model, Color color);
   /// A flat ring on the local XZ plane of outer radius 0.5 and the given inner radius.
   void addRing(const Mat4& model, Color color, float innerRadius, int segments = 24);

@@ -1,7 +1,7 @@
 #include "WindowSession.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <stb_image.h>
@@ -10,8 +10,8 @@
 
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <thread>

@@ -46,7 +46,10 @@ TEST(CanvasLayout, TheReferenceCanvasIsScaledEvenlyAndCentredInAnyWindow) {
   const struct {
     int width, height;
     float scale, x0, y0;
-  } windows[] = {{1032, 600, 1, 0, 0}, {1280, 720, 1.2f, 20.8f, 0}, {2064, 1400, 2, 0, 100}, {800, 800, 800 / 1032.0f, 0, 167.44f}};
+  } windows[] = {{1032, 600, 1, 0, 0},
+                 {1280, 720, 1.2f, 20.8f, 0},
+                 {2064, 1400, 2, 0, 100},
+                 {800, 800, 800 / 1032.0f, 0, 167.44f}};
   for (const auto& w : windows) {
     SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
     const CanvasLayout layout(w.width, w.height);

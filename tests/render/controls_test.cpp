@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/settings/Settings.h"
@@ -63,9 +63,7 @@ TEST(FrameStats, PercentilesFollowTheNearestRankRule) {
   FrameStats stats;
   EXPECT_EQ(stats.percentile(0.5), 0) << "no frames, no time";
   for (int ms = 100; ms >= 1; --ms) stats.add(ms);
-  const struct {
-    double share, ms;
-  } ranks[] = {{0.5, 50}, {0.95, 95}, {0.99, 99}, {1, 100}, {0, 1}};
+  const struct { double share, ms; } ranks[] = {{0.5, 50}, {0.95, 95}, {0.99, 99}, {1, 100}, {0, 1}};
   for (const auto& r : ranks) EXPECT_EQ(stats.percentile(r.share), r.ms) << r.share;
   EXPECT_EQ(stats.report(), "frames 100: median 50.00 ms, p95 95.00 ms, p99 99.00 ms, max 100.00 ms");
 }

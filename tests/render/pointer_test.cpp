@@ -28,7 +28,9 @@ class PressCounter : public Component {
 };
 
 VM_DEFINE_COMPONENT(PressCounter)
-void PressCounter::describe(Describe<PressCounter>& d) { d.field("presses", &PressCounter::presses).op("Press", &PressCounter::Press); }
+void PressCounter::describe(Describe<PressCounter>& d) {
+  d.field("presses", &PressCounter::presses).op("Press", &PressCounter::Press);
+}
 
 namespace {
 
@@ -175,10 +177,11 @@ TEST_F(PointerRig, TheVideoPanelCoversTheScreenAndItsCloseButtonEndsTheVideo) {
   EXPECT_FALSE(panel.pointerDown(layout, 516, 300)) << "not connected: never shown";
   VideoState video{true, 2.5};
   int closes = 0;
-  panel.connect([&] { return video; }, [&] {
-    ++closes;
-    video.showing = false;
-  });
+  panel.connect([&] { return video; },
+                [&] {
+                  ++closes;
+                  video.showing = false;
+                });
   EXPECT_TRUE(panel.pointerDown(layout, 516, 300));
   EXPECT_EQ(closes, 0) << "a press beside the close button only stops at the panel";
   const ScreenRect close = VideoPanel::closeButton(layout);

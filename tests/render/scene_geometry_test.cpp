@@ -30,7 +30,8 @@ bool sameColour(const WorldVertex& v, Color c) {
 }
 
 std::size_t countColour(const std::vector<WorldVertex>& list, Color c) {
-  return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [&](const WorldVertex& v) { return sameColour(v, c); }));
+  return static_cast<std::size_t>(
+      std::count_if(list.begin(), list.end(), [&](const WorldVertex& v) { return sameColour(v, c); }));
 }
 
 SceneObject& boxAt(Scene& scene, const char* name, Vec3 at, Color colour) {

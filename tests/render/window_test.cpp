@@ -122,7 +122,8 @@ TEST_F(GameWindow, AHeldKeyDrivesTheCar) {
   auto distanceFrom = [&](const json& a) {
     const json b = position();
     double sum = 0;
-    for (int i = 0; i < 3; ++i) sum += (b[i].get<double>() - a[i].get<double>()) * (b[i].get<double>() - a[i].get<double>());
+    for (int i = 0; i < 3; ++i)
+      sum += (b[i].get<double>() - a[i].get<double>()) * (b[i].get<double>() - a[i].get<double>());
     return std::sqrt(sum);
   };
 
