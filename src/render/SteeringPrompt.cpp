@@ -57,11 +57,11 @@ void SteeringPrompt::show(Engine& engine, const CanvasLayout& layout) {
                  {"Steer", OnScreenSteering::Style::Steer},
                  {"Tilt", OnScreenSteering::Style::Tilt}};
   for (const auto& c : choices) {
+    if (&c != choices) ImGui::SameLine();
     if (ImGui::Button(c.label, {160 * s, 70 * s})) {
       choose(engine, c.style);
       framesToRead_ = 0;
     }
-    ImGui::SameLine();
   }
   ImGui::End();
 }

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
@@ -12,6 +13,7 @@
 #include "render/DesktopInput.h"
 #include "render/OnScreenSteering.h"
 #include "render/PointerRouter.h"
+#include "render/SteeringPrompt.h"
 #include "render/TextureCache.h"
 #include "render/UiPainter.h"
 #include "render/VideoPanel.h"
@@ -188,6 +190,30 @@ TEST_F(PointerRig, TheVideoPanelCoversTheScreenAndItsCloseButtonEndsTheVideo) {
   EXPECT_TRUE(panel.pointerDown(layout, (close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2));
   EXPECT_EQ(closes, 1);
   EXPECT_FALSE(panel.pointerDown(layout, 516, 300)) << "closed: the game takes the pointer again";
+}
+
+TEST(SteeringPrompt, AsksOnceAndTheAnswerIsTheMenusControllerChoice) {
+  DrawListContext imgui;
+  Engine engine;
+  const CanvasLayout layout(1032, 600);
+  auto frame = [&](SteeringPrompt& prompt) {
+    ImGui::NewFrame();
+    prompt.show(engine, layout);
+    ImGui::EndFrame();
+    return prompt.showing();
+  };
+  SteeringPrompt off(false);
+  EXPECT_FALSE(frame(off)) << "automation and screenshots are never asked";
+
+  SteeringPrompt prompt(true);
+  EXPECT_TRUE(frame(prompt));
+  EXPECT_EQ(prompt.style(engine), OnScreenSteering::Style::Arrow) << "arrows until the player chooses";
+  SteeringPrompt::choose(engine, OnScreenSteering::Style::Tilt);
+  EXPECT_EQ(engine.prefs().getInt("Controller"), 2);
+  EXPECT_FALSE(frame(prompt)) << "answered: not asked again";
+  SteeringPrompt nextRun(true);
+  EXPECT_FALSE(frame(nextRun));
+  EXPECT_EQ(nextRun.style(engine), OnScreenSteering::Style::Tilt);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "render/CanvasLayout.h"
 #include "scenes/SceneCatalog.h"
+#include "support/RunProgram.h"
 #include "support/TempDir.h"
 
 namespace vm {
@@ -139,6 +140,47 @@ TEST_F(GameWindow, AHeldKeyDrivesTheCar) {
   test::xdotool({"keyup", "Up"});
   EXPECT_GT(distanceFrom(start), 1.5) << "the up key did not drive the car";
   EXPECT_EQ(session->close(), 0) << session->logTail();
+}
+
+TEST_F(GameWindow, TheScreenshotOptionPicturesALevelInPlayAndReportsFrameTimes) {
+  start("Loading")->close();  // leaves level 1 chosen
+  const auto shot = dir / "shot.png";
+  const test::ProgramResult run = test::runProgram(
+      test::velmarshBinary(), {"--scene", "Loading", "--prefs", (dir / "prefs.sqlite3").string(), "--screenshot",
+                               shot.string(), "--after-frames", "400", "--fps-report"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const test::Picture picture = test::readPicture(shot);
+  EXPECT_EQ(picture.width, 1280);
+  EXPECT_EQ(picture.height, 720);
+  EXPECT_GT(test::distinctColours(picture), 200u);
+  // The player's yellow car and the next checkpoint's green arch are in view, between the
+  // columns of buttons at the sides (the marked view button is green too).
+  auto pixels = [&](auto&& wanted) {
+    std::size_t n = 0;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 200; x < 1080; ++x) {
+        const unsigned char* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+        if (wanted(p[0], p[1], p[2])) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(pixels([](int r, int g, int b) { return r > 120 && g > 90 && b < 60 && r > g; }), 5000u) << "no car";
+  EXPECT_GT(pixels([](int r, int g, int b) { return g > 90 && r < 60 && b < 60; }), 300u) << "no checkpoint";
+  EXPECT_EQ(run.out.rfind("[fps] frames 400: median ", 0), 0u) << run.out;
+
+  const test::ProgramResult unwritable =
+      test::runProgram(test::velmarshBinary(), {"--scene", "Loading", "--prefs", (dir / "prefs.sqlite3").string(),
+                                                "--screenshot", "/proc/no-such-place/shot.png"});
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_NE(unwritable.err.find("[error] cannot write the screenshot '/proc/no-such-place/shot.png'"),
+            std::string::npos)
+      << unwritable.err;
+
+  const test::ProgramResult headless =
+      test::runProgram(test::velmarshBinary(),
+                       {"--headless", "--prefs", (dir / "prefs.sqlite3").string(), "--screenshot", shot.string()});
+  EXPECT_EQ(headless.exitCode, 2);
+  EXPECT_NE(headless.err.find("need the window"), std::string::npos) << headless.err;
 }
 
 }  // namespace

@@ -23,13 +23,18 @@ int main(int argc, char** argv) {
   app.add_option("--frame-time", options.frameTime, "Headless frame time in seconds (overrides engine.frame_time)")
       ->check(CLI::PositiveNumber);
   app.add_flag("--drive", options.drive, "Answer the automation protocol on standard input and output");
-  app.add_option("--screenshot", options.screenshot, "Windowed: write a PNG of the window and exit");
+  app.add_option("--screenshot", options.screenshot, "Windowed: write a PNG of the window and exit")
+      ->excludes("--drive");
   app.add_option("--after-frames", options.afterFrames, "Windowed: frames to run before the screenshot")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   app.add_flag("--fps-report", options.fpsReport, "Windowed: print frame-time percentiles on exit");
   CLI11_PARSE(app, argc, argv);
 
+  if (options.headless && (options.screenshot || options.fpsReport)) {
+    std::cerr << "[error] --screenshot and --fps-report need the window; leave out --headless\n";
+    return 2;
+  }
   if (options.headless) return vm::runHeadless(options);
   return vm::runWindowed(options);
 }
