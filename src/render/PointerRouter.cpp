@@ -6,7 +6,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "render/OnScreenSteering.h"
-#include "vehicles/TouchControl.h"
 
 namespace vm {
 
@@ -22,7 +21,8 @@ void PointerRouter::down(Engine& engine, const UiPainter& ui, OnScreenSteering& 
   held_ = *hit;
   holding_ = true;
   if (held_.kind == PointerTarget::Kind::Pedal) {
-    if (auto* pedal = dynamic_cast<TouchControl*>(held_.component.get())) pedal->OnPointerDown();
+    // The pedal's own operations, by name, as any caller of the game's operations uses them.
+    if (Component* pedal = held_.component.get()) pedal->call("OnPointerDown");
   } else if (held_.kind == PointerTarget::Kind::Slider) {
     dragSlider(x);
   }
@@ -56,7 +56,7 @@ void PointerRouter::up(Engine& engine, OnScreenSteering& steering, float x, floa
         }
       break;
     case PointerTarget::Kind::Pedal:
-      if (auto* pedal = dynamic_cast<TouchControl*>(held_.component.get())) pedal->OnPointerUp();
+      if (Component* pedal = held_.component.get()) pedal->call("OnPointerUp");
       break;
     case PointerTarget::Kind::Slider:
       break;

@@ -53,11 +53,10 @@ void star(ImDrawList& list, ImVec2 centre, float radius, ImU32 colour, bool fill
 }
 
 /// True when a shown panel is an alert over the game rather than the game's own display.
-bool isAlert(const SceneObject& object) {
+bool isAlert(SceneObject& object) {
   if (!object.getComponent<RectTransform>()->parentRect()) return false;
   bool holdsPedals = false;
-  const_cast<SceneObject&>(object).walk(
-      [&](SceneObject& o) { holdsPedals = holdsPedals || o.getComponent<TouchControl>(); });
+  object.walk([&](SceneObject& o) { holdsPedals = holdsPedals || o.getComponent<TouchControl>(); });
   return !holdsPedals;
 }
 
