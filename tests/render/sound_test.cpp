@@ -6,10 +6,15 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/prefs/PrefsStore.h"
 #include "render/SoundMixer.h"
 #include "render/SoundOutput.h"
 #include "render/Synth.h"
+#include "scenes/CarFactory.h"
 #include "support/ScopedEnv.h"
+#include "vehicles/VehicleController.h"
 
 namespace vm {
 namespace {
@@ -53,6 +58,45 @@ TEST(SoundMixer, PlaysWhatTheSourcesPlayUnderTheMixersVolumeAndPause) {
   music.stop();
   mixer.follow(engine);
   EXPECT_EQ(loudness(mixed(mixer)), 0) << "a stopped source falls silent at once";
+}
+
+TEST(SoundMixer, ThePlayersCarIsHeardWhileSoundEffectsAreOn) {
+  Engine engine;
+  CarParts parts;
+  engine.registerScene("Drive", [&](Scene& scene) {
+    scene.createObject("Ground").addComponent<PlaneCollider>();
+    CarSpec plan;
+    plan.tag = "Player";
+    plan.withController = true;
+    parts = buildCar(scene, plan);
+  });
+  engine.loadScene("Drive");
+  engine.run(30);
+  parts.controller->ToggleEngine();
+  engine.tick();
+
+  const struct {
+    int effects;
+    bool heard;
+  } switches[] = {{1, true}, {0, false}};
+  for (const auto& sw : switches) {
+    SCOPED_TRACE(sw.effects);
+    engine.prefs().setInt("SoundImage1", sw.effects);
+    SoundMixer mixer;
+    mixer.follow(engine);
+    EXPECT_EQ(loudness(mixed(mixer)) > 0.01, sw.heard) << "the engine note";
+
+    // A knock: the car's speed changes a lot from one frame to the next.
+    mixer.follow(engine);
+    parts.body->setVelocity({0, 0, 12});
+    engine.tick();
+    parts.controller->ToggleEngine();  // engine off: what is left is the knock
+    mixer.follow(engine);
+    EXPECT_EQ(loudness(mixed(mixer)) > 0.01, sw.heard) << "the knock";
+    parts.controller->ToggleEngine();
+    parts.body->setVelocity({0, 0, 0});
+    engine.tick();
+  }
 }
 
 TEST(Synth, TheMusicLoopsEffectsEndAndTheEngineNoteRisesWithRpm) {
