@@ -25,6 +25,8 @@ constexpr Color kUnpainted{0.62f, 0.62f, 0.66f, 1};
 constexpr Color kTyre{0.12f, 0.12f, 0.13f, 1};
 constexpr Color kGlass{0.25f, 0.35f, 0.45f, 1};
 constexpr Color kBayLine{0.95f, 0.95f, 0.95f, 1};
+/// Turns a flat arrow (pointing along +Z) to point straight down.
+const Quat kPointDown = Quat::angleAxis(90, Vec3::right());
 
 /// The colour an object is drawn in, or none when its renderer hides it.
 std::optional<Color> paintOf(const SceneObject& object) {
@@ -132,6 +134,12 @@ void addCheckpoint(WorldMesh& mesh, SceneObject& object, const ParticleSystem& p
   mesh.addBox(frame * Mat4::translation({0, height * 0.6f, 0}) * Mat4::rotation(Quat::angleAxis(45, Vec3::forward())) *
                   Mat4::scaling({0.6f, 0.6f, 0.12f}),
               c);
+  // The checkpoint to drive through next (the game tags it) also carries an arrow pointing down at it,
+  // so the next one and the one after differ in more than colour.
+  if (object.tag() == "CheckPoint")
+    mesh.addArrow(
+        frame * Mat4::translation({0, height + 1.4f, 0}) * Mat4::rotation(kPointDown) * Mat4::scaling({1.6f, 1, 1.6f}),
+        c);
 }
 
 /// The parking place: a painted outline on the ground and an arrow for the heading the level asks for.

@@ -11,8 +11,8 @@ class WorldMesh;
 /// How the world is drawn from the scene's state: every active collider with
 /// its renderer's colour (a disabled renderer hides its object, a transparent
 /// material is see-through), cars with a cabin and the wheels where their
-/// `WheelAlignment` puts them, checkpoints as upright rings in their particle
-/// colour, and the parking place as an outlined bay with an arrow for the
+/// `WheelAlignment` puts them, checkpoints as arches with a diamond in their
+/// particle colour (the next one with an arrow pointing down at it), and the parking place as an outlined bay with an arrow for the
 /// heading the level asks for. Shapes differ as well as colours, so nothing is
 /// told by colour alone.
 class SceneGeometry {

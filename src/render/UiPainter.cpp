@@ -35,6 +35,9 @@ ImVec2 hi(const ScreenRect& r) { return {r.x1, r.y1}; }
 
 ScreenRect inset(const ScreenRect& r, float by) { return {r.x0 + by, r.y0 + by, r.x1 - by, r.y1 - by}; }
 
+/// A tint other than white marks a picture button as chosen.
+bool isMarked(Color c) { return c.r < 0.9f || c.g < 0.9f || c.b < 0.9f; }
+
 bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 /// A five-pointed star, filled or as an outline.
@@ -197,6 +200,11 @@ void UiPainter::paint(Engine& engine, ImDrawList& list, const CanvasLayout& layo
         list.AddRect(lo(rect), hi(rect), IM_COL32(255, 255, 255, 230), 10 * layout.scale(), 0, 2);
       } else if (hovered && pressable) {
         list.AddRect(lo(inset(rect, -2)), hi(inset(rect, -2)), IM_COL32(255, 255, 255, 255), 10 * layout.scale(), 0, 3);
+      }
+      if (const RawImage* face = object.getComponent<RawImage>(); face && isMarked(face->color)) {
+        // A picture button tinted to mark it (the view in use) also gets a heavy frame, not only a colour.
+        list.AddRect(lo(inset(rect, -4)), hi(inset(rect, -4)), IM_COL32(255, 255, 255, 255), 12 * layout.scale(), 0,
+                     4 * layout.scale());
       }
       const RawImage* face = object.getComponent<RawImage>();
       if (!face || !face->texture || face->texture->name != "GearDriveReverse")

@@ -93,6 +93,22 @@ TEST(SceneGeometry, EachObjectIsDrawnInItsOwnLookOrNotAtAll) {
   EXPECT_EQ(countColour(mesh.opaque(), kRed), 36u) << "a box is twelve triangles in its material's colour";
   EXPECT_EQ(countColour(mesh.opaque(), {1, 0, 1, 1}), 0u) << "a disabled renderer hides its object";
   EXPECT_GT(countColour(mesh.opaque(), kGreen), 0u) << "a checkpoint shows in its particles' start colour";
+  // The next checkpoint (tagged so by the game) carries an arrow pointing down at it.
+  const std::size_t plain = countColour(mesh.opaque(), kGreen);
+  scene.engine.find("CheckPoint")->setTag("CheckPoint");
+  const WorldMesh next = scene.collect();
+  EXPECT_EQ(countColour(next.opaque(), kGreen), plain + 9) << "one arrow more";
+  // The 3 m arch stands on the bottom of its 3 m box, so its top is at 1.5 m; above that only the arrow is green.
+  std::vector<Vec3> arrow;
+  for (const WorldVertex& v : next.opaque())
+    if (sameColour(v, kGreen) && v.position[1] > 1.8f) arrow.push_back({v.position[0], v.position[1], v.position[2]});
+  ASSERT_EQ(arrow.size(), 9u);
+  const auto byHeight = [](Vec3 a, Vec3 b) { return a.y < b.y; };
+  const Vec3 tip = *std::min_element(arrow.begin(), arrow.end(), byHeight);
+  const Vec3 tail = *std::max_element(arrow.begin(), arrow.end(), byHeight);
+  EXPECT_NEAR(tail.y - tip.y, 0.9f * 1.6f, 1e-3f) << "the arrow stands upright";
+  EXPECT_NEAR(tip.x, 0, 1e-3f) << "and points down at the middle of the arch";
+  EXPECT_NEAR(tip.z, 20, 1e-3f);
   EXPECT_EQ(mesh.ground().size(), 6u) << "the floor is ground, which casts no shadow";
   EXPECT_EQ(countColour(mesh.transparent(), {1, 1, 0, 1}), 0u);
 
