@@ -13,7 +13,7 @@ state=$(mktemp -d)
 trap 'rm -rf "$state"' EXIT
 export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
-  ./build/velmarsh --drive --fps-report --scene Loading --prefs "$state/prefs.sqlite3" <<SCRIPT | grep '^\[fps\]'
+  ./build/velmarsh --drive --fps-report --scene Loading --prefs "$state/prefs.sqlite3" 2>&1 >/dev/null <<SCRIPT | grep '^\[fps\]'
 {"op":"prefs.set","key":"Mode","kind":"int","value":$mode}
 {"op":"prefs.set","key":"SubMode","kind":"int","value":1}
 {"op":"prefs.set","key":"Level","kind":"int","value":$level}

@@ -39,6 +39,8 @@ class Window {
   /// The drawable size in pixels (it follows resizes and full screen).
   int width() const;
   int height() const;
+  /// The refresh rate of the display the window is on, in frames per second (60 when the display does not say).
+  int refreshRate() const;
   void toggleFullScreen();
   bool fullScreen() const { return fullScreen_; }
   /// Shows the frame just drawn; waits for the display's refresh when vsync is on.

@@ -94,26 +94,37 @@ TEST_F(GameWindow, PicturesOfEachMomentAreWrittenFilledAndDistinct) {
   EXPECT_EQ(session->close(), 0) << session->logTail();
 }
 
-TEST_F(GameWindow, AClickOnAButtonRunsItsOperation) {
-  auto session = startLevel();
-  ASSERT_EQ(field(*session, "PlayArea", "PauseAlert")["shown"], false);
-
-  // Where the pause button lies on this window, from the scene's own layout.
-  const json shot = session->send({{"op", "screenshot"}, {"path", (dir / "before.png").string()}});
+/// Clicks the middle of the object `name` as the window of `width` x `height` shows it, using the scene's own layout.
+void clickOn(test::WindowSession& session, const std::string& name, int width, int height) {
   Engine layoutEngine;
   registerGameScenes(layoutEngine);
   layoutEngine.loadScene("PlayArea");
   layoutEngine.tick();
-  const SceneObject* button = layoutEngine.find("PauseButton");
-  ASSERT_NE(button, nullptr);
-  const ScreenRect rect = CanvasLayout(shot["width"], shot["height"]).rectOf(*button->getComponent<RectTransform>());
-
-  const std::string window = session->windowId();
-  test::xdotool({"mousemove", "--sync", "--window", window, std::to_string(static_cast<int>((rect.x0 + rect.x1) / 2)),
+  const SceneObject* object = layoutEngine.find(name);
+  ASSERT_NE(object, nullptr) << name;
+  const ScreenRect rect = CanvasLayout(width, height).rectOf(*object->getComponent<RectTransform>());
+  test::xdotool({"mousemove", "--sync", "--window", session.windowId(),
+                 std::to_string(static_cast<int>((rect.x0 + rect.x1) / 2)),
                  std::to_string(static_cast<int>((rect.y0 + rect.y1) / 2))});
   test::xdotool({"click", "1"});
-  session->send({{"op", "step"}, {"frames", 5}});
+  session.send({{"op", "step"}, {"frames", 5}});
+}
+
+TEST_F(GameWindow, AClickOnAButtonRunsItsOperationAtAnyWindowSize) {
+  auto session = startLevel();
+  ASSERT_EQ(field(*session, "PlayArea", "PauseAlert")["shown"], false);
+  const json shot = session->send({{"op", "screenshot"}, {"path", (dir / "before.png").string()}});
+  clickOn(*session, "PauseButton", shot["width"], shot["height"]);
   EXPECT_EQ(field(*session, "PlayArea", "PauseAlert")["shown"], true);
+
+  // Resized, the canvas follows the window and the buttons are where they are drawn.
+  test::xdotool({"windowsize", "--sync", session->windowId(), "1000", "800"});
+  session->send({{"op", "step"}, {"frames", 5}});
+  const json resized = session->send({{"op", "screenshot"}, {"path", (dir / "resized.png").string()}});
+  EXPECT_EQ(resized["width"], 1000);
+  EXPECT_EQ(resized["height"], 800);
+  clickOn(*session, "ResumeButton", 1000, 800);
+  EXPECT_EQ(field(*session, "PlayArea", "PauseAlert")["shown"], false);
   EXPECT_EQ(session->close(), 0) << session->logTail();
 }
 

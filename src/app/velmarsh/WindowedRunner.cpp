@@ -16,8 +16,6 @@ namespace vm {
 
 namespace {
 
-/// Frames are paced to this rate when the display's vsync does not hold them back.
-constexpr double kFrameSeconds = 1.0 / 60.0;
 /// A longer frame (a stall, a dragged window) counts as this much game time, so the game does not jump.
 constexpr double kLongestFrame = 0.1;
 
@@ -26,6 +24,9 @@ int playInWindow(GameWindow& window, Engine& engine, const ProgramOptions& optio
   using Clock = std::chrono::steady_clock;
   // A screenshot is of a given moment of play: its frames run at the fixed frame time, unpaced.
   const bool fixedTime = options.screenshot.has_value();
+  // Frames are paced to the display's rate, in case its vsync does not hold them back (a virtual display).
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / window.window().refreshRate()));
   auto last = Clock::now();
   auto deadline = last;
   std::uint64_t frames = 0;
@@ -46,7 +47,7 @@ int playInWindow(GameWindow& window, Engine& engine, const ProgramOptions& optio
     if (options.frames && frames >= *options.frames) break;
     if (options.seconds && engine.time().unscaledTime() >= *options.seconds) break;
     if (fixedTime) continue;
-    deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+    deadline += period;
     const auto after = Clock::now();
     if (deadline > after)
       std::this_thread::sleep_until(deadline);
@@ -76,7 +77,8 @@ int runWindowed(const ProgramOptions& options) {
       return 2;
     }
     const int status = options.drive ? driveInWindow(*window, engine) : playInWindow(*window, engine, options);
-    if (options.fpsReport) std::cout << "[fps] " << window->stats().report() << '\n' << std::flush;
+    // With the automation protocol on standard output, the report goes beside the debug log.
+    if (options.fpsReport) (options.drive ? std::cerr : std::cout) << "[fps] " << window->stats().report() << std::endl;
     return status;
   });
 }
