@@ -12,8 +12,13 @@ struct ImFont;
 
 namespace vm {
 
+class Button;
 class Component;
 class Engine;
+class Image;
+class RawImage;
+class SceneObject;
+class Slider;
 class TextureCache;
 
 /// Something on the screen the pointer can act on, as last drawn.
@@ -39,7 +44,25 @@ class UiPainter {
   /// Text in the game's font at `size` pixels, centred in `rect`, with a dark outline so it reads on any background.
   void text(ImDrawList& list, const ScreenRect& rect, const std::string& text, float size, unsigned colour) const;
 
+  /// The picture that holds both gears of the drive/reverse button.
+  static constexpr const char* kGearPicture = "GearDriveReverse";
+
  private:
+  /// One UI object as it is drawn this frame.
+  struct Element {
+    SceneObject& object;
+    const RectTransform* rectTransform;
+    ScreenRect rect;
+    bool hovered;
+    /// Pixels of the game's text at this window size.
+    float textSize;
+  };
+  void paintPanel(ImDrawList& list, const CanvasLayout& layout, const Element& e) const;
+  void paintPicture(ImDrawList& list, const CanvasLayout& layout, const Element& e, const RawImage& image);
+  void paintBar(ImDrawList& list, const Element& e, const Image& bar);
+  void paintSlider(ImDrawList& list, const Element& e, Slider& slider);
+  void paintButton(ImDrawList& list, const CanvasLayout& layout, const Element& e, Button& button);
+
   ImFont* font_;
   TextureCache& textures_;
   std::vector<PointerTarget> targets_;
