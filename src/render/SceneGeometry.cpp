@@ -101,9 +101,13 @@ void addCollider(WorldMesh& mesh, SceneObject& object, const Collider& collider,
       if (!shape.vertices || !shape.indices) break;
       const auto& v = *shape.vertices;
       const auto& idx = *shape.indices;
-      for (std::size_t i = 0; i + 2 < idx.size(); i += 3)
+      auto corner = [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < v.size(); };
+      for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        // A triangle naming a corner the mesh does not have is skipped, as physics refuses it.
+        if (!corner(idx[i]) || !corner(idx[i + 1]) || !corner(idx[i + 2])) continue;
         mesh.addTriangle(t.transformPoint(v[idx[i]]), t.transformPoint(v[idx[i + 1]]), t.transformPoint(v[idx[i + 2]]),
                          paint);
+      }
       break;
     }
     case ColliderShape::Kind::Plane: {

@@ -69,7 +69,7 @@ struct LookScene {
       SceneObject& ground = scene.createObject("Floor");
       MeshCollider& mesh = ground.addComponent<MeshCollider>();
       mesh.vertices = {{-50, 0, -50}, {-50, 0, 50}, {50, 0, 50}, {50, 0, -50}};
-      mesh.indices = {0, 1, 2, 0, 2, 3};
+      mesh.indices = {0, 1, 2, 0, 2, 3, 0, 3, 9};  // the last triangle names a corner that is not there
       ground.addComponent<Renderer>().material.color = {0.3f, 0.3f, 0.3f, 1};
 
       SceneObject& bay = boxAt(scene, "Bay", {30, 0, 0}, kBlue);
@@ -109,7 +109,7 @@ TEST(SceneGeometry, EachObjectIsDrawnInItsOwnLookOrNotAtAll) {
   EXPECT_NEAR(tail.y - tip.y, 0.9f * 1.6f, 1e-3f) << "the arrow stands upright";
   EXPECT_NEAR(tip.x, 0, 1e-3f) << "and points down at the middle of the arch";
   EXPECT_NEAR(tip.z, 20, 1e-3f);
-  EXPECT_EQ(mesh.ground().size(), 6u) << "the floor is ground, which casts no shadow";
+  EXPECT_EQ(mesh.ground().size(), 6u) << "the floor is ground, which casts no shadow; a broken triangle is left out";
   EXPECT_EQ(countColour(mesh.transparent(), {1, 1, 0, 1}), 0u);
 
   // The see-through effect swaps in a transparent material: the pillar moves to the blended pass.
