@@ -18,3 +18,10 @@ endif()
 add_library(velmarsh_bullet INTERFACE)
 target_include_directories(velmarsh_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
 target_link_libraries(velmarsh_bullet INTERFACE ${BULLET_LIBRARIES})
+
+# The desktop game: window, input and sound (SDL2), drawing (OpenGL 3.3 core, no
+# loader needed with Mesa) and the UI's draw lists (Debian's ImGui, whose static
+# library has the SDL2 and OpenGL3 back ends compiled in).
+find_package(SDL2 REQUIRED)
+find_package(OpenGL REQUIRED)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)

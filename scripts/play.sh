@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds the game and its content server, and
-# plays. Until the windowed game exists the game runs headless through the
-# automation protocol, kept to the wall clock: the start-up scene waits for the
+# plays. The online content comes from velmarsh-content-server on a free
+# loopback port, stopped on exit. With a display the game opens its window and
+# keeps its saved state in the normal data folder. Without one it says so and
+# plays headless through the automation protocol, kept to the wall clock, with
+# a saved state of its own under build/demo/: the start-up scene waits for the
 # network and the analytics service, the menu opens with the cross-promotion
 # games, level 1 is chosen and driven for a few seconds, and the game's answers
-# are printed; the debug log goes to stderr. The online content comes from
-# velmarsh-content-server on a free loopback port, which is stopped on exit.
+# are printed; the debug log goes to stderr.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,13 +28,16 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$base" ] || { echo "play.sh: the content server did not say where it listens" >&2; exit 1; }
+online=(--set "online.feed_base_url=$base" --set "online.marketing_base_url=$base"
+  --set "online.network_check_url=$base/generate_204")
 
-./build/velmarsh --headless --drive --prefs build/demo/prefs.sqlite3 \
-  --set engine.pacing=real_time \
-  --set "online.feed_base_url=$base" \
-  --set "online.marketing_base_url=$base" \
-  --set "online.network_check_url=$base/generate_204" \
-  "$@" <<'SCRIPT'
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  ./build/velmarsh "${online[@]}" "$@"
+  exit
+fi
+echo "play: no display to open the game's window on (neither \$DISPLAY nor \$WAYLAND_DISPLAY is set); playing level 1 headless" >&2
+
+./build/velmarsh --headless --drive --prefs build/demo/prefs.sqlite3 --set engine.pacing=real_time "${online[@]}" "$@" <<'SCRIPT'
 {"op":"wait","seconds":4}
 {"op":"scenes"}
 {"op":"field","component":"ChooseMode","field":"moreGamesURL"}

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/RunProgram.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace vm {
@@ -88,9 +89,15 @@ TEST_F(VelmarshCli, SavedStateSurvivesBetweenRuns) {
 }
 
 TEST_F(VelmarshCli, RefusesWhatItCannotRunWithAClearMessage) {
-  auto windowed = test::runProgram(test::velmarshBinary(), {});
-  EXPECT_EQ(windowed.exitCode, 2);
-  EXPECT_NE(windowed.err.find("--headless"), std::string::npos);
+  {
+    // Without any display the window cannot open: the game says so and points to the headless mode.
+    const test::ScopedEnv noX("DISPLAY", std::nullopt), noWayland("WAYLAND_DISPLAY", std::nullopt),
+        noDriver("SDL_VIDEODRIVER", std::nullopt);
+    auto windowed = test::runProgram(test::velmarshBinary(), {"--prefs", (dir / "prefs.sqlite3").string()});
+    EXPECT_EQ(windowed.exitCode, 2);
+    EXPECT_NE(windowed.err.find("no display"), std::string::npos) << windowed.err;
+    EXPECT_NE(windowed.err.find("--headless"), std::string::npos);
+  }
 
   const auto settings = dir / "settings.toml";
   std::ofstream(settings) << "[engine]\nframe_time = 0.02\nframe_tme = 1\n";

@@ -24,6 +24,11 @@ struct ProgramOptions {
   std::vector<std::string> overrides;
   std::optional<std::uint64_t> seed;
   std::optional<double> frameTime;
+  /// Windowed: write a PNG of the window after `afterFrames` frames, then exit.
+  std::optional<std::string> screenshot;
+  std::uint64_t afterFrames = 1;
+  /// Windowed: print frame-time percentiles on exit.
+  bool fpsReport = false;
 };
 
 }  // namespace vm

@@ -27,9 +27,25 @@ Settings settingsFor(const ProgramOptions& options) {
   return settings;
 }
 
+/// The headless game: the automation protocol, a number of frames or seconds, or until it quits.
+int playHeadless(Engine& engine, const ProgramOptions& options) {
+  if (options.drive) {
+    DriveSession session(engine);
+    registerGameOps(session);
+    runDriveLoop(session, std::cin, std::cout);
+    return 0;
+  }
+  if (options.frames) engine.run(*options.frames);
+  if (options.seconds) engine.runFor(*options.seconds);
+  if (!options.frames && !options.seconds) {
+    while (!engine.quitRequested()) engine.tick();
+  }
+  return 0;
+}
+
 }  // namespace
 
-int runHeadless(const ProgramOptions& options) {
+int runGame(const ProgramOptions& options, const std::function<int(Engine&, const Settings&)>& play) {
   Settings settings;
   try {
     settings = settingsFor(options);
@@ -47,7 +63,9 @@ int runHeadless(const ProgramOptions& options) {
   config.fixedStep = settings.engine.fixedStep;
   config.seed = settings.engine.seed;
   config.assetsDir = settings.assetsFolder();
-  config.realTime = settings.engine.pacing == "real_time" || (settings.engine.pacing == "auto" && !options.drive);
+  // The window paces its own frames to the display; headless runs follow the pacing setting.
+  config.realTime = options.headless && (settings.engine.pacing == "real_time" ||
+                                         (settings.engine.pacing == "auto" && !options.drive));
   config.locale =
       Locale(settings.locale.decimalPoint.empty() ? '.' : settings.locale.decimalPoint[0], settings.locale.shortDate);
   std::vector<std::string> prefsWarnings;
@@ -75,26 +93,16 @@ int runHeadless(const ProgramOptions& options) {
 
   engine.setProfiling(options.profile);
   const auto started = std::chrono::steady_clock::now();
+  const int status = play(engine, settings);
   // Standard error, so that the report never mixes with the automation protocol's answers.
-  auto finished = [&](int status) {
-    if (options.profile)
-      writeFrameTimeReport(engine, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
-                           std::cerr);
-    return status;
-  };
+  if (options.profile)
+    writeFrameTimeReport(engine, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                         std::cerr);
+  return status;
+}
 
-  if (options.drive) {
-    DriveSession session(engine);
-    registerGameOps(session);
-    runDriveLoop(session, std::cin, std::cout);
-    return finished(0);
-  }
-  if (options.frames) engine.run(*options.frames);
-  if (options.seconds) engine.runFor(*options.seconds);
-  if (!options.frames && !options.seconds) {
-    while (!engine.quitRequested()) engine.tick();
-  }
-  return finished(0);
+int runHeadless(const ProgramOptions& options) {
+  return runGame(options, [&](Engine& engine, const Settings&) { return playHeadless(engine, options); });
 }
 
 }  // namespace vm

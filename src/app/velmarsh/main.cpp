@@ -1,5 +1,5 @@
-// velmarsh: the game. Headless, it runs the same scenes and frame loop
-// without a window, for tests, bots and automation.
+// velmarsh: the game, in a window. Headless, it runs the same scenes and
+// frame loop without a window, for tests, bots and automation.
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -10,6 +10,7 @@
 
 #include "app/velmarsh/ProgramOptions.h"
 #include "app/velmarsh/Runner.h"
+#include "app/velmarsh/WindowedRunner.h"
 
 namespace {
 
@@ -67,6 +68,12 @@ int main(int argc, char** argv) {
   app.add_option("--frame-time", options.frameTime, "Headless frame time in seconds (overrides engine.frame_time)")
       ->check(numberIn("a frame time in seconds", 0, true, 1));
   app.add_flag("--drive", options.drive, "Answer the automation protocol on standard input and output");
+  app.add_option("--screenshot", options.screenshot, "Windowed: write a PNG of the window and exit")
+      ->excludes("--drive");
+  app.add_option("--after-frames", options.afterFrames, "Windowed: frames to run before the screenshot")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_flag("--fps-report", options.fpsReport, "Windowed: print frame-time percentiles on exit");
   app.add_flag("--profile", options.profile, "Print the per-class frame-time report on standard error on exit");
   try {
     app.parse(argc, argv);
@@ -78,9 +85,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (!options.headless) {
-    std::cerr << "velmarsh: the windowed game is not built yet; run it with --headless\n";
+  if (options.headless && (options.screenshot || options.fpsReport)) {
+    std::cerr << "[error] --screenshot and --fps-report need the window; leave out --headless\n";
     return 2;
   }
-  return vm::runHeadless(options);
+  if (options.headless) return vm::runHeadless(options);
+  return vm::runWindowed(options);
 }

@@ -105,6 +105,18 @@ json DriveSession::dispatch(const json& request) {
   return fields.is_object() ? fields : json::object();
 }
 
+void DriveSession::runFrames(std::uint64_t frames) {
+  if (!runFrame_) return engine_.run(frames);
+  for (std::uint64_t i = 0; i < frames && !engine_.quitRequested(); ++i) runFrame_();
+}
+
+void DriveSession::runSeconds(double seconds) {
+  if (!runFrame_) return engine_.runFor(seconds);
+  // The same rule as the engine's own: whole frames until the time has passed.
+  const double until = engine_.time().unscaledTime() + seconds - 1e-9;
+  while (engine_.time().unscaledTime() < until && !engine_.quitRequested()) runFrame_();
+}
+
 namespace {
 
 json clockReply(Engine& engine) {
@@ -126,14 +138,14 @@ PrefsKind kindOf(const json& request) {
 void DriveSession::addCoreOps() {
   addOp("step", [this](const json& r) {
     const auto frames = requireWhole(r, "frames", 0, static_cast<std::int64_t>(kMaxStepFrames));
-    engine_.run(static_cast<std::uint64_t>(frames));
+    runFrames(static_cast<std::uint64_t>(frames));
     return clockReply(engine_);
   });
   addOp("wait", [this](const json& r) {
     const double seconds = requireNumber(r, "seconds");
     if (!(seconds >= 0 && seconds <= kMaxWaitSeconds))
       throw DriveError("'seconds' must lie from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)));
-    engine_.runFor(seconds);
+    runSeconds(seconds);
     return clockReply(engine_);
   });
   addOp("scenes", [this](const json&) { return json{{"scenes", engine_.loadedSceneNames()}}; });

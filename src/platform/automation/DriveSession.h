@@ -46,14 +46,20 @@ class DriveSession {
   std::string handleLine(const std::string& line);
   /// True once a "quit" op was answered (or the game asked to quit).
   bool finished() const;
+  /// How "step" and "wait" run one frame; by default a fixed engine frame. The
+  /// window runs and shows the frame instead.
+  void setFrameRunner(std::function<void()> runOneFrame) { runFrame_ = std::move(runOneFrame); }
 
  private:
   void addCoreOps();
   nlohmann::json dispatch(const nlohmann::json& request);
+  void runFrames(std::uint64_t frames);
+  void runSeconds(double seconds);
 
   Engine& engine_;
   std::shared_ptr<CaptureLogSink> log_;
   std::map<std::string, Op> ops_;
+  std::function<void()> runFrame_;
   bool quit_ = false;
 };
 

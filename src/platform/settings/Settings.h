@@ -131,6 +131,20 @@ struct AdsSettings {
   std::string appKey = "1c5e9a7d";
 };
 
+/// The desktop game's controls (TOML table `[controls]`). Keys are SDL key names
+/// ("Up", "W", "Space", "Left Shift"), several separated by commas.
+struct ControlsSettings {
+  std::string throttleKeys = "Up,W";
+  std::string brakeKeys = "Down,S";
+  std::string steerLeftKeys = "Left,A";
+  std::string steerRightKeys = "Right,D";
+  std::string handbrakeKeys = "Space";
+  std::string reverseGearKeys = "R";
+  std::string backKeys = "Escape";
+  /// Multiplies the steering of keys, sticks and on-screen controls.
+  double steeringSensitivity = 1.0;
+};
+
 /// Every setting of the program, with its documented default. Fields may be set
 /// directly; `applyOverride` and the settings file go through the same checks.
 struct Settings {
@@ -143,6 +157,8 @@ struct Settings {
   OnlineSettings online;
   /// Rewarded videos (TOML table `[ads]`).
   AdsSettings ads;
+  /// Keys and steering of the desktop game (TOML table `[controls]`).
+  ControlsSettings controls;
 
   /// The prefs store's file, with the default filled in.
   std::filesystem::path prefsFile() const;

@@ -146,6 +146,14 @@ std::optional<std::string> pathIdentifier(const std::string& name, const std::st
   return std::nullopt;
 }
 
+std::optional<std::string> keyList(const std::string& name, const std::string& value) {
+  // Names are checked against the keyboard by the desktop game; here only the shape of the list.
+  if (value.find_first_not_of(" ,") == std::string::npos) {
+    return "'" + name + "' must name at least one key";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> pacing(const std::string& name, const std::string& value) {
   if (value == "auto" || value == "real_time" || value == "fast") return std::nullopt;
   return "'" + name + "' must be one of auto, real_time, fast, not '" + value + "'";
@@ -287,6 +295,24 @@ std::vector<SettingDescriptor> buildCatalogue() {
                        Lower::Inclusive, kHour, "Length of one simulated video, in unscaled seconds."));
   all.push_back(text("ads.app_key", FieldRef<Ad, std::string>{&Settings::ads, &Ad::appKey}, appKey,
                      "Application key of the advertising service (8 lower-case hexadecimal characters)."));
+  using C = ControlsSettings;
+  const struct {
+    const char* name;
+    std::string C::*field;
+    const char* doc;
+  } keys[] = {{"controls.throttle_keys", &C::throttleKeys, "Keys that press the throttle."},
+              {"controls.brake_keys", &C::brakeKeys, "Keys that press the brake."},
+              {"controls.steer_left_keys", &C::steerLeftKeys, "Keys that steer left."},
+              {"controls.steer_right_keys", &C::steerRightKeys, "Keys that steer right."},
+              {"controls.handbrake_keys", &C::handbrakeKeys, "Keys that pull the handbrake."},
+              {"controls.reverse_gear_keys", &C::reverseGearKeys, "Keys that switch between drive and reverse."},
+              {"controls.back_keys", &C::backKeys, "Keys that act as the device's back key."}};
+  for (const auto& key : keys)
+    all.push_back(text(key.name, FieldRef<C, std::string>{&Settings::controls, key.field}, keyList,
+                       std::string(key.doc) + " SDL key names, separated by commas."));
+  all.push_back(number("controls.steering_sensitivity",
+                       FieldRef<C, double>{&Settings::controls, &C::steeringSensitivity}, 0.0, Lower::Exclusive, 3.0,
+                       "Multiplies the steering of keys, gamepad sticks and on-screen controls."));
   return all;
 }
 

@@ -112,6 +112,11 @@ spreadsheet_id = "abc-DEF_123"
 network_check_url = "https://example.test/"
 ca_file = "/etc/velmarsh/ca.pem"
 offline = true
+
+[controls]
+throttle_keys = "I"
+steer_left_keys = "J, Keypad 4"
+steering_sensitivity = 0.5
 )");
   Settings s;
   applySettingsFile(s, file.path());
@@ -133,6 +138,10 @@ offline = true
   EXPECT_EQ(s.online.networkCheckUrl, "https://example.test/");
   EXPECT_EQ(s.online.caFile, "/etc/velmarsh/ca.pem");
   EXPECT_TRUE(s.online.offline);
+  EXPECT_EQ(s.controls.throttleKeys, "I");
+  EXPECT_EQ(s.controls.steerLeftKeys, "J, Keypad 4");
+  EXPECT_EQ(s.controls.brakeKeys, "Down,S") << "keys not named keep their default";
+  EXPECT_DOUBLE_EQ(s.controls.steeringSensitivity, 0.5);
 }
 
 TEST(Settings, OverridesWinOverTheFileAndDerivedPathsFollowThem) {
@@ -216,7 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "must be an http:// or https:// address"},
         BadFile{"LongDecimalPoint", "[locale]\ndecimal_point = \"..\"\n", 2,
                 "'locale.decimal_point' must be a single ASCII character, not '..'"},
-        BadFile{"EmptyDataDir", "[storage]\ndata_dir = \"\"\n", 2, "'storage.data_dir' must not be empty"}),
+        BadFile{"EmptyDataDir", "[storage]\ndata_dir = \"\"\n", 2, "'storage.data_dir' must not be empty"},
+        BadFile{"NoKeys", "[controls]\nbrake_keys = \" , \"\n", 2, "'controls.brake_keys' must name at least one key"},
+        BadFile{"NoSteering", "[controls]\nsteering_sensitivity = 0\n", 2,
+                "'controls.steering_sensitivity' must be more than 0 and at most 3, not 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, AMissingFileIsRefusedWithItsName) {

@@ -1,0 +1,209 @@
+#include "render/GameWindow.h"
+
+#include <SDL2/SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "platform/core/Engine.h"
+#include "platform/settings/Settings.h"
+#include "render/CameraPicker.h"
+#include "render/CanvasLayout.h"
+#include "render/DesktopInput.h"
+#include "render/FrameStats.h"
+#include "render/OnScreenSteering.h"
+#include "render/PointerRouter.h"
+#include "render/SceneGeometry.h"
+#include "render/SkidMarks.h"
+#include "render/SoundOutput.h"
+#include "render/SteeringPrompt.h"
+#include "render/TextureCache.h"
+#include "render/UiPainter.h"
+#include "render/WorldMesh.h"
+#include "render/WorldRenderer.h"
+
+namespace vm {
+
+namespace {
+
+/// The game's text face; ImGui's own small bitmap font stands in when it is missing.
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+/// Glyphs are rasterised at this size and scaled; large enough to stay crisp at 1080p.
+constexpr float kFontPixels = 36;
+
+KeyBindings bindingsFor(Engine& engine, const ControlsSettings& controls) {
+  std::vector<std::string> warnings;
+  KeyBindings bindings = KeyBindings::fromSettings(controls, warnings);
+  for (const std::string& w : warnings) engine.log().warning(w);
+  return bindings;
+}
+
+}  // namespace
+
+/// ImGui's context with its SDL and OpenGL back ends, for the life of the window.
+struct ImGuiSession {
+  ImFont* font = nullptr;
+  ImGuiSession(SDL_Window* window, void* context) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    if (std::filesystem::exists(kFontFile)) font = io.Fonts->AddFontFromFileTTF(kFontFile, kFontPixels);
+    if (!font) font = io.Fonts->AddFontDefault();
+    io.FontGlobalScale = 22 / kFontPixels;
+    ImGui_ImplSDL2_InitForOpenGL(window, context);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+  }
+  ~ImGuiSession() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  ImGuiSession(const ImGuiSession&) = delete;
+  ImGuiSession& operator=(const ImGuiSession&) = delete;
+};
+
+struct GameWindow::Parts {
+  Parts(Engine& engine, const DesktopOptions& options, const ControlsSettings& controls)
+      : window(options.window),
+        imgui(window.sdl(), window.glContext()),
+        ui(imgui.font, textures),
+        input(bindingsFor(engine, controls), static_cast<float>(controls.steeringSensitivity)),
+        sound(engine),
+        prompt(options.firstRunPrompt) {}
+
+  Window window;
+  ImGuiSession imgui;
+  WorldRenderer world;
+  WorldMesh mesh;
+  SkidMarks skids;
+  CameraPicker cameras;
+  TextureCache textures;
+  UiPainter ui;
+  OnScreenSteering steering;
+  PointerRouter pointer;
+  DesktopInput input;
+  SoundOutput sound;
+  SteeringPrompt prompt;
+  VideoPanel video;
+  FrameStats stats;
+  float pointerX = -1;
+  float pointerY = -1;
+};
+
+GameWindow::GameWindow(Engine& engine, const DesktopOptions& options, const ControlsSettings& controls)
+    : engine_(engine), parts_(std::make_unique<Parts>(engine, options, controls)) {}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::connectVideo(VideoPanel::StateSource state, VideoPanel::Closer close) {
+  parts_->video.connect(std::move(state), std::move(close));
+}
+
+const FrameStats& GameWindow::stats() const { return parts_->stats; }
+Window& GameWindow::window() { return parts_->window; }
+
+bool GameWindow::pumpEvents() {
+  Parts& p = *parts_;
+  bool open = true;
+  SDL_Event event;
+  const CanvasLayout layout(p.window.width(), p.window.height());
+  // Mouse events come in window points; drawing is in drawable pixels (they differ on high-density screens).
+  int pointsW = 1, pointsH = 1;
+  SDL_GetWindowSize(p.window.sdl(), &pointsW, &pointsH);
+  const float toPixels = pointsW > 0 ? static_cast<float>(p.window.width()) / pointsW : 1;
+  while (SDL_PollEvent(&event)) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    const bool promptHasPointer = p.prompt.showing() && ImGui::GetIO().WantCaptureMouse;
+    switch (event.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+          p.window.toggleFullScreen();
+          break;
+        }
+        p.input.handleEvent(event, engine_);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button != SDL_BUTTON_LEFT || promptHasPointer) break;
+        if (!p.video.pointerDown(layout, event.button.x * toPixels, event.button.y * toPixels))
+          p.pointer.down(engine_, p.ui, p.steering, layout, event.button.x * toPixels, event.button.y * toPixels);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+          p.pointer.up(engine_, p.steering, event.button.x * toPixels, event.button.y * toPixels);
+        break;
+      case SDL_MOUSEMOTION:
+        p.pointerX = event.motion.x * toPixels;
+        p.pointerY = event.motion.y * toPixels;
+        p.pointer.moved(engine_, p.steering, layout, p.pointerX, p.pointerY, p.window.width());
+        break;
+      default:
+        p.input.handleEvent(event, engine_);
+        break;
+    }
+  }
+  return open;
+}
+
+void GameWindow::draw() {
+  Parts& p = *parts_;
+  const int w = p.window.width(), h = p.window.height();
+  p.cameras.update(engine_);
+  p.mesh.clear();
+  SceneGeometry::collect(engine_, p.mesh, p.cameras.ridingIn());
+  p.skids.addTo(p.mesh);
+  p.world.draw(p.mesh, p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1), w, h);
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  const CanvasLayout layout(w, h);
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  p.ui.paint(engine_, list, layout, p.pointerX, p.pointerY);
+  const bool driving = std::any_of(p.ui.targets().begin(), p.ui.targets().end(),
+                                   [](const PointerTarget& t) { return t.kind == PointerTarget::Kind::Pedal; });
+  p.steering.setShown(driving);
+  p.steering.setStyle(p.prompt.style(engine_));
+  p.steering.paint(p.ui, list, layout);
+  p.video.paint(p.ui, list, layout);
+  p.prompt.show(engine_, layout);
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  p.textures.collect();
+}
+
+void GameWindow::frame(double seconds) {
+  Parts& p = *parts_;
+  const auto start = std::chrono::steady_clock::now();
+  p.input.update(engine_, p.steering.steer());
+  engine_.tick(seconds);
+  p.skids.update(engine_);
+  p.sound.update();
+  draw();
+  const auto drawn = std::chrono::steady_clock::now();
+  p.stats.add(std::chrono::duration<double, std::milli>(drawn - start).count());
+  p.window.swap();
+}
+
+void GameWindow::redraw() {
+  parts_->input.update(engine_, parts_->steering.steer());
+  parts_->sound.update();
+  draw();
+  parts_->window.swap();
+}
+
+bool GameWindow::screenshot(const std::filesystem::path& file, std::string& error) {
+  draw();
+  const bool written = parts_->window.writeScreenshot(file, error);
+  parts_->window.swap();
+  return written;
+}
+
+}  // namespace vm

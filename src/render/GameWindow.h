@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "render/VideoPanel.h"
+#include "render/Window.h"
+
+namespace vm {
+
+class Engine;
+class FrameStats;
+struct ControlsSettings;
+
+/// How the desktop game runs in its window.
+struct DesktopOptions {
+  WindowSettings window;
+  /// Ask the player to pick a steering control the first time the game runs.
+  bool firstRunPrompt = true;
+};
+
+/// The desktop game around one engine: the window, the world and UI drawn
+/// every frame from the scene's state, the player's keyboard, pointer and
+/// gamepads, and the sound. Game state changes only through the engine's input
+/// and the operations that buttons are bound to.
+class GameWindow {
+ public:
+  GameWindow(Engine& engine, const DesktopOptions& options, const ControlsSettings& controls);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  /// Handles the window's events: the player's input reaches the game, F11 toggles full screen.
+  /// False once the player closed the window.
+  bool pumpEvents();
+  /// Runs one game frame of `seconds` and shows it.
+  void frame(double seconds);
+  /// Draws the current state again and shows it, without running the game (between automation requests).
+  void redraw();
+  /// Draws the current state and writes it as a PNG; false with `error` set when it cannot be written.
+  bool screenshot(const std::filesystem::path& file, std::string& error);
+
+  /// Shows the advertising service's rewarded video as a full-screen panel: `state` says whether one shows and
+  /// how long it still runs, `close` ends it early (the player's close button).
+  void connectVideo(VideoPanel::StateSource state, VideoPanel::Closer close);
+
+  /// Times of the frames run so far (game frame and drawing), for the frame report.
+  const FrameStats& stats() const;
+  Window& window();
+
+ private:
+  struct Parts;
+  void draw();
+
+  Engine& engine_;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace vm

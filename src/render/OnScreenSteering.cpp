@@ -1,0 +1,129 @@
+#include "render/OnScreenSteering.h"
+
+#include <numbers>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/UiPainter.h"
+
+namespace vm {
+
+namespace {
+
+
+/// A box given in canvas units from the canvas's middle, y up, like the scene's own layout.
+ScreenRect canvasBox(const CanvasLayout& layout, float cx, float cy, float w, float h) {
+  const Vec2 ref = RectTransform::kReferenceCanvas;
+  const Vec2 topLeft = layout.toScreen({ref.x / 2 + cx - w / 2, ref.y / 2 + cy + h / 2});
+  return {topLeft.x, topLeft.y, topLeft.x + w * layout.scale(), topLeft.y + h * layout.scale()};
+}
+
+}  // namespace
+
+void OnScreenSteering::setShown(bool shown) {
+  shown_ = shown;
+  if (!shown) {
+    held_ = false;
+    steer_ = 0;
+  }
+}
+
+ScreenRect OnScreenSteering::leftArrow(const CanvasLayout& layout) const {
+  return canvasBox(layout, -430, -215, 100, 100);
+}
+
+ScreenRect OnScreenSteering::rightArrow(const CanvasLayout& layout) const {
+  return canvasBox(layout, -310, -215, 100, 100);
+}
+
+ScreenRect OnScreenSteering::wheel(const CanvasLayout& layout) const { return canvasBox(layout, -370, -190, 180, 180); }
+
+float OnScreenSteering::angleAt(const CanvasLayout& layout, float x, float y) const {
+  const ScreenRect w = wheel(layout);
+  return std::atan2(x - (w.x0 + w.x1) / 2, (w.y0 + w.y1) / 2 - y) * 180 / std::numbers::pi_v<float>;
+}
+
+void OnScreenSteering::paint(UiPainter& painter, ImDrawList& list, const CanvasLayout& layout) {
+  if (!shown_) return;
+  const float textSize = 22 * layout.scale();
+  const ImU32 white = IM_COL32(255, 255, 255, 255);
+  switch (style_) {
+    case Style::Arrow:
+      for (int side = 0; side < 2; ++side) {
+        const ScreenRect r = side == 0 ? leftArrow(layout) : rightArrow(layout);
+        const bool lit = held_ && (side == 0 ? steer_ < 0 : steer_ > 0);
+        list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, lit ? IM_COL32(70, 150, 240, 230) : IM_COL32(30, 30, 30, 150),
+                           12);
+        const float cx = (r.x0 + r.x1) / 2, cy = (r.y0 + r.y1) / 2, d = r.width() * 0.28f * (side == 0 ? -1 : 1);
+        list.AddTriangleFilled({cx + d, cy}, {cx - d, cy - std::abs(d)}, {cx - d, cy + std::abs(d)}, white);
+      }
+      break;
+    case Style::Steer: {
+      const ScreenRect r = wheel(layout);
+      const ImVec2 c{(r.x0 + r.x1) / 2, (r.y0 + r.y1) / 2};
+      const float radius = r.width() / 2;
+      list.AddCircle(c, radius, white, 40, radius * 0.16f);
+      const float turn = steer_ * kWheelLock * std::numbers::pi_v<float> / 180;
+      for (float spoke : {0.0f, 2 * std::numbers::pi_v<float> / 3, 4 * std::numbers::pi_v<float> / 3}) {
+        const float a = spoke + turn;
+        list.AddLine(c, {c.x + std::sin(a) * radius, c.y - std::cos(a) * radius}, white, radius * 0.1f);
+      }
+      list.AddCircleFilled(c, radius * 0.18f, IM_COL32(200, 60, 40, 255));
+      break;
+    }
+    case Style::Tilt: {
+      const ScreenRect r = canvasBox(layout, 0, 200, 300, 36);
+      list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, IM_COL32(30, 30, 30, 120), 8);
+      const float x = (r.x0 + r.x1) / 2 + steer_ * r.width() / 2;
+      list.AddRectFilled({x - 6, r.y0}, {x + 6, r.y1}, white, 4);
+      painter.text(list, {r.x0, r.y1, r.x1, r.y1 + textSize * 1.2f}, "Tilt: pointer left or right", textSize * 0.7f,
+                   white);
+      break;
+    }
+  }
+}
+
+bool OnScreenSteering::pointerDown(const CanvasLayout& layout, float x, float y) {
+  if (!shown_) return false;
+  if (style_ == Style::Arrow) {
+    if (leftArrow(layout).contains(x, y))
+      steer_ = -1;
+    else if (rightArrow(layout).contains(x, y))
+      steer_ = 1;
+    else
+      return false;
+    held_ = true;
+    return true;
+  }
+  if (style_ == Style::Steer && wheel(layout).contains(x, y)) {
+    held_ = true;
+    grabAngle_ = angleAt(layout, x, y);
+    grabSteer_ = steer_;
+    return true;
+  }
+  return false;
+}
+
+void OnScreenSteering::pointerMoved(const CanvasLayout& layout, float x, float y, int windowWidth) {
+  if (!shown_) return;
+  if (style_ == Style::Tilt) {
+    steer_ = std::clamp((x - windowWidth / 2.0f) / (windowWidth * 0.35f), -1.0f, 1.0f);
+    return;
+  }
+  if (style_ == Style::Steer && held_) {
+    float delta = angleAt(layout, x, y) - grabAngle_;
+    if (delta > 180) delta -= 360;
+    if (delta < -180) delta += 360;
+    steer_ = std::clamp(grabSteer_ + delta / kWheelLock, -1.0f, 1.0f);
+  }
+}
+
+void OnScreenSteering::pointerUp() {
+  held_ = false;
+  // The wheel springs back to straight ahead, as a released arrow does.
+  if (style_ != Style::Tilt) steer_ = 0;
+}
+
+}  // namespace vm

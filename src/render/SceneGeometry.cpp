@@ -1,0 +1,223 @@
+#include "render/SceneGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/ui/ParticleSystem.h"
+#include "platform/ui/Renderer.h"
+#include "render/WorldMesh.h"
+#include "state/PrefsKeys.h"
+#include "vehicles/WheelAlignment.h"
+
+namespace vm {
+
+namespace {
+
+constexpr Color kUnpainted{0.62f, 0.62f, 0.66f, 1};
+constexpr Color kTyre{0.12f, 0.12f, 0.13f, 1};
+constexpr Color kGlass{0.25f, 0.35f, 0.45f, 1};
+constexpr Color kBayLine{0.95f, 0.95f, 0.95f, 1};
+/// Turns a flat arrow (pointing along +Z) to point straight down.
+const Quat kPointDown = Quat::angleAxis(90, Vec3::right());
+
+/// The colour an object is drawn in, or none when its renderer hides it.
+std::optional<Color> paintOf(const SceneObject& object) {
+  if (const Renderer* renderer = object.getComponent<Renderer>()) {
+    if (!renderer->enabled()) return std::nullopt;
+    Color c = renderer->material.color;
+    if (!renderer->material.shader.transparent) c.a = 1;
+    return c;
+  }
+  if (object.tag() == "Player") return SceneGeometry::kPlayerPaint;
+  return kUnpainted;
+}
+
+Mat4 placeOf(const Transform& t, Vec3 localCentre, Vec3 size) {
+  return Mat4::trs(t.position(), t.rotation(), t.lossyScale()) * Mat4::translation(localCentre) * Mat4::scaling(size);
+}
+
+/// The drawn box of a car's body, in the car's space.
+struct CarBody {
+  Vec3 center;
+  Vec3 size;
+};
+
+/// Half the distance between a car's left and right wheels, or 0 for an object that is not a car.
+float halfTrackOf(SceneObject& object) {
+  if (!object.getComponent<RigidBody>()) return 0;
+  float half = 0;
+  for (const WheelCollider* wheel : object.getComponentsInChildren<WheelCollider>(Visit::All)) {
+    const float x = std::abs(wheel->transform().localPosition().x);
+    half = half == 0 ? x : std::min(half, x);
+  }
+  return half;
+}
+
+/// A car's body is drawn between its wheels, so the tyres show beside it as they do on a real car.
+CarBody bodyOf(const BoxCollider& chassis, float halfTrack) {
+  CarBody body{chassis.center, chassis.size};
+  body.size.x = std::min(chassis.size.x, 2 * halfTrack - 0.3f);
+  return body;
+}
+
+/// A cabin on top of the body, set back, so a car's front reads at a glance.
+void addCabin(WorldMesh& mesh, const Transform& t, const CarBody& box, Color paint) {
+  const Vec3 size{box.size.x * 0.82f, box.size.y * 0.8f, box.size.z * 0.5f};
+  const Vec3 centre = box.center + Vec3{0, box.size.y / 2 + size.y / 2, -box.size.z * 0.08f};
+  const Color glass{kGlass.r, kGlass.g, kGlass.b, paint.a};
+  mesh.addBox(placeOf(t, centre, size), glass);
+  mesh.addBox(placeOf(t, centre + Vec3{0, size.y / 2, 0}, {size.x * 1.02f, 0.06f, size.z * 1.02f}), paint);
+}
+
+void addCollider(WorldMesh& mesh, SceneObject& object, const Collider& collider, Color paint) {
+  const Transform& t = object.transform();
+  const ColliderShape shape = collider.shape();
+  switch (shape.kind) {
+    case ColliderShape::Kind::Box:
+      mesh.addBox(placeOf(t, shape.center, shape.size), paint);
+      break;
+    case ColliderShape::Kind::Sphere:
+    case ColliderShape::Kind::Capsule: {
+      // Round shapes are rare props; an upright cylinder reads as well as a sphere.
+      const float d = shape.radius * 2;
+      const float h = shape.kind == ColliderShape::Kind::Capsule ? shape.height : d;
+      const Quat upright = shape.direction == 1   ? Quat::angleAxis(90, Vec3::forward())
+                           : shape.direction == 2 ? Quat::angleAxis(90, Vec3::up())
+                                                  : Quat::identity();
+      mesh.addCylinder(Mat4::trs(t.position(), t.rotation(), t.lossyScale()) * Mat4::translation(shape.center) *
+                           Mat4::rotation(upright) * Mat4::scaling({h, d, d}),
+                       paint);
+      break;
+    }
+    case ColliderShape::Kind::Mesh: {
+      if (!shape.vertices || !shape.indices) break;
+      const auto& v = *shape.vertices;
+      const auto& idx = *shape.indices;
+      auto corner = [&](int i) { return i >= 0 && static_cast<std::size_t>(i) < v.size(); };
+      for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        // A triangle naming a corner the mesh does not have is skipped, as physics refuses it.
+        if (!corner(idx[i]) || !corner(idx[i + 1]) || !corner(idx[i + 2])) continue;
+        mesh.addTriangle(t.transformPoint(v[idx[i]]), t.transformPoint(v[idx[i + 1]]), t.transformPoint(v[idx[i + 2]]),
+                         paint);
+      }
+      break;
+    }
+    case ColliderShape::Kind::Plane: {
+      const float r = 200;
+      mesh.addTriangle(t.transformPoint({-r, 0, -r}), t.transformPoint({-r, 0, r}), t.transformPoint({r, 0, r}), paint);
+      mesh.addTriangle(t.transformPoint({-r, 0, -r}), t.transformPoint({r, 0, r}), t.transformPoint({r, 0, -r}), paint);
+      break;
+    }
+  }
+}
+
+/// A checkpoint: an upright hoop on two posts, in the particle colour.
+void addCheckpoint(WorldMesh& mesh, SceneObject& object, const ParticleSystem& particles) {
+  const Transform& t = object.transform();
+  const BoxCollider* box = object.getComponent<BoxCollider>();
+  const Vec3 size = box ? box->size.scaled(t.lossyScale()) : Vec3{4, 3, 1};
+  const Vec3 base = box ? t.transformPoint(box->center - Vec3{0, box->size.y / 2, 0}) : t.position();
+  Color c = particles.startColor;
+  c.a = 1;
+  const float width = std::max(size.x, 2.0f);
+  const float height = std::max(size.y, 2.0f);
+  const Mat4 frame = Mat4::trs(base, t.rotation(), Vec3::one());
+  const float post = 0.18f;
+  mesh.addBox(frame * Mat4::translation({-width / 2, height / 2, 0}) * Mat4::scaling({post, height, post}), c);
+  mesh.addBox(frame * Mat4::translation({width / 2, height / 2, 0}) * Mat4::scaling({post, height, post}), c);
+  mesh.addBox(frame * Mat4::translation({0, height, 0}) * Mat4::scaling({width + post, post, post}), c);
+  // A diamond in the middle of the arch: the checkpoint's shape, not only its colour, tells it apart.
+  mesh.addBox(frame * Mat4::translation({0, height * 0.6f, 0}) * Mat4::rotation(Quat::angleAxis(45, Vec3::forward())) *
+                  Mat4::scaling({0.6f, 0.6f, 0.12f}),
+              c);
+  // The checkpoint to drive through next (the game tags it) also carries an arrow pointing down at it,
+  // so the next one and the one after differ in more than colour.
+  if (object.tag() == "CheckPoint")
+    mesh.addArrow(
+        frame * Mat4::translation({0, height + 1.4f, 0}) * Mat4::rotation(kPointDown) * Mat4::scaling({1.6f, 1, 1.6f}),
+        c);
+}
+
+/// The parking place: a painted outline on the ground and an arrow for the heading the level asks for.
+void addParkingPlace(WorldMesh& mesh, SceneObject& object, Color paint, int headingRule) {
+  const Transform& t = object.transform();
+  const BoxCollider* box = object.getComponent<BoxCollider>();
+  const Vec3 size = box ? box->size : Vec3{3, 0.05f, 5.5f};
+  const Vec3 ground = t.position() + Vec3{0, 0.03f, 0};
+  const Mat4 bay = Mat4::trs(ground, t.rotation(), t.lossyScale());
+  const float line = 0.15f;
+  mesh.addBox(bay * Mat4::translation({-size.x / 2, 0, 0}) * Mat4::scaling({line, 0.04f, size.z}), kBayLine);
+  mesh.addBox(bay * Mat4::translation({size.x / 2, 0, 0}) * Mat4::scaling({line, 0.04f, size.z}), kBayLine);
+  mesh.addBox(bay * Mat4::translation({0, 0, -size.z / 2}) * Mat4::scaling({size.x, 0.04f, line}), kBayLine);
+  mesh.addBox(bay * Mat4::translation({0, 0, size.z / 2}) * Mat4::scaling({size.x, 0.04f, line}), kBayLine);
+  mesh.addBox(bay * Mat4::scaling({size.x - line, 0.02f, size.z - line}), paint);
+  const Mat4 flat = Mat4::translation(ground + Vec3{0, 0.05f, 0});
+  const float length = std::min(size.x, size.z) * 0.9f;
+  if (headingRule == 0) {
+    // Any heading will do: a ring instead of an arrow.
+    mesh.addRing(flat * Mat4::scaling({length, 1, length}), kBayLine, 0.38f);
+    return;
+  }
+  const float heading = headingRule < 0 ? 0.0f : static_cast<float>(headingRule);
+  mesh.addArrow(flat * Mat4::rotation(Quat::angleAxis(heading, Vec3::up())) * Mat4::scaling({length, 1, length}),
+                kBayLine);
+}
+
+void addWheel(WorldMesh& mesh, SceneObject& object, const WheelAlignment& alignment) {
+  const WheelCollider* wheel = alignment.wheelSource.get();
+  const float radius = wheel ? wheel->radius * wheel->transform().lossyScale().y : 0.35f;
+  const Transform& t = object.transform();
+  mesh.addCylinder(Mat4::trs(t.position(), t.rotation(), Vec3::one()) * Mat4::scaling({0.26f, radius * 2, radius * 2}),
+                   kTyre);
+}
+
+bool isWithin(const SceneObject& object, const SceneObject* root) {
+  for (const SceneObject* o = &object; o && root; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+}  // namespace
+
+void SceneGeometry::collect(Engine& engine, WorldMesh& mesh, const SceneObject* hidden) {
+  const int headingRule = engine.prefs().getInt(prefs_keys::kTurnAround);
+  engine.walkActive([&](SceneObject& object) {
+    if (isWithin(object, hidden)) return;
+    if (const WheelAlignment* wheel = object.getComponent<WheelAlignment>(); wheel && wheel->enabled()) {
+      addWheel(mesh, object, *wheel);
+      return;
+    }
+    if (const ParticleSystem* particles = object.getComponent<ParticleSystem>()) {
+      addCheckpoint(mesh, object, *particles);
+      return;
+    }
+    const std::optional<Color> paint = paintOf(object);
+    if (!paint) return;
+    if (object.tag() == "ParkingPlace") {
+      addParkingPlace(mesh, object, *paint, headingRule);
+      return;
+    }
+    const float halfTrack = halfTrackOf(object);
+    for (const Collider* collider : object.getComponents<Collider>()) {
+      if (collider->isTrigger || !collider->enabled()) continue;
+      const auto* chassis = dynamic_cast<const BoxCollider*>(collider);
+      if (halfTrack > 0 && chassis) {
+        const CarBody body = bodyOf(*chassis, halfTrack);
+        mesh.addBox(placeOf(object.transform(), body.center, body.size), *paint);
+        addCabin(mesh, object.transform(), body, *paint);
+        continue;
+      }
+      addCollider(mesh, object, *collider, *paint);
+    }
+  });
+}
+
+}  // namespace vm

@@ -1,0 +1,69 @@
+#include "render/SteeringPrompt.h"
+
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PrefsStore.h"
+#include "render/CanvasLayout.h"
+#include "state/PrefsKeys.h"
+
+namespace vm {
+
+namespace {
+
+/// The choice is re-read this often, in frames: the menu may change it.
+constexpr int kReadEvery = 30;
+
+}  // namespace
+
+OnScreenSteering::Style SteeringPrompt::style(Engine& engine) {
+  if (framesToRead_-- <= 0) {
+    framesToRead_ = kReadEvery;
+    const int stored = engine.prefs().getInt(prefs_keys::kController);
+    style_ = stored == 1   ? OnScreenSteering::Style::Steer
+             : stored == 2 ? OnScreenSteering::Style::Tilt
+                           : OnScreenSteering::Style::Arrow;
+  }
+  return style_;
+}
+
+void SteeringPrompt::choose(Engine& engine, OnScreenSteering::Style style) {
+  const int choice = static_cast<int>(style);
+  Component* menu = engine.findComponentNamed("ChooseMode");
+  if (!menu || !menu->call("ChangeController", nlohmann::json::array({choice})))
+    engine.prefs().setInt(prefs_keys::kController, choice);
+  engine.prefs().setInt(kAnsweredKey, 1);
+}
+
+void SteeringPrompt::show(Engine& engine, const CanvasLayout& layout) {
+  showing_ = enabled_ && engine.prefs().getInt(kAnsweredKey) != 1;
+  if (!showing_) return;
+  const ImGuiIO& io = ImGui::GetIO();
+  const float s = layout.scale();
+  ImGui::SetNextWindowPos({io.DisplaySize.x / 2, io.DisplaySize.y / 2}, ImGuiCond_Always, {0.5f, 0.5f});
+  ImGui::SetNextWindowSize({560 * s, 260 * s});
+  ImGui::Begin("How do you want to steer?", nullptr,
+               ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse);
+  ImGui::SetWindowFontScale(s);
+  ImGui::TextWrapped(
+      "Pick the on-screen steering. Keys and a gamepad always work. You can change it later in the menu.");
+  ImGui::Spacing();
+  const struct {
+    const char* label;
+    OnScreenSteering::Style style;
+  } choices[] = {{"Arrow", OnScreenSteering::Style::Arrow},
+                 {"Steer", OnScreenSteering::Style::Steer},
+                 {"Tilt", OnScreenSteering::Style::Tilt}};
+  for (const auto& c : choices) {
+    if (&c != choices) ImGui::SameLine();
+    if (ImGui::Button(c.label, {160 * s, 70 * s})) {
+      choose(engine, c.style);
+      framesToRead_ = 0;
+    }
+  }
+  ImGui::End();
+}
+
+}  // namespace vm
