@@ -17,17 +17,7 @@ run() { xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" ./build/velmarsh --
 {"op":"prefs.set","key":"Level","kind":"int","value":1}
 SCRIPT
 
-if ./build/velmarsh --headless --prefs "$state/prefs.sqlite3" --scene ChooseMode --frames 1 2>/dev/null; then
-  run --scene ChooseMode --screenshot docs/screenshot-menu.png --after-frames 120
-else
-  # Without the menu scene, the play area's pause menu stands in.
-  run --drive --scene Loading >/dev/null <<SCRIPT
-{"op":"wait","seconds":4}
-{"op":"call","component":"PlayArea","method":"PauseClick","args":[]}
-{"op":"step","frames":30}
-{"op":"screenshot","path":"$PWD/docs/screenshot-menu.png"}
-SCRIPT
-fi
+run --scene ChooseMode --screenshot docs/screenshot-menu.png --after-frames 120
 
 run --drive --scene Loading >/dev/null <<SCRIPT
 {"op":"wait","seconds":4}

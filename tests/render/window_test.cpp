@@ -30,24 +30,19 @@ struct Moment {
   std::vector<json> requests;
 };
 
-/// The pictures of a session, in order. The start-up scene "Startup" and the
-/// menu "ChooseMode" take over the first two moments once they are built; until
-/// then the loading screen starts the game and the pause panel stands for the menu.
+/// The pictures of a session, in order: the start-up scene, the menu, a level
+/// being driven and its win panel.
 const std::vector<Moment> kMoments = {
-    {"startup", "Loading", {{{"op", "step"}, {"frames", 3}}}},
+    {"startup", "Startup", {{{"op", "step"}, {"frames", 3}}}},
+    {"menu", "ChooseMode", {{{"op", "step"}, {"frames", 30}}}},
     {"driving",
-     "",
+     "Loading",
      {{{"op", "wait"}, {"seconds", 4}},
       {{"op", "input"}, {"throttle", 1}, {"steer", 0.3}},
       {{"op", "wait"}, {"seconds", 2}}}},
-    {"menu",
-     "",
-     {{{"op", "input"}, {"throttle", 0}, {"steer", 0}},
-      {{"op", "call"}, {"component", "PlayArea"}, {"method", "PauseClick"}, {"args", json::array()}},
-      {{"op", "step"}, {"frames", 30}}}},
     {"win",
      "",
-     {{{"op", "call"}, {"component", "PlayArea"}, {"method", "ResumeClick"}, {"args", json::array()}},
+     {{{"op", "input"}, {"throttle", 0}, {"steer", 0}},
       {{"op", "call"}, {"component", "PlayArea"}, {"method", "GameWinMethod"}, {"args", json::array()}},
       {{"op", "step"}, {"frames", 60}}}},
 };

@@ -7,9 +7,11 @@
 #include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Engine.h"
+#include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/settings/Settings.h"
 #include "scenes/SceneCatalog.h"
+#include "state/PrefsKeys.h"
 
 namespace vm {
 
@@ -41,6 +43,18 @@ int playHeadless(Engine& engine, const ProgramOptions& options) {
     while (!engine.quitRequested()) engine.tick();
   }
   return 0;
+}
+
+/// Started straight at the loading screen or the play scene on a fresh saved state,
+/// the game has no level chosen yet: it plays the first one, as the menu would pick it.
+void chooseFirstLevelIfNoneChosen(Engine& engine, const std::string& scene) {
+  if (scene != "Loading" && scene != "PlayArea") return;
+  PrefsStore& prefs = engine.prefs();
+  if (prefs.getInt(prefs_keys::kMode) != 0 || prefs.getInt(prefs_keys::kLevel) != 0) return;
+  engine.log().log("no level chosen yet: playing mode 1, sub-mode 1, level 1");
+  prefs.setInt(prefs_keys::kMode, 1);
+  prefs.setInt(prefs_keys::kSubMode, 1);
+  prefs.setInt(prefs_keys::kLevel, 1);
 }
 
 }  // namespace
@@ -89,6 +103,7 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
     std::cerr << "[error] no scene named '" << options.scene << "'\n";
     return 2;
   }
+  chooseFirstLevelIfNoneChosen(engine, options.scene);
   engine.loadScene(options.scene);
 
   engine.setProfiling(options.profile);

@@ -8,6 +8,8 @@
 #include "app/velmarsh/Runner.h"
 #include "app/velmarsh/WindowedDrive.h"
 #include "platform/core/Engine.h"
+#include "platform/services/RewardedVideoSimulator.h"
+#include "platform/services/Services.h"
 #include "platform/settings/Settings.h"
 #include "render/FrameStats.h"
 #include "render/GameWindow.h"
@@ -18,6 +20,24 @@ namespace {
 
 /// A longer frame (a stall, a dragged window) counts as this much game time, so the game does not jump.
 constexpr double kLongestFrame = 0.1;
+
+/// Shows the embedded rewarded-video simulator's video in the window; its close
+/// button ends the video at once without a reward, as closing a real one early does.
+void connectVideoPanel(GameWindow& window, Engine& engine) {
+  auto* video = dynamic_cast<RewardedVideoSimulator*>(engine.services().ads.get());
+  if (!video) return;
+  window.connectVideo(
+      [video] {
+        const RewardedVideoView view = video->view();
+        return VideoState{view.showing, view.secondsLeft};
+      },
+      [video] {
+        const AdOutcome configured = video->config().outcome;
+        video->setOutcome(AdOutcome::Close);
+        video->finishNow();
+        video->setOutcome(configured);
+      });
+}
 
 /// Plays until the window closes, the game quits or the options' frame, second or screenshot limit is reached.
 int playInWindow(GameWindow& window, Engine& engine, const ProgramOptions& options) {
@@ -76,6 +96,7 @@ int runWindowed(const ProgramOptions& options) {
       std::cerr << "[error] " << ex.what() << "; run with --headless\n";
       return 2;
     }
+    connectVideoPanel(*window, engine);
     const int status = options.drive ? driveInWindow(*window, engine) : playInWindow(*window, engine, options);
     // With the automation protocol on standard output, the report goes beside the debug log.
     if (options.fpsReport) (options.drive ? std::cerr : std::cout) << "[fps] " << window->stats().report() << std::endl;
