@@ -26,9 +26,12 @@ velmarsh_layer(velmarsh_game
   DEPS velmarsh_platform)
 
 velmarsh_layer(velmarsh_scenes DIRS scenes DEPS velmarsh_game)
+
+# The built-in driver sits above the game and plays it through the player's controls.
+velmarsh_layer(velmarsh_driver DIRS driver DEPS velmarsh_scenes)
 target_compile_definitions(velmarsh_scenes PUBLIC
   VELMARSH_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 
 file(GLOB VELMARSH_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/velmarsh/*.cpp)
 add_executable(velmarsh ${VELMARSH_APP_SOURCES})
-target_link_libraries(velmarsh PRIVATE velmarsh_scenes CLI11::CLI11)
+target_link_libraries(velmarsh PRIVATE velmarsh_scenes velmarsh_driver CLI11::CLI11)

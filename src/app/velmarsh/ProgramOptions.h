@@ -19,6 +19,15 @@ struct ProgramOptions {
   std::vector<std::string> overrides;
   std::optional<std::uint64_t> seed;
   std::optional<double> frameTime;
+  /// The built-in driver plays the level of `mode`, `subMode` and `level`.
+  bool autoplay = false;
+  /// The built-in driver plays all thirty levels in sub-mode 1.
+  bool campaign = false;
+  int mode = 1;
+  int subMode = 1;
+  int level = 1;
+  /// Seconds of level time after which an autoplayed level counts as a timeout.
+  double timeLimit = 300;
 };
 
 }  // namespace vm

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/velmarsh/Autoplay.h"
 #include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Engine.h"
@@ -63,6 +64,8 @@ int runHeadless(const ProgramOptions& options) {
   connectServiceWarnings(engine);
 
   registerGameScenes(engine);
+  if (options.autoplay) return runAutoplay(engine, options);
+  if (options.campaign) return runCampaign(engine, options);
   if (!engine.hasScene(options.scene)) {
     std::cerr << "[error] no scene named '" << options.scene << "'\n";
     return 2;

@@ -22,6 +22,15 @@ int main(int argc, char** argv) {
   app.add_option("--frame-time", options.frameTime, "Headless frame time in seconds (overrides engine.frame_time)")
       ->check(CLI::PositiveNumber);
   app.add_flag("--drive", options.drive, "Answer the automation protocol on standard input and output");
+  auto* autoplay = app.add_flag("--autoplay", options.autoplay, "Let the built-in driver play one level");
+  auto* campaign = app.add_flag("--campaign", options.campaign, "Let the built-in driver play all thirty levels");
+  autoplay->excludes(campaign);
+  app.add_option("--mode", options.mode, "Mode of the autoplayed level")->check(CLI::Range(1, 3));
+  app.add_option("--submode", options.subMode, "Sub-mode of the autoplayed level")->check(CLI::Range(1, 5));
+  app.add_option("--level", options.level, "Level of the autoplayed level")->check(CLI::Range(1, 10));
+  app.add_option("--time-limit", options.timeLimit, "Level seconds before an autoplayed level times out")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
   if (!options.headless) {

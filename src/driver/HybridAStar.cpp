@@ -1,0 +1,144 @@
+#include "driver/HybridAStar.h"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <queue>
+#include <unordered_map>
+
+#include "driver/GridDistance.h"
+
+namespace vm {
+
+namespace {
+
+struct Node {
+  Pose2 pose;
+  double cost = 0;
+  int parent = -1;
+  /// +1 forward, -1 reverse, 0 for the start.
+  int direction = 0;
+  double steer = 0;
+};
+
+struct Open {
+  double priority;
+  int node;
+  bool operator>(const Open& o) const { return priority > o.priority || (priority == o.priority && node > o.node); }
+};
+
+/// Integrates one arc of `length` metres (signed) at `steer` share of lock.
+Pose2 arc(const Pose2& from, double steer, double length, double radius) {
+  if (std::abs(steer) < 1e-9) return advanced(from, length);
+  return driveSegment(from, steer > 0 ? ReedsSheppSegment::Kind::Left : ReedsSheppSegment::Kind::Right, length,
+                      radius / std::abs(steer));
+}
+
+}  // namespace
+
+HybridAStar::HybridAStar(const OccupancyGrid& grid, const CarFootprint& footprint, const CarGeometry& car,
+                         PlannerSettings settings)
+    : grid_(grid), footprint_(footprint), car_(car), settings_(std::move(settings)) {}
+
+bool HybridAStar::pathFits(const std::vector<PathSample>& samples) const {
+  for (const PathSample& s : samples)
+    if (!footprint_.fits(grid_, s.pose)) return false;
+  return true;
+}
+
+PlannedPath HybridAStar::plan(const Pose2& start, const Pose2& goal) const {
+  PlannedPath result;
+  const double radius = car_.turnRadius;
+  const GridDistance toGoal(grid_, goal.x, goal.y, car_.width * 0.4);
+  auto estimate = [&](const Pose2& p) {
+    const double grid = toGoal.at(p.x, p.y);
+    const auto rs = shortestReedsShepp(p, goal, radius);
+    const double free = rs ? rs->length() : 0;
+    return std::max(grid >= GridDistance::unreachable() ? 1e4 : grid, free);
+  };
+  auto key = [&](const Pose2& p) {
+    const auto col = static_cast<std::int64_t>(std::floor(p.x / settings_.latticeCell));
+    const auto row = static_cast<std::int64_t>(std::floor(p.y / settings_.latticeCell));
+    const double turn = (wrapAngle(p.theta) + std::numbers::pi) / (2 * std::numbers::pi);
+    const auto bin = static_cast<std::int64_t>(std::floor(turn * settings_.headingBins)) % settings_.headingBins;
+    return ((col & 0xFFFFF) << 40) | ((row & 0xFFFFF) << 20) | bin;
+  };
+
+  std::vector<Node> nodes;
+  nodes.push_back({start, 0, -1, 0, 0});
+  std::unordered_map<std::int64_t, double> bestCost;
+  std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
+  open.push({estimate(start), 0});
+  bestCost[key(start)] = 0;
+
+  int finalNode = -1;
+  std::vector<PathSample> tail;
+  while (!open.empty() && result.expansions < settings_.maxExpansions) {
+    const int at = open.top().node;
+    open.pop();
+    const Node current = nodes[static_cast<std::size_t>(at)];
+    if (bestCost[key(current.pose)] < current.cost - 1e-9) continue;
+    ++result.expansions;
+
+    if (distanceBetween(current.pose, goal) < settings_.analyticRange) {
+      if (const auto rs = shortestReedsShepp(current.pose, goal, radius)) {
+        std::vector<PathSample> direct = samplePath(current.pose, *rs, radius, settings_.sampleSpacing);
+        if (pathFits(direct)) {
+          finalNode = at;
+          tail = std::move(direct);
+          break;
+        }
+      }
+    }
+
+    for (int direction : {1, -1}) {
+      if (direction < 0 && !settings_.allowReverse) continue;
+      for (double steer : settings_.steers) {
+        Pose2 p = current.pose;
+        double spareLeast = 1e9;
+        bool fits = true;
+        const int pieces = static_cast<int>(std::ceil(settings_.step / settings_.sampleSpacing));
+        for (int i = 0; i < pieces && fits; ++i) {
+          p = arc(p, steer, direction * settings_.step / pieces, radius);
+          const double spare = footprint_.spare(grid_, p);
+          fits = spare >= 0;
+          spareLeast = std::min(spareLeast, spare);
+        }
+        if (!fits) continue;
+        double cost = current.cost + settings_.step * (direction < 0 ? settings_.reverseFactor : 1.0);
+        if (current.direction != 0 && current.direction != direction) cost += settings_.switchCost;
+        cost += settings_.steerChangeCost * std::abs(steer - current.steer);
+        if (spareLeast < settings_.comfortClearance)
+          cost += settings_.closenessCost * settings_.step * (1 - spareLeast / settings_.comfortClearance);
+        const std::int64_t k = key(p);
+        auto found = bestCost.find(k);
+        if (found != bestCost.end() && found->second <= cost) continue;
+        bestCost[k] = cost;
+        nodes.push_back({p, cost, at, direction, steer});
+        open.push({cost + settings_.heuristicWeight * estimate(p), static_cast<int>(nodes.size()) - 1});
+      }
+    }
+  }
+  if (finalNode < 0) return result;
+
+  // Walk back to the start, then replay each step's arc to get evenly spaced samples.
+  std::vector<int> chain;
+  for (int n = finalNode; n >= 0; n = nodes[static_cast<std::size_t>(n)].parent) chain.push_back(n);
+  result.samples.push_back({start, false, 0});
+  for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
+    const Node& node = nodes[static_cast<std::size_t>(*it)];
+    const Node& from = nodes[static_cast<std::size_t>(node.parent)];
+    const int pieces = static_cast<int>(std::ceil(settings_.step / settings_.sampleSpacing));
+    Pose2 p = from.pose;
+    for (int i = 0; i < pieces; ++i) {
+      p = arc(p, node.steer, node.direction * settings_.step / pieces, radius);
+      result.samples.push_back({p, node.direction < 0, node.steer / radius});
+    }
+  }
+  for (std::size_t i = 1; i < tail.size(); ++i) result.samples.push_back(tail[i]);
+  if (result.samples.size() > 1) result.samples.front().reverse = result.samples[1].reverse;
+  result.found = true;
+  return result;
+}
+
+}  // namespace vm

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <vector>
+
+#include "driver/CarFootprint.h"
+#include "driver/OccupancyGrid.h"
+#include "driver/ReedsShepp.h"
+
+namespace vm {
+
+/// How the car planner searches and what it prefers.
+struct PlannerSettings {
+  /// Metres driven per search step; longer than a lattice cell's diagonal.
+  double step = 0.8;
+  /// Side of a cell of the search lattice, metres.
+  double latticeCell = 0.5;
+  int headingBins = 72;
+  /// Steering choices per step, as shares of full lock.
+  std::vector<double> steers{-1.0, -0.5, 0.0, 0.5, 1.0};
+  bool allowReverse = true;
+  /// Cost factor of a metre in reverse.
+  double reverseFactor = 1.6;
+  /// Cost of a change between forward and reverse, metres.
+  double switchCost = 4;
+  /// Cost of turning the wheel, metres per share of lock changed.
+  double steerChangeCost = 0.4;
+  /// Extra cost per metre driven with less than `comfortClearance` to spare.
+  double closenessCost = 1.5;
+  double comfortClearance = 0.8;
+  /// Spacing of the collision checks along a step and of the returned path, metres.
+  double sampleSpacing = 0.2;
+  /// The search tries a direct Reeds-Shepp path to the goal from nodes this close.
+  double analyticRange = 30;
+  /// Search steps before giving up. A count, not a time limit, so that a plan is the same on every run.
+  int maxExpansions = 40000;
+  /// Weight of the estimate of the distance left (above 1: faster, less optimal).
+  double heuristicWeight = 1.3;
+};
+
+/// What the planner returns: poses of the car's rear axle about `sampleSpacing` apart.
+struct PlannedPath {
+  bool found = false;
+  std::vector<PathSample> samples;
+  int expansions = 0;
+};
+
+/// Hybrid A* over an occupancy grid: the search moves the car along short arcs forward
+/// and back at a few steering angles, keeps the cheapest way into each cell of a
+/// position and heading lattice, is guided by the grid distance to the goal and the
+/// free-space Reeds-Shepp length, and finishes with a direct Reeds-Shepp path once one
+/// fits. The result ends exactly at the goal pose.
+class HybridAStar {
+ public:
+  HybridAStar(const OccupancyGrid& grid, const CarFootprint& footprint, const CarGeometry& car,
+              PlannerSettings settings = {});
+
+  PlannedPath plan(const Pose2& start, const Pose2& goal) const;
+
+  /// Every sample of the path fits the grid.
+  bool pathFits(const std::vector<PathSample>& samples) const;
+
+ private:
+  const OccupancyGrid& grid_;
+  const CarFootprint& footprint_;
+  CarGeometry car_;
+  PlannerSettings settings_;
+};
+
+}  // namespace vm

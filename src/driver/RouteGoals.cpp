@@ -1,0 +1,70 @@
+#include "driver/RouteGoals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace vm {
+
+namespace {
+
+/// Angle between a pose's direction and the way from it to a point, radians (0..pi).
+double turnTowards(const Pose2& from, double theta, double x, double y) {
+  const double towards = std::atan2(y - from.y, x - from.x);
+  return std::abs(wrapAngle(theta - towards));
+}
+
+/// Smallest distance from any wheel to the edge of `place`, for a car whose wheels'
+/// midpoint stands at the place's centre facing game heading `heading`.
+double wheelMarginAt(const LevelBox& place, double heading, const CarGeometry& car) {
+  const double relative = (heading - place.heading) * std::numbers::pi / 180;
+  double least = 1e9;
+  for (double side : {-0.5, 0.5}) {
+    for (double axle : {-0.5, 0.5}) {
+      // The wheel in the place's own frame (x across, z along).
+      const double wx = side * car.track, wz = axle * car.wheelBase;
+      const double x = wx * std::cos(relative) + wz * std::sin(relative);
+      const double z = -wx * std::sin(relative) + wz * std::cos(relative);
+      least = std::min({least, place.size.x / 2 - std::abs(x), place.size.z / 2 - std::abs(z)});
+    }
+  }
+  return least;
+}
+
+}  // namespace
+
+Pose2 checkpointGoal(const LevelBox& gate, const Pose2& from) {
+  const Pose2 through = poseOf(gate.center, gate.heading);
+  const double back = wrapAngle(through.theta + std::numbers::pi);
+  const bool reversed =
+      turnTowards(from, back, gate.center.x, gate.center.z) < turnTowards(from, through.theta, gate.center.x, gate.center.z);
+  return {through.x, through.y, reversed ? back : through.theta};
+}
+
+ParkingGoal parkingGoal(const LevelBox& place, int rule, const CarGeometry& car, const Pose2& from) {
+  std::vector<double> headings;
+  if (rule > 0)
+    headings = {static_cast<double>(rule)};
+  else if (rule < 0)
+    headings = {0.0};
+  else
+    for (double turn : {0.0, 90.0, 180.0, 270.0}) headings.push_back(std::fmod(place.heading + turn, 360.0));
+
+  ParkingGoal best;
+  double bestScore = -1e9;
+  for (double heading : headings) {
+    const double margin = wheelMarginAt(place, heading, car);
+    const double theta = thetaOfHeading(heading);
+    // Margins count in steps of 10 cm; within a step, a heading the car can drive in forwards wins.
+    const double score = std::floor(std::min(margin, 0.3) * 10) - turnTowards(from, theta, place.center.x, place.center.z);
+    if (score <= bestScore) continue;
+    bestScore = score;
+    // The wheels' midpoint, not the body's, goes to the centre of the place.
+    const Pose2 wheels{place.center.x, place.center.z, theta};
+    best.middle = advanced(wheels, car.centerAhead - car.wheelBase / 2);
+    best.wheelMargin = margin;
+  }
+  return best;
+}
+
+}  // namespace vm

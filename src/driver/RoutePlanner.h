@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "driver/CarFootprint.h"
+#include "driver/HybridAStar.h"
+#include "driver/LevelReader.h"
+
+namespace vm {
+
+/// A planned drive through the checkpoints still ahead and into the parking place.
+struct RoutePlan {
+  /// Rear-axle samples of the whole drive.
+  std::vector<PathSample> samples;
+  /// For each checkpoint leg, the sample at which the car's middle crosses the checkpoint,
+  /// and the number of checkpoints passed once it has.
+  struct Crossing {
+    std::size_t sample = 0;
+    int passedAfter = 0;
+  };
+  std::vector<Crossing> crossings;
+  /// Every leg was planned; otherwise the drive ends where planning stopped.
+  bool complete = false;
+  /// Where the car will stand at the end, its body middle.
+  Pose2 parkedMiddle;
+};
+
+/// Plans a level's remaining legs one after the other, each from where the last one
+/// ends: first with a comfortable clearance, then, for a leg that finds no way, with
+/// a tight one.
+class RoutePlanner {
+ public:
+  RoutePlanner(const CarGeometry& car, PlannerSettings settings, double clearance, double tightClearance)
+      : car_(car), settings_(std::move(settings)), clearance_(clearance), tightClearance_(tightClearance) {}
+
+  /// From the car's middle `from`, through `gates[passed..]`, then into `place` at rule `rule`.
+  RoutePlan plan(const OccupancyGrid& grid, const Pose2& from, const std::vector<LevelBox>& gates, int passed,
+                 const std::optional<LevelBox>& place, int rule) const;
+
+ private:
+  /// One leg between two body-middle poses; empty when no way was found.
+  std::vector<PathSample> leg(const OccupancyGrid& grid, const Pose2& from, const Pose2& to) const;
+
+  CarGeometry car_;
+  PlannerSettings settings_;
+  double clearance_;
+  double tightClearance_;
+};
+
+}  // namespace vm

@@ -1,0 +1,55 @@
+#include "driver/TrafficWatch.h"
+
+#include <cmath>
+
+namespace vm {
+
+namespace {
+
+/// Seconds of a traffic car's course that are looked at, and the step between looks.
+constexpr double kForesight = 2.5;
+constexpr double kLookStep = 0.25;
+/// Room kept between the cars beyond their half sizes, metres.
+constexpr double kGap = 0.9;
+
+}  // namespace
+
+bool TrafficWatch::blocked(const std::vector<TrafficView>& traffic, const std::vector<PathSample>& path,
+                           std::size_t from, double lookMetres) const {
+  for (const TrafficView& other : traffic) {
+    const double reach = car_.width / 2 + other.length / 2 + kGap;
+    for (double t = 0; t <= kForesight; t += kLookStep) {
+      const double ox = other.position.x + other.velocity.x * t;
+      const double oz = other.position.z + other.velocity.z * t;
+      double travelled = 0;
+      for (std::size_t i = from; i < path.size() && travelled <= lookMetres; ++i) {
+        const Pose2 middle = middleOf(path[i].pose, car_);
+        if (std::hypot(middle.x - ox, middle.y - oz) < reach) return true;
+        if (i + 1 < path.size()) travelled += distanceBetween(path[i].pose, path[i + 1].pose);
+      }
+    }
+  }
+  return false;
+}
+
+OccupancyGrid TrafficWatch::withTraffic(const OccupancyGrid& grid, const std::vector<TrafficView>& traffic,
+                                        double margin) const {
+  OccupancyGrid copy = grid;
+  for (const TrafficView& other : traffic) {
+    const double heading = other.heading * M_PI / 180;
+    const double fx = std::sin(heading), fz = std::cos(heading);
+    const double halfL = other.length / 2 + margin, halfW = other.width / 2 + margin;
+    const double reach = std::hypot(halfL, halfW);
+    for (int r = grid.rowOf(other.position.z - reach); r <= grid.rowOf(other.position.z + reach); ++r) {
+      for (int c = grid.colOf(other.position.x - reach); c <= grid.colOf(other.position.x + reach); ++c) {
+        const double dx = grid.centerX(c) - other.position.x, dz = grid.centerY(r) - other.position.z;
+        const double along = dx * fx + dz * fz, across = dx * fz - dz * fx;
+        if (std::abs(along) <= halfL && std::abs(across) <= halfW) copy.setBlocked(c, r, true);
+      }
+    }
+  }
+  copy.updateClearance();
+  return copy;
+}
+
+}  // namespace vm
