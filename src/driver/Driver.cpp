@@ -121,6 +121,9 @@ void Driver::replan(bool aroundTraffic) {
   ++plansMade_;
   if (!route_.complete)
     engine().log().warning("driver: no way found through the rest of the level; driving as far as the plan goes");
+  else if (route_.parkingMargin < 0)
+    engine().log().warning("driver: the car does not fit the parking place at an accepted heading (a wheel stands " +
+                           std::to_string(-route_.parkingMargin) + " m off it)");
   follower_->setPath(route_.samples);
   needPlan_ = false;
   stuckFor_ = yieldingFor_ = parkedFor_ = 0;

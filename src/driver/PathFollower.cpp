@@ -90,16 +90,25 @@ DriveCommand PathFollower::update(const Pose2& rearAxle, double forwardSpeed, do
   }
   nearest_ = findNearest(rearAxle);
   std::size_t end = stretchEnd();
-  const double sign = samples_[nearest_].reverse ? -1.0 : 1.0;
-  double toStop = along(nearest_, end);
-  // A stop counts as reached when the car is close or has run past it.
-  const Pose2& stop = samples_[end].pose;
-  const double past = sign * ((rearAxle.x - stop.x) * std::cos(stop.theta) + (rearAxle.y - stop.y) * std::sin(stop.theta));
-  const bool atStop = toStop < settings_.arriveDistance || past > 0;
+  double toStop = 0;
+  bool atStop = false;
+  auto measureStop = [&] {
+    toStop = along(nearest_, end);
+    // A stop counts as reached when the car is close or has run past it. The end of the
+    // path is where the car parks: it must be met to a few centimetres.
+    const bool last = end + 1 >= samples_.size();
+    const double arrive = last ? settings_.parkDistance : settings_.arriveDistance;
+    const Pose2& stop = samples_[end].pose;
+    const double sign = samples_[end].reverse ? -1.0 : 1.0;
+    const double past =
+        sign * ((rearAxle.x - stop.x) * std::cos(stop.theta) + (rearAxle.y - stop.y) * std::sin(stop.theta));
+    atStop = toStop < arrive || past > -arrive * 0.5;
+  };
+  measureStop();
   if (atStop && std::abs(forwardSpeed) < kStopped && end + 1 < samples_.size()) {
     nearest_ = end + 1;
     end = stretchEnd();
-    toStop = along(nearest_, end);
+    measureStop();
   }
   const bool reverse = samples_[nearest_].reverse;
   const double dir = reverse ? -1.0 : 1.0;
@@ -124,9 +133,8 @@ DriveCommand PathFollower::update(const Pose2& rearAxle, double forwardSpeed, do
   const bool lastStretch = end + 1 >= samples_.size();
   double target_speed = reverse ? settings_.reverseSpeed : settings_.cruiseSpeed;
   target_speed = std::min(target_speed, speedLimitAhead(nearest_, std::abs(speed) * 2 + 4));
-  const double stopDistance = std::max(0.0, toStop - settings_.arriveDistance * 0.5);
-  target_speed = std::min(target_speed, std::max(std::sqrt(2 * settings_.stoppingDecel * stopDistance),
-                                                 stopDistance > 0.05 ? kCreepSpeed : 0.0));
+  const double creep = lastStretch ? settings_.parkingSpeed : kCreepSpeed;
+  target_speed = std::min(target_speed, std::max(std::sqrt(2 * settings_.stoppingDecel * toStop), creep));
   target_speed = std::min(target_speed, speedCap);
   if (atStop) target_speed = 0;
   cmd.targetSpeed = target_speed;

@@ -22,6 +22,10 @@ struct FollowerSettings {
   double maxLookahead = 6;
   /// Distance from a cusp or the end at which the car counts as there, metres.
   double arriveDistance = 0.3;
+  /// The same at the end of the path, where the car parks, metres.
+  double parkDistance = 0.04;
+  /// Speed of the last metres into the parking place, m/s.
+  double parkingSpeed = 0.4;
   /// The car's steering lock at a standstill, degrees, and the speed at which the controller halves it.
   double maxSteerAngle = 35;
   double steerHalfSpeed = 20;

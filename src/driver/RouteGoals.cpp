@@ -42,21 +42,24 @@ Pose2 checkpointGoal(const LevelBox& gate, const Pose2& from) {
 }
 
 ParkingGoal parkingGoal(const LevelBox& place, int rule, const CarGeometry& car, const Pose2& from) {
+  // Whole-degree headings the rule accepts, kept a few degrees inside its bounds so
+  // that the car's settling and the truncation of its heading cannot push it out.
   std::vector<double> headings;
   if (rule > 0)
-    headings = {static_cast<double>(rule)};
+    for (int d = -15; d <= 15; ++d) headings.push_back(rule + d);
   else if (rule < 0)
-    headings = {0.0};
+    for (int d = -24; d <= 24; ++d) headings.push_back(std::fmod(d + 360.0, 360.0));
   else
-    for (double turn : {0.0, 90.0, 180.0, 270.0}) headings.push_back(std::fmod(place.heading + turn, 360.0));
+    for (int d = 0; d < 360; d += 5) headings.push_back(std::fmod(place.heading + d, 360.0));
 
   ParkingGoal best;
   double bestScore = -1e9;
   for (double heading : headings) {
     const double margin = wheelMarginAt(place, heading, car);
     const double theta = thetaOfHeading(heading);
-    // Margins count in steps of 10 cm; within a step, a heading the car can drive in forwards wins.
-    const double score = std::floor(std::min(margin, 0.3) * 10) - turnTowards(from, theta, place.center.x, place.center.z);
+    // Room for the wheels counts most, up to a comfortable 25 cm; then a heading that
+    // suits the way the car comes in (5 cm of room weigh as much as one radian of turn).
+    const double score = std::min(margin, 0.25) * 20 - turnTowards(from, theta, place.center.x, place.center.z);
     if (score <= bestScore) continue;
     bestScore = score;
     // The wheels' midpoint, not the body's, goes to the centre of the place.

@@ -37,6 +37,7 @@ RoutePlan RoutePlanner::plan(const OccupancyGrid& grid, const Pose2& from, const
     if (samples.empty()) return route;
     append(samples);
     at = parking.middle;
+    route.parkingMargin = parking.wheelMargin;
   }
   route.parkedMiddle = at;
   route.complete = true;

@@ -24,6 +24,8 @@ struct RoutePlan {
   bool complete = false;
   /// Where the car will stand at the end, its body middle.
   Pose2 parkedMiddle;
+  /// Metres the planned parking pose leaves between the wheels and the place's edge (negative: off it).
+  double parkingMargin = 0;
 };
 
 /// Plans a level's remaining legs one after the other, each from where the last one
