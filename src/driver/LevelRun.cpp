@@ -99,11 +99,6 @@ LevelResult playLevel(Engine& engine, int mode, int subMode, int level, double l
       break;
     }
     if (area->TimerCounter > limitSeconds) break;
-    if (std::getenv("VM_DEBUG") && engine.time().frameCount() % 60 == 0) {
-      const Driver* d = engine.findObjectOfType<Driver>();
-      auto p = reader.carMiddle();
-      std::fprintf(stderr, "t=%.1f %s pos=%.2f,%.2f th=%.1f passed=%d v=%.2f\n", area->TimerCounter, d->activity().c_str(), p->x, p->y, headingOfTheta(p->theta), reader.checkpointsPassed(), reader.carForwardSpeed());
-    }
   }
   if (area) {
     result.time = area->TimerCounter;

@@ -1,5 +1,7 @@
 #include "app/velmarsh/Wiring.h"
 
+#include "app/velmarsh/HashOp.h"
+
 #include "platform/automation/AnalyticsOps.h"
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Engine.h"
@@ -18,6 +20,9 @@ void connectServiceWarnings(Engine& engine) {
   engine.services().analytics->setWarningSink([log](const std::string& warning) { log->warning(warning); });
 }
 
-void registerGameOps(DriveSession& session) { registerAnalyticsOps(session); }
+void registerGameOps(DriveSession& session) {
+  registerAnalyticsOps(session);
+  registerHashOp(session);
+}
 
 }  // namespace vm
