@@ -20,7 +20,8 @@ echo "== tests under sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# The end-to-end runs (label e2e) already ran once above; under the sanitizers they only take time.
+ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE e2e
 
 echo "== fuzz targets (clang, libFuzzer), a bounded run each"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

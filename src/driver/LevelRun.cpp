@@ -57,6 +57,14 @@ void enterLevel(Engine& engine, int mode, int subMode, int level) {
   engine.loadScene("Loading");
 }
 
+bool openPlayArea(Engine& engine) {
+  const LevelReader reader(engine);
+  const double began = engine.time().time();
+  engine.tick();  // a scene load asked for takes effect: the play area left behind is gone
+  while (!reader.playerController() && engine.time().time() - began < kLoadingLimit) engine.tick();
+  return reader.playerController() != nullptr;
+}
+
 LevelResult playLevel(Engine& engine, int mode, int subMode, int level, double limitSeconds) {
   LevelResult result;
   result.mode = mode;
@@ -65,11 +73,8 @@ LevelResult playLevel(Engine& engine, int mode, int subMode, int level, double l
   const double began = engine.time().time();
   const LevelReader reader(engine);
 
-  // The loading screen runs first; the play area is ready once its car is handed over.
-  engine.tick();
-  while (!reader.playerController() && engine.time().time() - began < kLoadingLimit) engine.tick();
-  PlayArea* area = reader.playArea();
-  if (!area || !reader.playerController()) {
+  PlayArea* area = openPlayArea(engine) ? reader.playArea() : nullptr;
+  if (!area) {
     engine.log().error("autoplay: the play scene did not open");
     result.hash = stateHashText(stateHash(engine));
     return result;

@@ -36,6 +36,10 @@ nlohmann::json toJson(const LevelResult& result);
 /// the level up and opens the play scene. The campaign's one way into a level.
 void enterLevel(Engine& engine, int mode, int subMode, int level);
 
+/// Runs frames until the play scene has handed the player's car over, at most a few
+/// seconds of game time; false when it did not open.
+bool openPlayArea(Engine& engine);
+
 /// Lets the built-in driver play the level that `enterLevel` (or the menu) opened:
 /// waits for the play scene, puts a `Driver` into it and runs frames until the win or
 /// the loss panel shows, or `limitSeconds` of level time have passed.
