@@ -82,9 +82,8 @@ OccupancyGrid FloorScan::scan(Vec3 start, double minX, double minZ, double maxX,
       double height = 0;
       if (!groundNear(x, z, here, height)) continue;
       const Vec3 to{static_cast<float>(x), static_cast<float>(height), static_cast<float>(z)};
-      const Vec3 low{0, static_cast<float>(settings_.lowProbe), 0};
-      const Vec3 high{0, static_cast<float>(settings_.highProbe), 0};
-      if (solidBetween(from + low, to + low) || solidBetween(from + high, to + high)) continue;
+      const Vec3 probe{0, static_cast<float>(settings_.probeHeight), 0};
+      if (solidBetween(from + probe, to + probe)) continue;
       tried[index(nc, nr)] = 1;
       ground[index(nc, nr)] = static_cast<float>(height);
       grid.setBlocked(nc, nr, false);

@@ -14,14 +14,14 @@ struct FloorScanSettings {
   double maxStep = 0.12;
   /// How far above the ground the survey rays start; below the floor above.
   double headroom = 2.2;
-  /// Heights above the ground at which a wall or an obstacle's side is looked for.
-  double lowProbe = 0.3;
-  double highProbe = 1.1;
+  /// Height above the ground at which a wall or an obstacle's side is looked for; anything
+  /// lower is found by the step between the cells.
+  double probeHeight = 0.5;
 };
 
 /// Builds the grid of the floor a car stands on by asking the physics world: from the
 /// car's cell outwards, each neighbour is free when nothing solid stands between the
-/// two cells at bumper and roof height and the ground under it lies within a step of
+/// two cells at bumper height and the ground under it lies within a step of
 /// the ground it was reached from. So the scan follows ramps and stops at walls,
 /// kerbs, obstacles and drops, whatever shapes make them. Only static colliders count:
 /// cars move and are watched apart, triggers are not solid.
