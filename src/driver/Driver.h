@@ -14,7 +14,6 @@ namespace vm {
 
 class PlayArea;
 class VehicleController;
-struct DriveCommand;
 
 /// Everything the built-in driver can be tuned by.
 struct DriverSettings {

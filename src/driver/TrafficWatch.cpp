@@ -1,6 +1,7 @@
 #include "driver/TrafficWatch.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace vm {
 
@@ -36,7 +37,7 @@ OccupancyGrid TrafficWatch::withTraffic(const OccupancyGrid& grid, const std::ve
                                         double margin) const {
   OccupancyGrid copy = grid;
   for (const TrafficView& other : traffic) {
-    const double heading = other.heading * M_PI / 180;
+    const double heading = other.heading * std::numbers::pi / 180;
     const double fx = std::sin(heading), fz = std::cos(heading);
     const double halfL = other.length / 2 + margin, halfW = other.width / 2 + margin;
     const double reach = std::hypot(halfL, halfW);
