@@ -23,23 +23,32 @@ struct CarGeometry {
   double turnRadius = 5.5;
 };
 
-/// Tests car poses against a grid: the body is covered by a row of circles along
-/// its axis, each of which must keep `margin` metres from every blocked cell.
+/// Tests car poses against a grid: the body, grown by `margin` metres, must cover no
+/// blocked cell. A row of circles along the car's axis answers most poses at once from
+/// the grid's clearance; the circles reach beyond the body's corners and ends, so a pose
+/// they find too close is checked again cell by cell against the body's rectangle.
 class CarFootprint {
  public:
   CarFootprint(const CarGeometry& car, double margin);
 
-  bool fits(const OccupancyGrid& grid, const Pose2& rearAxle) const;
-  /// The smallest clearance left by any circle at this pose (negative: it touches).
+  /// The pose fits; `circleSpare`, when given, receives `spare` of the pose.
+  bool fits(const OccupancyGrid& grid, const Pose2& rearAxle, double* circleSpare = nullptr) const;
+  /// The smallest clearance left by any circle at this pose (negative: it may touch).
   double spare(const OccupancyGrid& grid, const Pose2& rearAxle) const;
 
  private:
+  /// No blocked cell lies within the body's rectangle grown by the margin.
+  bool rectangleClear(const OccupancyGrid& grid, const Pose2& rearAxle) const;
+
   struct Circle {
     double ahead;
     double radius;
   };
   std::vector<Circle> circles_;
   double margin_;
+  double rearEnd_, frontEnd_, halfWidth_;
+  /// How far the circles reach beyond the body at most, metres.
+  double overhang_;
 };
 
 /// The rear-axle pose of a car whose body middle stands at `middle`.

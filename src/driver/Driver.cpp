@@ -172,7 +172,9 @@ void Driver::drive(PlayArea& area, VehicleController& car, double dt) {
   const TrafficWatch watch(*car_);
   const double look = std::max(8.0, 2.5 * std::abs(speed) + 6);
   const bool yielding = watch.blocked(level.traffic(), follower_->path(), follower_->progress(), look);
-  DriveCommand cmd = follower_->update(rear, speed, yielding ? 0.0 : 1e9);
+  const double room = CarFootprint(*car_, 0).spare(*grid_, rear);
+  const double roomCap = settings.closeSpeed + settings.speedPerSpareMetre * std::max(room, 0.0);
+  DriveCommand cmd = follower_->update(rear, speed, yielding ? 0.0 : roomCap);
   yieldingFor_ = yielding ? yieldingFor_ + dt : 0;
   if (yieldingFor_ > settings.yieldPatience) {
     replan(true);

@@ -25,6 +25,9 @@ struct DriverSettings {
   double tightClearance = 0.08;
   /// The surveyed floor reaches this far beyond the level's start, checkpoints and place, metres.
   double scanBorder = 14;
+  /// Near walls and obstacles the car slows to `closeSpeed` plus `speedPerSpareMetre` for every metre of room.
+  double closeSpeed = 1.2;
+  double speedPerSpareMetre = 3;
   /// Seconds without moving while the plan wants to move before the car backs up.
   double stuckSeconds = 2.5;
   /// Seconds of backing up (or pulling forward) to get free.

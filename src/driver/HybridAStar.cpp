@@ -80,7 +80,9 @@ PlannedPath HybridAStar::plan(const Pose2& start, const Pose2& goal) const {
     if (bestCost[key(current.pose)] < current.cost - 1e-9) continue;
     ++result.expansions;
 
-    if (distanceBetween(current.pose, goal) < settings_.analyticRange) {
+    // A direct path is tried from every node near the goal, and from every fifth farther out.
+    const double away = distanceBetween(current.pose, goal);
+    if (away < settings_.analyticRange && (away < settings_.analyticRange / 3 || result.expansions % 5 == 1)) {
       if (const auto rs = shortestReedsShepp(current.pose, goal, radius)) {
         std::vector<PathSample> direct = samplePath(current.pose, *rs, radius, settings_.sampleSpacing);
         if (pathFits(direct)) {
@@ -100,8 +102,8 @@ PlannedPath HybridAStar::plan(const Pose2& start, const Pose2& goal) const {
         const int pieces = static_cast<int>(std::ceil(settings_.step / settings_.sampleSpacing));
         for (int i = 0; i < pieces && fits; ++i) {
           p = arc(p, steer, direction * settings_.step / pieces, radius);
-          const double spare = footprint_.spare(grid_, p);
-          fits = spare >= 0;
+          double spare = 0;
+          fits = footprint_.fits(grid_, p, &spare);
           spareLeast = std::min(spareLeast, spare);
         }
         if (!fits) continue;

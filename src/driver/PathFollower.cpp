@@ -117,7 +117,8 @@ DriveCommand PathFollower::update(const Pose2& rearAxle, double forwardSpeed, do
 
   const double speed = forwardSpeed * dir;  // along the stretch's direction
   const double lookahead = std::clamp(settings_.minLookahead + settings_.lookaheadPerSpeed * std::abs(forwardSpeed),
-                                      settings_.minLookahead, settings_.maxLookahead);
+                                      settings_.minLookahead, settings_.maxLookahead) *
+                           (reverse ? settings_.reverseLookaheadShare : 1.0);
   const Pose2 target = lookaheadPoint(nearest_, lookahead);
   const double dx = target.x - rearAxle.x, dy = target.y - rearAxle.y;
   const double localX = std::cos(rearAxle.theta) * dx + std::sin(rearAxle.theta) * dy;

@@ -11,7 +11,7 @@ namespace vm {
 struct FollowerSettings {
   /// Top speeds forward and in reverse, m/s.
   double cruiseSpeed = 9;
-  double reverseSpeed = 3;
+  double reverseSpeed = 2.2;
   /// Sideways acceleration allowed in curves, m/s^2.
   double lateralAccel = 2.5;
   /// Deceleration planned for stops at cusps and at the end, m/s^2.
@@ -20,6 +20,8 @@ struct FollowerSettings {
   double minLookahead = 2.2;
   double lookaheadPerSpeed = 0.45;
   double maxLookahead = 6;
+  /// Look-ahead in reverse, as a share of the forward one: the car is slower to answer the wheel backwards.
+  double reverseLookaheadShare = 0.75;
   /// Distance from a cusp or the end at which the car counts as there, metres.
   double arriveDistance = 0.3;
   /// The same at the end of the path, where the car parks, metres.
