@@ -49,7 +49,7 @@ bool HybridAStar::pathFits(const std::vector<PathSample>& samples) const {
 PlannedPath HybridAStar::plan(const Pose2& start, const Pose2& goal) const {
   PlannedPath result;
   const double radius = car_.turnRadius;
-  const GridDistance toGoal(grid_, goal.x, goal.y, car_.width * 0.4);
+  const GridDistance toGoal(grid_, goal.x, goal.y, car_.width * 0.4, start.x, start.y);
   auto estimate = [&](const Pose2& p) {
     const double grid = toGoal.at(p.x, p.y);
     const auto rs = shortestReedsShepp(p, goal, radius);

@@ -34,6 +34,8 @@ class OccupancyGrid {
   void updateClearance();
   /// Metres from the point to the nearest blocked cell's centre (0 on or outside a blocked cell).
   double clearance(double x, double y) const;
+  /// The same for a cell of the grid.
+  double cellClearance(int col, int row) const { return blocked(col, row) ? 0.0 : clearance_[index(col, row)]; }
 
  private:
   std::size_t index(int col, int row) const {

@@ -17,6 +17,9 @@ constexpr double kCreepSpeed = 0.8;
 
 void PathFollower::setPath(std::vector<PathSample> samples) {
   samples_ = std::move(samples);
+  travelled_.assign(samples_.size(), 0.0);
+  for (std::size_t i = 1; i < samples_.size(); ++i)
+    travelled_[i] = travelled_[i - 1] + distanceBetween(samples_[i - 1].pose, samples_[i].pose);
   nearest_ = 0;
   offPath_ = 0;
 }
@@ -28,10 +31,8 @@ std::size_t PathFollower::stretchEnd() const {
 }
 
 double PathFollower::along(std::size_t from, std::size_t to) const {
-  double metres = 0;
-  for (std::size_t i = from; i < to && i + 1 < samples_.size(); ++i)
-    metres += distanceBetween(samples_[i].pose, samples_[i + 1].pose);
-  return metres;
+  if (samples_.empty() || to <= from) return 0;
+  return travelled_[std::min(to, samples_.size() - 1)] - travelled_[from];
 }
 
 double PathFollower::remaining() const { return samples_.empty() ? 0 : along(nearest_, samples_.size() - 1); }
@@ -72,11 +73,10 @@ Pose2 PathFollower::lookaheadPoint(std::size_t from, double distance) const {
 
 double PathFollower::speedLimitAhead(std::size_t from, double distance) const {
   const std::size_t end = stretchEnd();
-  double limit = 1e9, travelled = 0;
-  for (std::size_t i = from; i <= end && travelled <= distance; ++i) {
+  double limit = 1e9;
+  for (std::size_t i = from; i <= end && along(from, i) <= distance; ++i) {
     const double k = std::abs(samples_[i].curvature);
     if (k > 1e-6) limit = std::min(limit, std::sqrt(settings_.lateralAccel / k));
-    if (i < end) travelled += distanceBetween(samples_[i].pose, samples_[i + 1].pose);
   }
   return limit;
 }

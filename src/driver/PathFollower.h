@@ -79,6 +79,8 @@ class PathFollower {
   CarGeometry car_;
   FollowerSettings settings_;
   std::vector<PathSample> samples_;
+  /// Metres of path from the first sample to each sample.
+  std::vector<double> travelled_;
   std::size_t nearest_ = 0;
   double offPath_ = 0;
 };

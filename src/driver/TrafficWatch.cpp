@@ -17,16 +17,29 @@ constexpr double kGap = 0.9;
 
 bool TrafficWatch::blocked(const std::vector<TrafficView>& traffic, const std::vector<PathSample>& path,
                            std::size_t from, double lookMetres) const {
+  if (traffic.empty()) return false;
+  // Where the car's middle will be along the stretch looked at, every half metre.
+  std::vector<Pose2> ahead;
+  double travelled = 0, sinceLast = 1e9;
+  for (std::size_t i = from; i < path.size() && travelled <= lookMetres; ++i) {
+    if (sinceLast >= 0.5) {
+      ahead.push_back(middleOf(path[i].pose, car_));
+      sinceLast = 0;
+    }
+    if (i + 1 < path.size()) {
+      const double step = distanceBetween(path[i].pose, path[i + 1].pose);
+      travelled += step;
+      sinceLast += step;
+    }
+  }
   for (const TrafficView& other : traffic) {
     const double reach = car_.width / 2 + other.length / 2 + kGap;
     for (double t = 0; t <= kForesight; t += kLookStep) {
       const double ox = other.position.x + other.velocity.x * t;
       const double oz = other.position.z + other.velocity.z * t;
-      double travelled = 0;
-      for (std::size_t i = from; i < path.size() && travelled <= lookMetres; ++i) {
-        const Pose2 middle = middleOf(path[i].pose, car_);
-        if (std::hypot(middle.x - ox, middle.y - oz) < reach) return true;
-        if (i + 1 < path.size()) travelled += distanceBetween(path[i].pose, path[i + 1].pose);
+      for (const Pose2& middle : ahead) {
+        const double dx = middle.x - ox, dz = middle.y - oz;
+        if (dx * dx + dz * dz < reach * reach) return true;
       }
     }
   }
