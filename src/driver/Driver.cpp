@@ -61,7 +61,7 @@ void Driver::Update() {
     setControls(0, 0, 0);
     return;
   }
-  if (!grid_) survey();
+  if (!map_) survey();
   if (needPlan_) replan(false);
   drive(*area, *car, engine().time().deltaTime());
 }
@@ -103,21 +103,32 @@ void Driver::survey() {
   for (const LevelBox& gate : level.checkpoints()) include(gate.center);
   if (const auto place = level.parkingPlace()) include(place->center);
   const double b = settings.scanBorder;
-  grid_ = FloorScan(engine().physics(), settings.scan).scan(start, minX - b, minZ - b, maxX + b, maxZ + b);
+  map_ = FloorScan(engine().physics(), settings.scan).scan(start, minX - b, minZ - b, maxX + b, maxZ + b);
+  planner_.emplace(*car_, settings.planner, settings.clearance, settings.tightClearance);
   int free = 0;
-  for (int r = 0; r < grid_->rows(); ++r)
-    for (int c = 0; c < grid_->cols(); ++c) free += grid_->blocked(c, r) ? 0 : 1;
-  engine().log().log("driver: surveyed the floor, " + std::to_string(free) + " of " +
-                     std::to_string(grid_->cols() * grid_->rows()) + " cells drivable");
+  const OccupancyGrid& shape = map_->grid(0);
+  for (int layer = 0; layer < map_->layers(); ++layer)
+    for (int r = 0; r < shape.rows(); ++r)
+      for (int c = 0; c < shape.cols(); ++c) free += map_->ownHeight(layer, c, r) ? 1 : 0;
+  engine().log().log("driver: surveyed the ground, " + std::to_string(free) + " drivable cells of " +
+                     std::to_string(shape.cols() * shape.rows()) + " on " + std::to_string(map_->layers()) +
+                     (map_->layers() == 1 ? " layer" : " layers"));
 }
 
 void Driver::replan(bool aroundTraffic) {
   const LevelReader level(engine());
-  const RoutePlanner planner(*car_, settings.planner, settings.clearance, settings.tightClearance);
-  const TrafficWatch watch(*car_);
-  const OccupancyGrid grid = aroundTraffic ? watch.withTraffic(*grid_, level.traffic(), 0.5) : *grid_;
-  route_ = planner.plan(grid, *level.carMiddle(), level.checkpoints(), level.checkpointsPassed(), level.parkingPlace(),
-                        level.headingRule());
+  const Pose2 middle = *level.carMiddle();
+  const double ground = level.carPosition()->y;
+  if (aroundTraffic) {
+    // A map of its own with the traffic on it, and a planner that knows nothing of the usual map.
+    const FloorMap withTraffic = TrafficWatch(*car_).withTraffic(*map_, level.traffic(), 0.5);
+    const RoutePlanner planner(*car_, settings.planner, settings.clearance, settings.tightClearance);
+    route_ = planner.plan(withTraffic, middle, ground, level.checkpoints(), level.checkpointsPassed(),
+                          level.parkingPlace(), level.headingRule());
+  } else {
+    route_ = planner_->plan(*map_, middle, ground, level.checkpoints(), level.checkpointsPassed(),
+                            level.parkingPlace(), level.headingRule());
+  }
   ++plansMade_;
   if (!route_.complete)
     engine().log().warning("driver: no way found through the rest of the level; driving as far as the plan goes");
@@ -172,7 +183,8 @@ void Driver::drive(PlayArea& area, VehicleController& car, double dt) {
   const TrafficWatch watch(*car_);
   const double look = std::max(8.0, 2.5 * std::abs(speed) + 6);
   const bool yielding = watch.blocked(level.traffic(), follower_->path(), follower_->progress(), look);
-  const double room = CarFootprint(*car_, 0).spare(*grid_, rear);
+  const int layer = map_->layerAt(rear.x, rear.y, level.carPosition()->y).value_or(0);
+  const double room = CarFootprint(*car_, 0).spare(map_->grid(layer), rear);
   const double roomCap = settings.closeSpeed + settings.speedPerSpareMetre * std::max(room, 0.0);
   DriveCommand cmd = follower_->update(rear, speed, yielding ? 0.0 : roomCap);
   yieldingFor_ = yielding ? yieldingFor_ + dt : 0;
@@ -196,7 +208,10 @@ void Driver::drive(PlayArea& area, VehicleController& car, double dt) {
     stuckFor_ = 0;
   }
   parkedFor_ = cmd.arrived ? parkedFor_ + dt : 0;
-  if (parkedFor_ > settings.parkedPatience) needPlan_ = true;
+  if (parkedFor_ > settings.parkedPatience * std::pow(2.0, std::min(parkingAttempts_, 5))) {
+    ++parkingAttempts_;
+    needPlan_ = true;
+  }
 
   setControls(cmd.throttle, cmd.brake, cmd.steer);
 }

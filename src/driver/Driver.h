@@ -36,7 +36,8 @@ struct DriverSettings {
   double offPathLimit = 1.6;
   /// Seconds of waiting for traffic before planning around it.
   double yieldPatience = 6;
-  /// Seconds standing at the end of the path without the level being won before parking again.
+  /// Seconds standing at the end of the path without the level being won before parking
+  /// again; doubled after every attempt that did not win.
   double parkedPatience = 3.5;
 };
 
@@ -76,7 +77,9 @@ class Driver : public Component {
   std::string activity_ = "waiting";
   int plansMade_ = 0;
   std::optional<CarGeometry> car_;
-  std::optional<OccupancyGrid> grid_;
+  std::optional<FloorMap> map_;
+  /// Plans on `map_`; it keeps what it learnt about the goals from plan to plan.
+  std::optional<RoutePlanner> planner_;
   std::unique_ptr<PathFollower> follower_;
   RoutePlan route_;
   bool needPlan_ = true;
@@ -86,6 +89,7 @@ class Driver : public Component {
   bool backUpReverse_ = false;
   double yieldingFor_ = 0;
   double parkedFor_ = 0;
+  int parkingAttempts_ = 0;
   bool resumeAsked_ = false;
 };
 

@@ -22,6 +22,10 @@ bool FloorScan::solidBetween(Vec3 from, Vec3 to) const {
   const Vec3 along = to - from;
   const float length = along.length();
   if (length <= 0) return false;
+  // The nearest solid hit mostly settles it; only a car in the way needs a look behind it.
+  RaycastHit nearest;
+  if (!physics_.raycast(from, along, length, nearest, false)) return false;
+  if (isStaticSolid(nearest)) return true;
   for (const RaycastHit& hit : physics_.raycastAll(from, along, length))
     if (isStaticSolid(hit)) return true;
   return false;
@@ -36,6 +40,12 @@ bool FloorScan::groundUnder(double x, double z, double fromHeight, double depth,
   const float top = static_cast<float>(fromHeight + settings_.headroom);
   const float reach = static_cast<float>(settings_.headroom + depth);
   const Vec3 origin{static_cast<float>(x), top, static_cast<float>(z)};
+  RaycastHit first;
+  if (!physics_.raycast(origin, {0, -1, 0}, reach, first, false)) return false;
+  if (isStaticSolid(first)) {
+    height = first.point.y;
+    return true;
+  }
   double nearest = std::numeric_limits<double>::infinity();
   for (const RaycastHit& hit : physics_.raycastAll(origin, {0, -1, 0}, reach)) {
     if (!isStaticSolid(hit)) continue;
@@ -47,51 +57,64 @@ bool FloorScan::groundUnder(double x, double z, double fromHeight, double depth,
   return std::isfinite(nearest);
 }
 
-OccupancyGrid FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, double maxZ) const {
+FloorMap FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, double maxZ) const {
   const double cell = settings_.cellSize;
   const int cols = std::max(1, static_cast<int>(std::ceil((maxX - minX) / cell)));
   const int rows = std::max(1, static_cast<int>(std::ceil((maxZ - minZ) / cell)));
-  OccupancyGrid grid(minX, minZ, cell, cols, rows);
-  std::vector<float> ground(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows),
-                            std::numeric_limits<float>::quiet_NaN());
-  auto index = [cols](int c, int r) { return static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c); };
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) grid.setBlocked(c, r, true);
+  const OccupancyGrid shape(minX, minZ, cell, cols, rows);
+  FloorMap map(shape, 1);
 
-  const int startCol = grid.colOf(start.x), startRow = grid.rowOf(start.z);
-  if (!grid.inside(startCol, startRow)) return grid;
+  const int startCol = shape.colOf(start.x), startRow = shape.rowOf(start.z);
+  if (!shape.inside(startCol, startRow)) {
+    map.finish();
+    return map;
+  }
   // The car may still be settling onto its springs, or dropping onto the floor: look well below it.
   double startHeight = start.y;
-  if (!groundUnder(grid.centerX(startCol), grid.centerY(startRow), start.y, 3.0, startHeight)) startHeight = start.y;
-  ground[index(startCol, startRow)] = static_cast<float>(startHeight);
-  grid.setBlocked(startCol, startRow, false);
+  if (!groundUnder(shape.centerX(startCol), shape.centerY(startRow), start.y, 3.0, startHeight)) startHeight = start.y;
+  map.setOwnHeight(0, startCol, startRow, startHeight);
 
-  std::deque<std::pair<int, int>> frontier{{startCol, startRow}};
-  std::vector<std::uint8_t> tried(ground.size(), 0);
-  tried[index(startCol, startRow)] = 1;
+  struct Node {
+    int col, row, layer;
+    double height;
+  };
+  // Ground this close in height to ground already found at a cell is that same ground.
+  const double same = settings_.maxStep * 4;
+  std::deque<Node> frontier{{startCol, startRow, 0, startHeight}};
   constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  const Vec3 probe{0, static_cast<float>(settings_.probeHeight), 0};
   while (!frontier.empty()) {
-    const auto [c, r] = frontier.front();
+    const Node at = frontier.front();
     frontier.pop_front();
-    const double here = ground[index(c, r)];
-    const Vec3 from{static_cast<float>(grid.centerX(c)), static_cast<float>(here), static_cast<float>(grid.centerY(r))};
+    const Vec3 from{static_cast<float>(shape.centerX(at.col)), static_cast<float>(at.height),
+                    static_cast<float>(shape.centerY(at.row))};
     for (const auto& step : kSteps) {
-      const int nc = c + step[0], nr = r + step[1];
-      if (!grid.inside(nc, nr) || tried[index(nc, nr)]) continue;
-      const double x = grid.centerX(nc), z = grid.centerY(nr);
+      const int nc = at.col + step[0], nr = at.row + step[1];
+      if (!shape.inside(nc, nr)) continue;
+      const double x = shape.centerX(nc), z = shape.centerY(nr);
       double height = 0;
-      if (!groundNear(x, z, here, height)) continue;
+      if (!groundNear(x, z, at.height, height)) continue;
+      // Known ground: nothing new. A layer already holding other ground here sends this ground to another layer.
+      int layer = -1;
+      bool known = false;
+      for (int l = 0; l < map.layers() && !known; ++l) {
+        const auto held = map.ownHeight(l, nc, nr);
+        if (held && std::abs(*held - height) <= same) known = true;
+        if (!held && (layer < 0 || l == at.layer)) layer = l;
+      }
+      if (known) continue;
       const Vec3 to{static_cast<float>(x), static_cast<float>(height), static_cast<float>(z)};
-      const Vec3 probe{0, static_cast<float>(settings_.probeHeight), 0};
       if (solidBetween(from + probe, to + probe)) continue;
-      tried[index(nc, nr)] = 1;
-      ground[index(nc, nr)] = static_cast<float>(height);
-      grid.setBlocked(nc, nr, false);
-      frontier.push_back({nc, nr});
+      if (layer < 0) {
+        if (map.layers() >= kMaxLayers) continue;
+        layer = map.addLayer();
+      }
+      map.setOwnHeight(layer, nc, nr, height);
+      frontier.push_back({nc, nr, layer, height});
     }
   }
-  grid.updateClearance();
-  return grid;
+  map.finish();
+  return map;
 }
 
 }  // namespace vm

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/OccupancyGrid.h"
+#include "driver/FloorMap.h"
 #include "platform/math/Vec3.h"
 
 namespace vm {
@@ -26,15 +26,17 @@ struct FloorScanSettings {
 /// kerbs, obstacles and drops, whatever shapes make them. Only static colliders count:
 /// cars move and are watched apart, triggers are not solid.
 ///
-/// Known limit: one grid holds one ground height per cell, so a level whose driven
-/// floors lie above one another at the same spot (a spiral) is not represented.
+/// Where ground the scan reaches lies above ground it has already found at the same
+/// spot (a floor above, the high end of a ramp), it goes to another layer of the map.
 class FloorScan {
  public:
   FloorScan(const PhysicsWorld& physics, FloorScanSettings settings = {}) : physics_(physics), settings_(settings) {}
 
-  /// The grid over the rectangle (`minX`, `minZ`) to (`maxX`, `maxZ`), surveyed from `start`
+  /// The map over the rectangle (`minX`, `minZ`) to (`maxX`, `maxZ`), surveyed from `start`
   /// (a point on the ground). Cells the survey does not reach stay blocked.
-  OccupancyGrid scan(Vec3 start, double minX, double minZ, double maxX, double maxZ) const;
+  FloorMap scan(Vec3 start, double minX, double minZ, double maxX, double maxZ) const;
+  /// Most layers a map gets; ground found beyond them is left out.
+  static constexpr int kMaxLayers = 6;
 
  private:
   /// Height of the solid ground under (x, z) within a step of `fromHeight`, when there is one.

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "driver/CarFootprint.h"
-#include "driver/OccupancyGrid.h"
+#include "driver/FloorMap.h"
+#include "driver/GridDistance.h"
 #include "driver/ReedsShepp.h"
 
 namespace vm {
@@ -44,23 +45,39 @@ struct PlannedPath {
   int expansions = 0;
 };
 
-/// Hybrid A* over an occupancy grid: the search moves the car along short arcs forward
+/// The clearance the grid distance of a car's plans keeps: a little under half its width,
+/// so that the estimate never calls a way closed that the car's axle can take.
+double distanceClearance(const CarGeometry& car);
+
+/// A car's rear axle on a layer of a floor map.
+struct MapPose {
+  Pose2 pose;
+  int layer = 0;
+};
+
+/// Hybrid A* over a floor map: the search moves the car along short arcs forward
 /// and back at a few steering angles, keeps the cheapest way into each cell of a
 /// position and heading lattice, is guided by the grid distance to the goal and the
 /// free-space Reeds-Shepp length, and finishes with a direct Reeds-Shepp path once one
-/// fits. The result ends exactly at the goal pose.
+/// fits. A move follows the ground from layer to layer up and down ramps. The result
+/// ends exactly at the goal pose, on the goal's layer.
 class HybridAStar {
  public:
-  HybridAStar(const OccupancyGrid& grid, const CarFootprint& footprint, const CarGeometry& car,
+  HybridAStar(const FloorMap& map, const CarFootprint& footprint, const CarGeometry& car,
               PlannerSettings settings = {});
 
-  PlannedPath plan(const Pose2& start, const Pose2& goal) const;
+  /// `toGoal`, when given, is the grid distance to this goal on this map, computed once for many plans.
+  PlannedPath plan(const MapPose& start, const MapPose& goal, const GridDistance* toGoal = nullptr) const;
 
-  /// Every sample of the path fits the grid.
-  bool pathFits(const std::vector<PathSample>& samples) const;
+  /// Every sample of the path, driven from `start`, stands on joined ground and fits its layer;
+  /// `endLayer` receives the layer of the last one.
+  bool pathFits(const MapPose& start, const std::vector<PathSample>& samples, int* endLayer = nullptr) const;
 
  private:
-  const OccupancyGrid& grid_;
+  /// The layer and ground height after moving from `layer` at `height` to `p`; false when it does not fit.
+  bool moveTo(int& layer, double& height, const Pose2& p, double* spare) const;
+
+  const FloorMap& map_;
   const CarFootprint& footprint_;
   CarGeometry car_;
   PlannerSettings settings_;

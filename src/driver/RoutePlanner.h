@@ -1,6 +1,9 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "driver/CarFootprint.h"
@@ -30,24 +33,32 @@ struct RoutePlan {
 
 /// Plans a level's remaining legs one after the other, each from where the last one
 /// ends: first with a comfortable clearance, then, for a leg that finds no way, with
-/// a tight one.
+/// a tight one. A checkpoint or the place lies on the layer whose ground is nearest
+/// below it. The grid distances to the goals are kept between plans on the same map.
 class RoutePlanner {
  public:
   RoutePlanner(const CarGeometry& car, PlannerSettings settings, double clearance, double tightClearance)
       : car_(car), settings_(std::move(settings)), clearance_(clearance), tightClearance_(tightClearance) {}
 
   /// From the car's middle `from`, through `gates[passed..]`, then into `place` at rule `rule`.
-  RoutePlan plan(const OccupancyGrid& grid, const Pose2& from, const std::vector<LevelBox>& gates, int passed,
-                 const std::optional<LevelBox>& place, int rule) const;
+  /// `fromHeight` is the height of the ground under the car.
+  RoutePlan plan(const FloorMap& map, const Pose2& from, double fromHeight, const std::vector<LevelBox>& gates,
+                 int passed, const std::optional<LevelBox>& place, int rule) const;
 
  private:
-  /// One leg between two body-middle poses; empty when no way was found.
-  std::vector<PathSample> leg(const OccupancyGrid& grid, const Pose2& from, const Pose2& to) const;
+  /// One leg between two body-middle poses on layers of the map; empty when no way was found.
+  std::vector<PathSample> leg(const FloorMap& map, const Pose2& from, int fromLayer, const Pose2& to,
+                              int toLayer) const;
+
+  /// The grid distance to a goal cell on the map planned on last, kept for later plans to the same goal.
+  const GridDistance& distanceTo(const FloorMap& map, double x, double y, int layer) const;
 
   CarGeometry car_;
   PlannerSettings settings_;
   double clearance_;
   double tightClearance_;
+  mutable const FloorMap* cachedMap_ = nullptr;
+  mutable std::map<std::tuple<int, int, int>, std::unique_ptr<GridDistance>> distances_;
 };
 
 }  // namespace vm

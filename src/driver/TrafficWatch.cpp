@@ -46,10 +46,12 @@ bool TrafficWatch::blocked(const std::vector<TrafficView>& traffic, const std::v
   return false;
 }
 
-OccupancyGrid TrafficWatch::withTraffic(const OccupancyGrid& grid, const std::vector<TrafficView>& traffic,
-                                        double margin) const {
-  OccupancyGrid copy = grid;
+FloorMap TrafficWatch::withTraffic(const FloorMap& map, const std::vector<TrafficView>& traffic, double margin) const {
+  FloorMap copy = map;
   for (const TrafficView& other : traffic) {
+    const auto layer = map.layerAt(other.position.x, other.position.z, other.position.y);
+    if (!layer) continue;
+    OccupancyGrid& grid = copy.grid(*layer);
     const double heading = other.heading * std::numbers::pi / 180;
     const double fx = std::sin(heading), fz = std::cos(heading);
     const double halfL = other.length / 2 + margin, halfW = other.width / 2 + margin;
@@ -58,11 +60,11 @@ OccupancyGrid TrafficWatch::withTraffic(const OccupancyGrid& grid, const std::ve
       for (int c = grid.colOf(other.position.x - reach); c <= grid.colOf(other.position.x + reach); ++c) {
         const double dx = grid.centerX(c) - other.position.x, dz = grid.centerY(r) - other.position.z;
         const double along = dx * fx + dz * fz, across = dx * fz - dz * fx;
-        if (std::abs(along) <= halfL && std::abs(across) <= halfW) copy.setBlocked(c, r, true);
+        if (std::abs(along) <= halfL && std::abs(across) <= halfW) grid.setBlocked(c, r, true);
       }
     }
+    grid.updateClearance();
   }
-  copy.updateClearance();
   return copy;
 }
 

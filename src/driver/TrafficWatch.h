@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "driver/CarFootprint.h"
+#include "driver/FloorMap.h"
 #include "driver/LevelReader.h"
 #include "driver/ReedsShepp.h"
 
@@ -19,8 +20,9 @@ class TrafficWatch {
   bool blocked(const std::vector<TrafficView>& traffic, const std::vector<PathSample>& path, std::size_t from,
                double lookMetres) const;
 
-  /// Blocks the cells under each traffic car (plus `margin`) in a copy of `grid`, for planning around stopped cars.
-  OccupancyGrid withTraffic(const OccupancyGrid& grid, const std::vector<TrafficView>& traffic, double margin) const;
+  /// Blocks the cells under each traffic car (plus `margin`) on the layer it drives on, in a
+  /// copy of `map`, for planning around stopped cars.
+  FloorMap withTraffic(const FloorMap& map, const std::vector<TrafficView>& traffic, double margin) const;
 
  private:
   CarGeometry car_;

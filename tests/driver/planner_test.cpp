@@ -47,11 +47,12 @@ TEST(HybridAStar, FindsAWayAroundAWallAndEndsAtTheGoal) {
   grid.updateClearance();
   const CarGeometry car = sedan();
   const CarFootprint footprint(car, 0.2);
-  const HybridAStar planner(grid, footprint, car);
-  const Pose2 goal{20, -8, 0};
-  const PlannedPath path = planner.plan({0, -8, 0}, goal);
+  const FloorMap map(grid);
+  const HybridAStar planner(map, footprint, car);
+  const Pose2 start{0, -8, 0}, goal{20, -8, 0};
+  const PlannedPath path = planner.plan({start, 0}, {goal, 0});
   ASSERT_TRUE(path.found);
-  EXPECT_TRUE(planner.pathFits(path.samples));
+  EXPECT_TRUE(planner.pathFits({start, 0}, path.samples));
   const Pose2 end = path.samples.back().pose;
   EXPECT_NEAR(end.x, goal.x, 1e-6);
   EXPECT_NEAR(end.y, goal.y, 1e-6);
@@ -69,11 +70,13 @@ TEST(HybridAStar, BacksIntoABayThatFacesOut) {
   grid.updateClearance();
   const CarGeometry car = sedan();
   const CarFootprint footprint(car, 0.05);
-  const HybridAStar planner(grid, footprint, car);
+  const FloorMap map(grid);
+  const HybridAStar planner(map, footprint, car);
   const Pose2 parkedMiddle{6.5, 7.2, -kPi / 2};
-  const PlannedPath path = planner.plan(rearAxleOf({-4, -6, 0}, car), rearAxleOf(parkedMiddle, car));
+  const MapPose start{rearAxleOf({-4, -6, 0}, car), 0};
+  const PlannedPath path = planner.plan(start, {rearAxleOf(parkedMiddle, car), 0});
   ASSERT_TRUE(path.found);
-  EXPECT_TRUE(planner.pathFits(path.samples));
+  EXPECT_TRUE(planner.pathFits(start, path.samples));
   EXPECT_TRUE(path.samples.back().reverse) << "the car enters the bay backwards";
   const Pose2 end = middleOf(path.samples.back().pose, car);
   EXPECT_NEAR(end.x, parkedMiddle.x, 1e-6);
@@ -91,8 +94,9 @@ TEST(HybridAStar, ReportsNoPathIntoAClosedRoom) {
   const CarFootprint footprint(car, 0.1);
   PlannerSettings settings;
   settings.maxExpansions = 3000;
-  const HybridAStar planner(grid, footprint, car, settings);
-  const PlannedPath path = planner.plan({0, -10, 0}, {15, 2, 0});
+  const FloorMap map(grid);
+  const HybridAStar planner(map, footprint, car, settings);
+  const PlannedPath path = planner.plan({{0, -10, 0}, 0}, {{15, 2, 0}, 0});
   EXPECT_FALSE(path.found);
   EXPECT_EQ(path.expansions, 3000);
 }

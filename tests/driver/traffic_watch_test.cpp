@@ -40,13 +40,15 @@ TEST(TrafficWatch, YieldsOnlyToCarsOnOrCrossingThePathAhead) {
 
 TEST(TrafficWatch, StoppedCarsBecomeObstaclesOfAPlanningGrid) {
   const TrafficWatch watch{CarGeometry{}};
-  OccupancyGrid grid(0, -10, 0.25, 80, 80);
-  grid.updateClearance();
-  const OccupancyGrid around = watch.withTraffic(grid, {carAt(10, 0)}, 0.5);
+  OccupancyGrid floor(0, -10, 0.25, 80, 80);
+  floor.updateClearance();
+  const FloorMap map(floor);
+  const FloorMap withCar = watch.withTraffic(map, {carAt(10, 0)}, 0.5);
+  const OccupancyGrid& around = withCar.grid(0);
   EXPECT_TRUE(around.blocked(around.colOf(10), around.rowOf(0)));
   EXPECT_TRUE(around.blocked(around.colOf(10), around.rowOf(2.6)));  // inside the margin, across its length
   EXPECT_FALSE(around.blocked(around.colOf(10), around.rowOf(-4)));
-  EXPECT_FALSE(grid.blocked(grid.colOf(10), grid.rowOf(0))) << "the original grid is left as it was";
+  EXPECT_FALSE(map.grid(0).blocked(around.colOf(10), around.rowOf(0))) << "the original map is left as it was";
 }
 
 }  // namespace

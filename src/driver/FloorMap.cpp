@@ -1,0 +1,88 @@
+#include "driver/FloorMap.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vm {
+
+namespace {
+
+constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+
+}  // namespace
+
+FloorMap::FloorMap(const OccupancyGrid& grid) : shape_(grid), grids_{grid} {
+  own_.emplace_back(static_cast<std::size_t>(grid.cols()) * static_cast<std::size_t>(grid.rows()), kNone);
+  for (int r = 0; r < grid.rows(); ++r)
+    for (int c = 0; c < grid.cols(); ++c)
+      if (!grid.blocked(c, r)) own_[0][cell(c, r)] = 0;
+}
+
+FloorMap::FloorMap(const OccupancyGrid& shape, int layers)
+    : shape_(shape.originX(), shape.originY(), shape.cellSize(), shape.cols(), shape.rows()) {
+  for (int i = 0; i < layers; ++i) addLayer();
+}
+
+int FloorMap::addLayer() {
+  OccupancyGrid grid(shape_.originX(), shape_.originY(), shape_.cellSize(), shape_.cols(), shape_.rows());
+  for (int r = 0; r < grid.rows(); ++r)
+    for (int c = 0; c < grid.cols(); ++c) grid.setBlocked(c, r, true);
+  grids_.push_back(std::move(grid));
+  own_.emplace_back(static_cast<std::size_t>(shape_.cols()) * static_cast<std::size_t>(shape_.rows()), kNone);
+  return layers() - 1;
+}
+
+void FloorMap::setOwnHeight(int layer, int col, int row, double height) {
+  if (shape_.inside(col, row)) own_[static_cast<std::size_t>(layer)][cell(col, row)] = static_cast<float>(height);
+}
+
+std::optional<double> FloorMap::heightOn(int layer, int col, int row) const {
+  if (auto h = ownHeight(layer, col, row)) return h;
+  for (int other = 0; other < layers(); ++other)
+    if (other != layer)
+      if (auto h = ownHeight(other, col, row)) return h;
+  return std::nullopt;
+}
+
+void FloorMap::finish() {
+  for (int layer = 0; layer < layers(); ++layer) {
+    OccupancyGrid& grid = grids_[static_cast<std::size_t>(layer)];
+    for (int r = 0; r < grid.rows(); ++r)
+      for (int c = 0; c < grid.cols(); ++c) grid.setBlocked(c, r, !heightOn(layer, c, r));
+    grid.updateClearance();
+  }
+}
+
+std::optional<int> FloorMap::continueOnCell(int layer, double fromHeight, int col, int row, double step,
+                                            double& height) const {
+  if (!shape_.inside(col, row)) return std::nullopt;
+  // Stay on the layer while its own ground joins; else pass to the layer whose own ground
+  // does. Borrowed cells never carry the axle: their obstacles belong to another floor.
+  if (auto h = ownHeight(layer, col, row); h && std::abs(*h - fromHeight) <= step) {
+    height = *h;
+    return layer;
+  }
+  for (int other = 0; other < layers(); ++other) {
+    if (other == layer) continue;
+    if (auto h = ownHeight(other, col, row); h && std::abs(*h - fromHeight) <= step) {
+      height = *h;
+      return other;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<int> FloorMap::layerAt(double x, double y, double height) const {
+  const int col = shape_.colOf(x), row = shape_.rowOf(y);
+  std::optional<int> best;
+  double bestGap = std::numeric_limits<double>::infinity();
+  for (int layer = 0; layer < layers(); ++layer) {
+    if (auto h = ownHeight(layer, col, row); h && std::abs(*h - height) < bestGap) {
+      bestGap = std::abs(*h - height);
+      best = layer;
+    }
+  }
+  return best;
+}
+
+}  // namespace vm
