@@ -1,6 +1,7 @@
 #include "driver/FloorMap.h"
 
 #include <cmath>
+#include <deque>
 #include <limits>
 
 namespace vm {
@@ -36,19 +37,46 @@ void FloorMap::setOwnHeight(int layer, int col, int row, double height) {
   if (shape_.inside(col, row)) own_[static_cast<std::size_t>(layer)][cell(col, row)] = static_cast<float>(height);
 }
 
-std::optional<double> FloorMap::heightOn(int layer, int col, int row) const {
-  if (auto h = ownHeight(layer, col, row)) return h;
-  for (int other = 0; other < layers(); ++other)
-    if (other != layer)
-      if (auto h = ownHeight(other, col, row)) return h;
-  return std::nullopt;
+std::vector<std::uint8_t> FloorMap::seamCells(int layer) const {
+  // Spread from the layer's own ground into ground of other layers that joins it, a few metres deep.
+  constexpr double kJoin = 0.3;
+  const int depth = static_cast<int>(std::ceil(3.0 / shape_.cellSize()));
+  const std::vector<float>& own = own_[static_cast<std::size_t>(layer)];
+  std::vector<std::uint8_t> seam(own.size(), 0);
+  struct Reach {
+    int col, row, steps;
+    double height;
+  };
+  std::deque<Reach> open;
+  for (int r = 0; r < shape_.rows(); ++r)
+    for (int c = 0; c < shape_.cols(); ++c)
+      if (auto h = ownHeight(layer, c, r)) open.push_back({c, r, 0, *h});
+  constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  while (!open.empty()) {
+    const Reach at = open.front();
+    open.pop_front();
+    if (at.steps >= depth) continue;
+    for (const auto& step : kSteps) {
+      const int c = at.col + step[0], r = at.row + step[1];
+      if (!shape_.inside(c, r) || ownHeight(layer, c, r) || seam[cell(c, r)]) continue;
+      for (int other = 0; other < layers(); ++other) {
+        const auto h = other == layer ? std::nullopt : ownHeight(other, c, r);
+        if (!h || std::abs(*h - at.height) > kJoin) continue;
+        seam[cell(c, r)] = 1;
+        open.push_back({c, r, at.steps + 1, *h});
+        break;
+      }
+    }
+  }
+  return seam;
 }
 
 void FloorMap::finish() {
   for (int layer = 0; layer < layers(); ++layer) {
     OccupancyGrid& grid = grids_[static_cast<std::size_t>(layer)];
+    const std::vector<std::uint8_t> seam = seamCells(layer);
     for (int r = 0; r < grid.rows(); ++r)
-      for (int c = 0; c < grid.cols(); ++c) grid.setBlocked(c, r, !heightOn(layer, c, r));
+      for (int c = 0; c < grid.cols(); ++c) grid.setBlocked(c, r, !ownHeight(layer, c, r) && !seam[cell(c, r)]);
     grid.updateClearance();
   }
 }

@@ -12,7 +12,8 @@ namespace vm {
 /// another (a multi-storey car park), each floor gets its own layer, and a ramp passes
 /// from one layer to the next where its ground meets the next layer's. Each layer's grid
 /// also counts as free the cells that only other layers hold (a ramp's low end, a car's
-/// nose over the opening in a floor), so that a car can stand across the seam; a car's
+/// nose over the opening in a floor) where their ground joins the layer's own within a
+/// few metres, so that a car can stand across the seam; a car's
 /// axle may only move between cells whose ground heights join up.
 class FloorMap {
  public:
@@ -56,8 +57,8 @@ class FloorMap {
     return static_cast<std::size_t>(row) * static_cast<std::size_t>(grids_.front().cols()) +
            static_cast<std::size_t>(col);
   }
-  /// Height of the ground a layer counts as its own or borrows at a cell.
-  std::optional<double> heightOn(int layer, int col, int row) const;
+  /// The cells near a layer's own ground whose ground, held by other layers, joins it.
+  std::vector<std::uint8_t> seamCells(int layer) const;
 
   OccupancyGrid shape_;
   std::vector<OccupancyGrid> grids_;
