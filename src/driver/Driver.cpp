@@ -29,7 +29,8 @@ VM_DEFINE_COMPONENT(Driver)
 void Driver::describe(Describe<Driver>& d) {
   d.property("activity", [](const Driver& driver) { return driver.activity(); })
       .property("plansMade", [](const Driver& driver) { return driver.plansMade(); })
-      .property("planComplete", [](const Driver& driver) { return driver.planComplete(); });
+      .property("planComplete", [](const Driver& driver) { return driver.planComplete(); })
+      .property("secondsYielded", [](const Driver& driver) { return driver.secondsYielded(); });
 }
 
 void Driver::setControls(double throttle, double brake, double steer) {
@@ -188,6 +189,7 @@ void Driver::drive(PlayArea& area, VehicleController& car, double dt) {
   const double roomCap = settings.closeSpeed + settings.speedPerSpareMetre * std::max(room, 0.0);
   DriveCommand cmd = follower_->update(rear, speed, yielding ? 0.0 : roomCap);
   yieldingFor_ = yielding ? yieldingFor_ + dt : 0;
+  if (yielding) secondsYielded_ += dt;
   if (yieldingFor_ > settings.yieldPatience) {
     replan(true);
     return;

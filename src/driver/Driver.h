@@ -61,6 +61,8 @@ class Driver : public Component {
   const std::string& activity() const { return activity_; }
   /// Plans made so far in this level.
   int plansMade() const { return plansMade_; }
+  /// Seconds spent waiting for traffic in this level.
+  double secondsYielded() const { return secondsYielded_; }
   /// The last plan reached the parking place.
   bool planComplete() const { return route_.complete; }
 
@@ -88,6 +90,7 @@ class Driver : public Component {
   double backingUp_ = 0;
   bool backUpReverse_ = false;
   double yieldingFor_ = 0;
+  double secondsYielded_ = 0;
   double parkedFor_ = 0;
   int parkingAttempts_ = 0;
   bool resumeAsked_ = false;

@@ -33,12 +33,21 @@ double wheelMarginAt(const LevelBox& place, double heading, const CarGeometry& c
 
 }  // namespace
 
-Pose2 checkpointGoal(const LevelBox& gate, const Pose2& from) {
+std::vector<Pose2> checkpointGoals(const LevelBox& gate, const Pose2& from, const CarGeometry& car) {
   const Pose2 through = poseOf(gate.center, gate.heading);
   const double back = wrapAngle(through.theta + std::numbers::pi);
   const bool reversed =
       turnTowards(from, back, gate.center.x, gate.center.z) < turnTowards(from, through.theta, gate.center.x, gate.center.z);
-  return {through.x, through.y, reversed ? back : through.theta};
+  const double theta = reversed ? back : through.theta;
+  std::vector<Pose2> goals{{through.x, through.y, theta}};
+  // Sideways along the gate's width (its local x), as far as the car still lies within it.
+  const double reach = gate.size.x / 2 - car.width / 2 - 0.2;
+  if (reach > 0.3) {
+    const double sideX = std::sin(theta), sideY = -std::cos(theta);
+    for (double share : {0.5, -0.5, 1.0, -1.0})
+      goals.push_back({through.x + sideX * reach * share, through.y + sideY * reach * share, theta});
+  }
+  return goals;
 }
 
 ParkingGoal parkingGoal(const LevelBox& place, int rule, const CarGeometry& car, const Pose2& from) {

@@ -8,9 +8,10 @@
 
 namespace vm {
 
-/// Where the car's middle should cross a checkpoint: its centre, facing through it
-/// the way that suits a car coming from `from`.
-Pose2 checkpointGoal(const LevelBox& gate, const Pose2& from);
+/// Where the car's middle may cross a checkpoint, best first: its centre, then points
+/// either side of it that still keep the car within the checkpoint's width, each facing
+/// through it the way that suits a car coming from `from`.
+std::vector<Pose2> checkpointGoals(const LevelBox& gate, const Pose2& from, const CarGeometry& car);
 
 /// Where the car should stand in the parking place: all four wheels on it, at a
 /// heading the rule accepts, preferring the widest margin and then the heading

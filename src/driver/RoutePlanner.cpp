@@ -54,10 +54,16 @@ RoutePlan RoutePlanner::plan(const FloorMap& map, const Pose2& from, double from
   };
   for (int i = std::max(passed, 0); i < static_cast<int>(gates.size()); ++i) {
     const LevelBox& gate = gates[static_cast<std::size_t>(i)];
-    const Pose2 goal = checkpointGoal(gate, at);
-    const Pose2 goalRear = rearAxleOf(goal, car_);
-    const int goalLayer = layerNear(map, goalRear.x, goalRear.y, groundUnder(gate));
-    const std::vector<PathSample> samples = leg(map, at, atLayer, goal, goalLayer);
+    std::vector<PathSample> samples;
+    Pose2 goal;
+    int goalLayer = 0;
+    for (const Pose2& candidate : checkpointGoals(gate, at, car_)) {
+      const Pose2 goalRear = rearAxleOf(candidate, car_);
+      goal = candidate;
+      goalLayer = layerNear(map, goalRear.x, goalRear.y, groundUnder(gate));
+      samples = leg(map, at, atLayer, goal, goalLayer);
+      if (!samples.empty()) break;
+    }
     if (samples.empty()) return route;
     append(samples);
     route.crossings.push_back({route.samples.size() - 1, i + 1});
