@@ -37,6 +37,10 @@ void FloorMap::setOwnHeight(int layer, int col, int row, double height) {
   if (shape_.inside(col, row)) own_[static_cast<std::size_t>(layer)][cell(col, row)] = static_cast<float>(height);
 }
 
+void FloorMap::clearOwnHeight(int layer, int col, int row) {
+  if (shape_.inside(col, row)) own_[static_cast<std::size_t>(layer)][cell(col, row)] = kNone;
+}
+
 std::vector<std::uint8_t> FloorMap::seamCells(int layer) const {
   // Spread from the layer's own ground into ground of other layers that joins it, a few metres deep.
   constexpr double kJoin = 0.3;

@@ -37,6 +37,8 @@ class FloorMap {
   }
   /// Records that `layer` holds ground at `height` at a cell (used while surveying).
   void setOwnHeight(int layer, int col, int row, double height);
+  /// Takes a cell's ground away from a layer.
+  void clearOwnHeight(int layer, int col, int row);
   /// Adds an empty layer; returns its index.
   int addLayer();
   /// Frees each layer's own cells and the cells only other layers hold, and computes the clearances.

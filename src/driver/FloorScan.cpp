@@ -113,8 +113,37 @@ FloorMap FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, doub
       frontier.push_back({nc, nr, layer, height});
     }
   }
+  removeDropEdges(map);
   map.finish();
   return map;
+}
+
+void FloorScan::removeDropEdges(FloorMap& map) const {
+  const OccupancyGrid& shape = map.grid(0);
+  // Ground at (c, r) of some layer that joins `height`: the way on from a cell beside it.
+  auto joined = [&](int c, int r, double height) {
+    for (int layer = 0; layer < map.layers(); ++layer)
+      if (const auto h = map.ownHeight(layer, c, r); h && std::abs(*h - height) <= settings_.maxStep) return true;
+    return false;
+  };
+  for (int layer = 0; layer < map.layers(); ++layer) {
+    std::vector<std::pair<int, int>> edges;
+    for (int r = 0; r < shape.rows(); ++r) {
+      for (int c = 0; c < shape.cols(); ++c) {
+        const auto here = map.ownHeight(layer, c, r);
+        if (!here) continue;
+        for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+          const auto next = map.ownHeight(layer, c + dc, r + dr);
+          if (!next || std::abs(*next - *here) <= settings_.maxStep) continue;
+          // A drop, unless the ground goes on beside it on another layer (where a ramp
+          // passes from one layer to the next above the floor).
+          if (!joined(c + dc, r + dr, *here)) edges.push_back({c, r});
+          if (!joined(c, r, *next)) edges.push_back({c + dc, r + dr});
+        }
+      }
+    }
+    for (const auto& [c, r] : edges) map.clearOwnHeight(layer, c, r);
+  }
 }
 
 }  // namespace vm

@@ -28,6 +28,7 @@ struct FloorScanSettings {
 ///
 /// Where ground the scan reaches lies above ground it has already found at the same
 /// spot (a floor above, the high end of a ramp), it goes to another layer of the map.
+/// Where two cells of one layer meet at a drop (a ramp's side), both count as blocked.
 class FloorScan {
  public:
   FloorScan(const PhysicsWorld& physics, FloorScanSettings settings = {}) : physics_(physics), settings_(settings) {}
@@ -44,6 +45,9 @@ class FloorScan {
   /// Height of the first solid surface under (x, z), from `headroom` above `fromHeight` down to `depth` below it.
   bool groundUnder(double x, double z, double fromHeight, double depth, double& height) const;
   bool solidBetween(Vec3 from, Vec3 to) const;
+  /// Takes away the ground on both sides of every drop between neighbouring cells of one
+  /// layer (the side of a ramp above the floor it rises from): no wheel may stand there.
+  void removeDropEdges(FloorMap& map) const;
 
   const PhysicsWorld& physics_;
   FloorScanSettings settings_;

@@ -10,9 +10,9 @@
 namespace vm {
 namespace {
 
-/// A real physics world with two floors, 4 m apart, and a ramp between them: the ramp
-/// climbs east along z = 3..7 from x = 10 (lower floor) to x = 30 (upper floor), through
-/// an opening in the upper floor. A wall stands on the lower floor.
+/// A real physics world with two floors, 4 m apart, and a ramp between them: the ramp,
+/// 6 m wide, climbs east along z = 2..8 from x = 10 (lower floor) to x = 30 (upper floor),
+/// through an opening in the upper floor. A wall stands on the lower floor.
 class TwoFloors : public testing::Test {
  protected:
   TwoFloors() {
@@ -20,11 +20,11 @@ class TwoFloors : public testing::Test {
     engine.loadScene("Floors");
     engine.tick();
     quad({0, 0, 0}, {40, 0, 0}, {40, 0, 20}, {0, 0, 20});
-    quad({0, 4, 7}, {40, 4, 7}, {40, 4, 20}, {0, 4, 20});
-    quad({0, 4, 0}, {40, 4, 0}, {40, 4, 3}, {0, 4, 3});
-    quad({0, 4, 3}, {10, 4, 3}, {10, 4, 7}, {0, 4, 7});
-    quad({30, 4, 3}, {40, 4, 3}, {40, 4, 7}, {30, 4, 7});
-    quad({10, 0, 3}, {30, 4, 3}, {30, 4, 7}, {10, 0, 7});
+    quad({0, 4, 8}, {40, 4, 8}, {40, 4, 20}, {0, 4, 20});
+    quad({0, 4, 0}, {40, 4, 0}, {40, 4, 2}, {0, 4, 2});
+    quad({0, 4, 2}, {10, 4, 2}, {10, 4, 8}, {0, 4, 8});
+    quad({30, 4, 2}, {40, 4, 2}, {40, 4, 8}, {30, 4, 8});
+    quad({10, 0, 2}, {30, 4, 2}, {30, 4, 8}, {10, 0, 8});
     SceneObject& wall = engine.createObject("Wall");
     wall.transform().setPosition({20, 1, 12});
     wall.addComponent<BoxCollider>().size = {1, 2, 8};
@@ -55,6 +55,10 @@ TEST_F(TwoFloors, SurveyPutsFloorsAboveOneAnotherOnLayersOfTheirOwn) {
   // Half way up the ramp the ground is at 2 m, and nothing else lies there.
   EXPECT_TRUE(map.layerAt(20, 5, 2).has_value());
   EXPECT_NEAR(*map.ownHeight(*map.layerAt(20, 5, 2), g.colOf(20), g.rowOf(5)), 2, 0.05);
+  // The ramp's side stands above the lower floor: no wheel goes on either side of that drop.
+  EXPECT_TRUE(map.grid(*lower).blocked(g.colOf(20), g.rowOf(1.9)));
+  EXPECT_TRUE(map.grid(*lower).blocked(g.colOf(20), g.rowOf(2.1)));
+  EXPECT_FALSE(map.grid(*lower).blocked(g.colOf(20), g.rowOf(0.5)));
   // The wall stands on the lower floor only.
   EXPECT_TRUE(map.grid(*lower).blocked(g.colOf(20), g.rowOf(12)));
   EXPECT_FALSE(map.grid(*upper).blocked(g.colOf(20), g.rowOf(12)));
@@ -69,12 +73,12 @@ TEST_F(TwoFloors, PlansUpTheRampToASpotRightAboveTheStart) {
   const int lower = *map.layerAt(5, 12, 0), upper = *map.layerAt(5, 12, 4);
   const MapPose start{{5, 12, 0}, lower}, goal{{5, 12, 0}, upper};
   const PlannedPath path = planner.plan(start, goal);
-  ASSERT_TRUE(path.found);
+  ASSERT_TRUE(path.found) << path.expansions << " search steps";
   int endLayer = -1;
   EXPECT_TRUE(planner.pathFits(start, path.samples, &endLayer));
   EXPECT_EQ(endLayer, upper);
   bool onRamp = false;
-  for (const PathSample& s : path.samples) onRamp |= s.pose.x > 12 && s.pose.x < 28 && s.pose.y > 3 && s.pose.y < 7;
+  for (const PathSample& s : path.samples) onRamp |= s.pose.x > 12 && s.pose.x < 28 && s.pose.y > 2 && s.pose.y < 8;
   EXPECT_TRUE(onRamp) << "the way up is the ramp";
 }
 
