@@ -30,7 +30,8 @@ void Driver::describe(Describe<Driver>& d) {
   d.property("activity", [](const Driver& driver) { return driver.activity(); })
       .property("plansMade", [](const Driver& driver) { return driver.plansMade(); })
       .property("planComplete", [](const Driver& driver) { return driver.planComplete(); })
-      .property("secondsYielded", [](const Driver& driver) { return driver.secondsYielded(); });
+      .property("secondsYielded", [](const Driver& driver) { return driver.secondsYielded(); })
+      .property("backUps", [](const Driver& driver) { return driver.backUps(); });
 }
 
 void Driver::setControls(double throttle, double brake, double steer) {
@@ -174,7 +175,11 @@ void Driver::drive(PlayArea& area, VehicleController& car, double dt) {
     } else {
       setControls(0, 1, 0);
     }
-    if (backingUp_ <= 0) needPlan_ = true;
+    if (backingUp_ <= 0) {
+      // Whatever held the car may be new to the map (a pushed cone, a car left standing): look again.
+      map_.reset();
+      needPlan_ = true;
+    }
     return;
   }
   if (missedCheckpoint() || follower_->offPath() > settings.offPathLimit) {
@@ -206,6 +211,7 @@ void Driver::drive(PlayArea& area, VehicleController& car, double dt) {
   stuckFor_ = wantsToMove && std::abs(speed) < 0.15 ? stuckFor_ + dt : 0;
   if (stuckFor_ > settings.stuckSeconds) {
     backingUp_ = settings.backUpSeconds;
+    ++backUps_;
     backUpReverse_ = !cmd.reverse;
     stuckFor_ = 0;
   }

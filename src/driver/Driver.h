@@ -45,8 +45,8 @@ struct DriverSettings {
 /// player's own controls (the driving axes of the frame's input and the gear button),
 /// never by moving the car. It surveys the floor, plans through the green checkpoint
 /// and the ones after it into the parking place at a heading the level accepts,
-/// follows the plan forward and in reverse, waits for traffic in its way, backs up
-/// and plans again when stuck, and answers a crash: a free rewind is taken, a paid one
+/// follows the plan forward and in reverse, waits for traffic in its way, backs up,
+/// surveys again and plans again when stuck, and answers a crash: a free rewind is taken, a paid one
 /// declined.
 class Driver : public Component {
   VM_COMPONENT(Driver)
@@ -63,6 +63,8 @@ class Driver : public Component {
   int plansMade() const { return plansMade_; }
   /// Seconds spent waiting for traffic in this level.
   double secondsYielded() const { return secondsYielded_; }
+  /// Times the car backed up to get free.
+  int backUps() const { return backUps_; }
   /// The last plan reached the parking place.
   bool planComplete() const { return route_.complete; }
 
@@ -91,6 +93,7 @@ class Driver : public Component {
   bool backUpReverse_ = false;
   double yieldingFor_ = 0;
   double secondsYielded_ = 0;
+  int backUps_ = 0;
   double parkedFor_ = 0;
   int parkingAttempts_ = 0;
   bool resumeAsked_ = false;

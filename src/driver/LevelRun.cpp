@@ -79,7 +79,7 @@ LevelResult playLevel(Engine& engine, int mode, int subMode, int level, double l
     result.hash = stateHashText(stateHash(engine));
     return result;
   }
-  engine.createObject("Driver").addComponent<Driver>();
+  if (!engine.findObjectOfType<Driver>()) engine.createObject("Driver").addComponent<Driver>();
 
   bool crashShown = false, rewinding = false;
   // A level frozen for good (a rewind offer nobody answers) still ends: the clock

@@ -41,7 +41,7 @@ void enterLevel(Engine& engine, int mode, int subMode, int level);
 bool openPlayArea(Engine& engine);
 
 /// Lets the built-in driver play the level that `enterLevel` (or the menu) opened:
-/// waits for the play scene, puts a `Driver` into it and runs frames until the win or
+/// waits for the play scene, puts a `Driver` into it (unless one is there) and runs frames until the win or
 /// the loss panel shows, or `limitSeconds` of level time have passed.
 LevelResult playLevel(Engine& engine, int mode, int subMode, int level, double limitSeconds);
 
