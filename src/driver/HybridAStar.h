@@ -26,8 +26,8 @@ struct PlannerSettings {
   /// Cost of turning the wheel, metres per share of lock changed.
   double steerChangeCost = 0.4;
   /// Extra cost per metre driven with less than `comfortClearance` to spare.
-  double closenessCost = 1.5;
-  double comfortClearance = 0.8;
+  double closenessCost = 0.5;
+  double comfortClearance = 0.5;
   /// Spacing of the collision checks along a step and of the returned path, metres.
   double sampleSpacing = 0.2;
   /// The search tries a direct Reeds-Shepp path to the goal from nodes this close.
