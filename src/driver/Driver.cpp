@@ -121,9 +121,14 @@ void Driver::replan(bool aroundTraffic) {
   const LevelReader level(engine());
   const Pose2 middle = *level.carMiddle();
   const double ground = level.carPosition()->y;
-  if (aroundTraffic) {
-    // A map of its own with the traffic on it, and a planner that knows nothing of the usual map.
-    const FloorMap withTraffic = TrafficWatch(*car_).withTraffic(*map_, level.traffic(), 0.5);
+  // Standing cars (parked, waiting to be woken) are planned round like obstacles; after
+  // waiting too long for traffic, every car is.
+  std::vector<TrafficView> inTheWay;
+  for (const TrafficView& car : level.traffic())
+    if (aroundTraffic || car.standing()) inTheWay.push_back(car);
+  if (!inTheWay.empty()) {
+    // A map of its own with those cars on it, and a planner that knows nothing of the usual map.
+    const FloorMap withTraffic = TrafficWatch(*car_).withTraffic(*map_, inTheWay, 0.5);
     const RoutePlanner planner(*car_, settings.planner, settings.clearance, settings.tightClearance);
     route_ = planner.plan(withTraffic, middle, ground, level.checkpoints(), level.checkpointsPassed(),
                           level.parkingPlace(), level.headingRule());

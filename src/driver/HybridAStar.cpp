@@ -84,6 +84,11 @@ PlannedPath HybridAStar::plan(const MapPose& startAt, const MapPose& goalAt, con
     own.emplace(map_, GridDistance::Place{goal.x, goal.y, goalAt.layer}, distanceClearance(car_),
                 GridDistance::Place{start.x, start.y, startAt.layer});
   const GridDistance& toGoal = given ? *given : *own;
+  // A goal the car does not fit at, or that no way leads to, is found out at once, not
+  // after the whole search budget.
+  if (!footprint_.fits(map_.grid(goalAt.layer), goal) ||
+      toGoal.at(startAt.layer, start.x, start.y) >= GridDistance::unreachable())
+    return result;
   auto estimate = [&](const Node& n) {
     const Pose2& p = n.pose;
     const double grid = toGoal.at(n.layer, p.x, p.y);

@@ -30,6 +30,9 @@ struct TrafficView {
   double heading = 0;
   double length = 4.4;
   double width = 1.8;
+  /// Below this speed (m/s) a traffic car counts as standing: the driver plans round it.
+  static constexpr double kStandingSpeed = 0.5;
+  bool standing() const;
 };
 
 /// What the driver reads off the loaded play scene: the player's car, the level's

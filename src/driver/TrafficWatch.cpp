@@ -10,20 +10,36 @@ namespace {
 /// Seconds of a traffic car's course that are looked at, and the step between looks.
 constexpr double kForesight = 2.5;
 constexpr double kLookStep = 0.25;
-/// Room kept between the cars beyond their half sizes, metres.
-constexpr double kGap = 0.9;
+/// Room kept from a moving car, and from a standing one, beyond the two cars' bodies, metres.
+constexpr double kMovingGap = 0.9;
+constexpr double kStandingGap = 0.2;
+
+/// The other car's body at `t` seconds from now, grown by `grow` metres, holds the point.
+bool covers(const TrafficView& other, double t, double grow, double x, double z) {
+  const double heading = other.heading * std::numbers::pi / 180;
+  const double fx = std::sin(heading), fz = std::cos(heading);
+  const double dx = x - (other.position.x + other.velocity.x * t);
+  const double dz = z - (other.position.z + other.velocity.z * t);
+  const double along = dx * fx + dz * fz, across = dx * fz - dz * fx;
+  return std::abs(along) <= other.length / 2 + grow && std::abs(across) <= other.width / 2 + grow;
+}
 
 }  // namespace
+
+bool TrafficView::standing() const { return std::hypot(velocity.x, velocity.z) < kStandingSpeed; }
 
 bool TrafficWatch::blocked(const std::vector<TrafficView>& traffic, const std::vector<PathSample>& path,
                            std::size_t from, double lookMetres) const {
   if (traffic.empty()) return false;
-  // Where the car's middle will be along the stretch looked at, every half metre.
+  // Where the car's body will be along the stretch looked at, every half metre: points
+  // along its axis, each standing for a disc as wide as the car.
   std::vector<Pose2> ahead;
   double travelled = 0, sinceLast = 1e9;
   for (std::size_t i = from; i < path.size() && travelled <= lookMetres; ++i) {
     if (sinceLast >= 0.5) {
-      ahead.push_back(middleOf(path[i].pose, car_));
+      const Pose2 middle = middleOf(path[i].pose, car_);
+      const double half = std::max(0.0, car_.length / 2 - car_.width / 2);
+      for (double offset : {-half, 0.0, half}) ahead.push_back(advanced(middle, offset));
       sinceLast = 0;
     }
     if (i + 1 < path.size()) {
@@ -33,15 +49,11 @@ bool TrafficWatch::blocked(const std::vector<TrafficView>& traffic, const std::v
     }
   }
   for (const TrafficView& other : traffic) {
-    const double reach = car_.width / 2 + other.length / 2 + kGap;
-    for (double t = 0; t <= kForesight; t += kLookStep) {
-      const double ox = other.position.x + other.velocity.x * t;
-      const double oz = other.position.z + other.velocity.z * t;
-      for (const Pose2& middle : ahead) {
-        const double dx = middle.x - ox, dz = middle.y - oz;
-        if (dx * dx + dz * dz < reach * reach) return true;
-      }
-    }
+    const bool standing = other.standing();
+    const double grow = car_.width / 2 + (standing ? kStandingGap : kMovingGap);
+    for (double t = 0; t <= (standing ? 0 : kForesight); t += kLookStep)
+      for (const Pose2& point : ahead)
+        if (covers(other, t, grow, point.x, point.y)) return true;
   }
   return false;
 }

@@ -9,9 +9,10 @@
 
 namespace vm {
 
-/// Decides whether a traffic car is in the way of the path ahead: each car's course
-/// is projected a few seconds ahead at its present velocity and compared with the
-/// stretch of path the player's car is about to drive.
+/// Decides whether a traffic car is in the way of the path ahead: each moving car's
+/// course is projected a few seconds ahead at its present velocity and compared, with
+/// room to spare, with the stretch of path the player's car is about to drive; a standing
+/// car only counts when the path runs into it.
 class TrafficWatch {
  public:
   explicit TrafficWatch(const CarGeometry& car) : car_(car) {}

@@ -98,7 +98,11 @@ TEST(HybridAStar, ReportsNoPathIntoAClosedRoom) {
   const HybridAStar planner(map, footprint, car, settings);
   const PlannedPath path = planner.plan({{0, -10, 0}, 0}, {{15, 2, 0}, 0});
   EXPECT_FALSE(path.found);
-  EXPECT_EQ(path.expansions, 3000);
+  EXPECT_EQ(path.expansions, 0) << "no way leads in: the search need not start";
+  // A goal inside a wall is refused at once too.
+  const PlannedPath intoWall = planner.plan({{0, -10, 0}, 0}, {{15, -2.75, 0}, 0});
+  EXPECT_FALSE(intoWall.found);
+  EXPECT_EQ(intoWall.expansions, 0);
 }
 
 TEST(RouteGoals, ParkingPutsAllWheelsOnThePlaceAtAnAcceptedHeading) {

@@ -12,8 +12,9 @@ std::vector<PathSample> eastward() {
   return path;
 }
 
-TrafficView carAt(double x, double z, Vec3 velocity = {}) {
+TrafficView carAt(double x, double z, Vec3 velocity = {}, double heading = 0) {
   TrafficView car;
+  car.heading = heading;
   car.position = {static_cast<float>(x), 0, static_cast<float>(z)};
   car.velocity = velocity;
   return car;
@@ -29,6 +30,8 @@ TEST(TrafficWatch, YieldsOnlyToCarsOnOrCrossingThePathAhead) {
   } cases[] = {
       {"standing on the path ahead", carAt(8, 0), true},
       {"standing in the next lane", carAt(8, 6), false},
+      {"parked alongside, just clear of the path", carAt(8, 2.2, {}, 90), false},
+      {"parked alongside, its side over the path's edge", carAt(8, 1.6, {}, 90), true},
       {"beyond the distance looked at", carAt(25, 0), false},
       {"behind the car", carAt(-8, 0), false},
       {"about to cross from the side", carAt(8, 10, {0, 0, -5}), true},

@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RigidBody.h"
 #include "scenes/SceneCatalog.h"
+#include "vehicles/AICarDriving.h"
 
 namespace vm {
 namespace {
@@ -34,6 +35,25 @@ TEST(DriverEndToEnd, WaitsForTrafficCrossingItsWayAndWinsWithoutACrash) {
   const Driver* driver = engine.findObjectOfType<Driver>();
   ASSERT_NE(driver, nullptr);
   EXPECT_GT(driver->secondsYielded(), 0.5) << "the driver waited for the car to pass";
+}
+
+TEST(DriverEndToEnd, PlansRoundACarStandingHalfInItsLaneWithoutWaiting) {
+  Engine engine;
+  registerGameScenes(engine);
+  enterLevel(engine, 1, 1, 1);
+  ASSERT_TRUE(openPlayArea(engine));
+  SceneObject* car = engine.findWithTag("AICar");
+  ASSERT_NE(car, nullptr);
+  car->getComponent<AICarDriving>()->IsRunnable = false;
+  // Parked along the route between the first two checkpoints, half a metre into the lane.
+  car->transform().setPositionAndRotation({4, car->transform().position().y, 14.3f}, Quat::euler(0, 90, 0));
+  car->getComponent<RigidBody>()->setVelocity({});
+  engine.runFor(0.5);
+
+  const LevelResult result = playLevel(engine, 1, 1, 1, 240);
+  EXPECT_EQ(result.result, "win");
+  EXPECT_EQ(result.crashes, 0);
+  EXPECT_LT(engine.findObjectOfType<Driver>()->secondsYielded(), 1.0);
 }
 
 }  // namespace
