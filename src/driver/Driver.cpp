@@ -104,7 +104,8 @@ void Driver::survey() {
   };
   for (const LevelBox& gate : level.checkpoints()) include(gate.center);
   if (const auto place = level.parkingPlace()) include(place->center);
-  const double b = settings.scanBorder;
+  if (border_ <= 0) border_ = settings.scanBorder;
+  const double b = border_;
   map_ = FloorScan(engine().physics(), settings.scan).scan(start, minX - b, minZ - b, maxX + b, maxZ + b);
   planner_.emplace(*car_, settings.planner, settings.clearance, settings.tightClearance);
   int free = 0;
@@ -137,6 +138,13 @@ void Driver::replan(bool aroundTraffic) {
                             level.parkingPlace(), level.headingRule());
   }
   ++plansMade_;
+  if (!route_.complete && border_ * 2 <= settings.widestScanBorder) {
+    // The way may lead out of the surveyed part of the world: look wider and plan again.
+    border_ *= 2;
+    survey();
+    replan(aroundTraffic);
+    return;
+  }
   if (!route_.complete)
     engine().log().warning("driver: no way found through the rest of the level; driving as far as the plan goes");
   else if (route_.parkingMargin < 0)

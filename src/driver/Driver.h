@@ -23,8 +23,10 @@ struct DriverSettings {
   /// Clearance the plan keeps from walls and obstacles, metres; and the least it settles for.
   double clearance = 0.3;
   double tightClearance = 0.08;
-  /// The surveyed floor reaches this far beyond the level's start, checkpoints and place, metres.
+  /// The surveyed floor reaches this far beyond the level's start, checkpoints and place, metres;
+  /// when no way is found within it, the survey is widened, doubling up to `widestScanBorder`.
   double scanBorder = 14;
+  double widestScanBorder = 56;
   /// Near walls and obstacles the car slows to `closeSpeed` plus `speedPerSpareMetre` for every metre of room.
   double closeSpeed = 1.2;
   double speedPerSpareMetre = 3;
@@ -96,6 +98,8 @@ class Driver : public Component {
   int backUps_ = 0;
   double parkedFor_ = 0;
   int parkingAttempts_ = 0;
+  /// The border of the present survey.
+  double border_ = 0;
   bool resumeAsked_ = false;
 };
 
