@@ -92,8 +92,9 @@ void Driver::answerCrash(PlayArea& area) {
 void Driver::survey() {
   const LevelReader level(engine());
   car_ = level.carGeometry();
-  settings.follower.maxSteerAngle = level.playerController()->maxSteerAngle;
-  follower_ = std::make_unique<PathFollower>(*car_, settings.follower);
+  FollowerSettings following = settings.follower;
+  following.maxSteerAngle = level.playerController()->maxSteerAngle;
+  follower_ = std::make_unique<PathFollower>(*car_, following);
   const Vec3 start = *level.carPosition();
   double minX = start.x, maxX = start.x, minZ = start.z, maxZ = start.z;
   auto include = [&](Vec3 p) {

@@ -28,7 +28,8 @@ struct FollowerSettings {
   double parkDistance = 0.04;
   /// Speed of the last metres into the parking place, m/s.
   double parkingSpeed = 0.4;
-  /// The car's steering lock at a standstill, degrees, and the speed at which the controller halves it.
+  /// The car's steering lock at a standstill, degrees (the driver reads it off the car), and the
+  /// speed at which the controller halves it.
   double maxSteerAngle = 35;
   double steerHalfSpeed = 20;
 };
