@@ -48,9 +48,13 @@ int runHeadless(const ProgramOptions& options) {
   config.locale =
       Locale(settings.locale.decimalPoint.empty() ? '.' : settings.locale.decimalPoint[0], settings.locale.shortDate);
   std::vector<std::string> prefsWarnings;
+  // The built-in driver's runs start from a fresh saved state, in memory, so that they repeat
+  // exactly and leave the player's progress alone; --prefs names a file to play on instead.
+  const bool freshState = (options.autoplay || options.campaign) && !options.prefsPath;
   try {
-    config.services.prefs =
-        SqlitePrefsStore::open(settings.prefsFile(), [&](const std::string& w) { prefsWarnings.push_back(w); });
+    if (!freshState)
+      config.services.prefs =
+          SqlitePrefsStore::open(settings.prefsFile(), [&](const std::string& w) { prefsWarnings.push_back(w); });
   } catch (const std::exception& ex) {
     std::cerr << "[error] " << ex.what() << '\n';
     return 1;

@@ -122,6 +122,18 @@ TEST(DriverEndToEnd, AutoplayPrintsOneResultLine) {
   EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
 }
 
+TEST(DriverEndToEnd, AutoplayWithoutASavedStateFileRepeatsItsLineExactly) {
+  test::TempDir dir;  // holds the analytics file; the saved state stays in memory
+  const std::vector<std::string> args{"--headless", "--autoplay", "--mode", "2", "--level", "8", "--seed", "11",
+                                      "--set", "storage.data_dir=" + dir.path().string()};
+  const auto first = test::runProgram(test::velmarshBinary(), args);
+  const auto second = test::runProgram(test::velmarshBinary(), args);
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(nlohmann::json::parse(first.out)["result"], "win");
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite3")) << "no saved-state file was made";
+}
+
 TEST(DriverEndToEnd, CampaignPlaysEveryLevelInOrderAndClosesWithATable) {
   test::TempDir dir;
   const auto run = test::runProgram(test::velmarshBinary(),
