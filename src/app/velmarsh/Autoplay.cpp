@@ -48,6 +48,7 @@ int runCampaign(Engine& engine, const ProgramOptions& options) {
   constexpr int kLevels = 30;
   for (int i = 0; i < kLevels; ++i) {
     const int mode = i / 10 + 1, level = i % 10 + 1;
+    if (terminal) std::fputs("\r\033[K", stderr);  // the level's log lines go above the bar
     enterLevel(engine, mode, 1, level);
     results.push_back(playLevel(engine, mode, 1, level, options.timeLimit));
     std::cout << toJson(results.back()).dump() << '\n' << std::flush;
