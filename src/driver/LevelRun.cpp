@@ -1,6 +1,7 @@
 #include "driver/LevelRun.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "driver/Driver.h"
 #include "driver/LevelReader.h"

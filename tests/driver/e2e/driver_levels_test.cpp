@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -29,6 +30,8 @@ std::unique_ptr<Engine> freshGame(std::uint64_t seed = 1) {
   registerGameScenes(*engine);
   return engine;
 }
+
+bool shown(const Ref<Panel>& panel) { return panel && panel->shown(); }
 
 /// Metres the level's car leaves between its wheels and the edge of the parking place
 /// at the best heading the level accepts; negative when no driver can park there.
@@ -61,9 +64,20 @@ TEST_P(DriverPlaysModeOne, WinsWithoutACrashWithinTheTwoStarLimit) {
 INSTANTIATE_TEST_SUITE_P(Levels, DriverPlaysModeOne, testing::Range(1, 11),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
-TEST(DriverEndToEnd, RecoversFromADeliberateCrashWithARewindAndWins) {
+/// How a level goes on after a deliberate crash, by sub-mode: a free rewind is taken and
+/// the level won; a rewind that needs a video is declined and the level lost.
+struct CrashCase {
+  int subMode;
+  const char* result;
+  int rewinds;
+};
+
+class DriverAfterACrash : public testing::TestWithParam<CrashCase> {};
+
+TEST_P(DriverAfterACrash, TakesAFreeRewindAndDeclinesAPaidOne) {
+  const CrashCase& c = GetParam();
   auto engine = freshGame();
-  enterLevel(*engine, 1, 4, 1);
+  enterLevel(*engine, 1, c.subMode, 1);
   ASSERT_TRUE(openPlayArea(*engine));
   engine->runFor(0.5);  // the engine starts 0.2 s in
   const LevelReader level(*engine);
@@ -76,7 +90,7 @@ TEST(DriverEndToEnd, RecoversFromADeliberateCrashWithARewindAndWins) {
     if (!target || distance(o->transform().position(), start) < distance(target->transform().position(), start))
       target = o;
   ASSERT_NE(target, nullptr);
-  for (int frame = 0; frame < 600 && !area.GameOver; ++frame) {
+  for (int frame = 0; frame < 600 && !area.GameOver && !shown(area.CrashAlert); ++frame) {
     const Pose2 car = *level.carMiddle();
     const Vec3 aim = target->transform().position();
     const double turn = wrapAngle(std::atan2(aim.z - car.y, aim.x - car.x) - car.theta);
@@ -86,11 +100,15 @@ TEST(DriverEndToEnd, RecoversFromADeliberateCrashWithARewindAndWins) {
   ASSERT_TRUE(area.GameOver) << "the car hit the obstacle";
   engine->input().setDriving({});
 
-  const LevelResult result = playLevel(*engine, 1, 4, 1, kLimit);
-  EXPECT_EQ(result.result, "win");
+  const LevelResult result = playLevel(*engine, 1, c.subMode, 1, kLimit);
+  EXPECT_EQ(result.result, c.result);
   EXPECT_EQ(result.crashes, 1);
-  EXPECT_EQ(result.rewindsUsed, 1);
+  EXPECT_EQ(result.rewindsUsed, c.rewinds);
 }
+
+INSTANTIATE_TEST_SUITE_P(SubModes, DriverAfterACrash,
+                         testing::Values(CrashCase{1, "loss", 0}, CrashCase{2, "win", 1}, CrashCase{4, "win", 1}),
+                         [](const auto& info) { return "SubMode" + std::to_string(info.param.subMode); });
 
 TEST(DriverEndToEnd, TheSameLevelPlaysToTheSameHashEveryRun) {
   auto play = [] {
