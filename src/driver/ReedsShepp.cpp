@@ -270,8 +270,11 @@ std::vector<PathSample> samplePath(const Pose2& from, const ReedsSheppPath& path
   Pose2 at = from;
   for (const auto& segment : path.segments) {
     const bool reverse = segment.length < 0;
-    const double curvature =
-        segment.kind == Kind::Straight ? 0.0 : (segment.kind == Kind::Left ? 1.0 : -1.0) / radius;
+    // A sliver of an arc (where two straight pieces meet at almost no angle) turns the car
+    // by a hair: it is driven as straight, so that it does not slow the car for a curve.
+    constexpr double kSliver = 0.05;
+    const bool straight = segment.kind == Kind::Straight || std::abs(segment.length) < kSliver;
+    const double curvature = straight ? 0.0 : (segment.kind == Kind::Left ? 1.0 : -1.0) / radius;
     const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(segment.length) / step)));
     if (samples.empty()) samples.push_back({at, reverse, curvature});
     for (int i = 1; i <= pieces; ++i) {

@@ -14,15 +14,19 @@ constexpr double kLookStep = 0.25;
 constexpr double kMovingGap = 0.9;
 constexpr double kStandingGap = 0.2;
 
-/// The other car's body at `t` seconds from now, grown by `grow` metres, holds the point.
-bool covers(const TrafficView& other, double t, double grow, double x, double z) {
+/// How deep the point lies inside the other car's body at `t` seconds from now, grown by
+/// `grow` metres (negative: outside it).
+double depthInside(const TrafficView& other, double t, double grow, double x, double z) {
   const double heading = other.heading * std::numbers::pi / 180;
   const double fx = std::sin(heading), fz = std::cos(heading);
   const double dx = x - (other.position.x + other.velocity.x * t);
   const double dz = z - (other.position.z + other.velocity.z * t);
   const double along = dx * fx + dz * fz, across = dx * fz - dz * fx;
-  return std::abs(along) <= other.length / 2 + grow && std::abs(across) <= other.width / 2 + grow;
+  return std::min(other.length / 2 + grow - std::abs(along), other.width / 2 + grow - std::abs(across));
 }
+
+/// Points that stand for the car's body: along its axis, each for a disc as wide as the car.
+constexpr int kPointsPerPose = 3;
 
 }  // namespace
 
@@ -39,6 +43,7 @@ bool TrafficWatch::blocked(const std::vector<TrafficView>& traffic, const std::v
     if (sinceLast >= 0.5) {
       const Pose2 middle = middleOf(path[i].pose, car_);
       const double half = std::max(0.0, car_.length / 2 - car_.width / 2);
+      static_assert(kPointsPerPose == 3);
       for (double offset : {-half, 0.0, half}) ahead.push_back(advanced(middle, offset));
       sinceLast = 0;
     }
@@ -49,11 +54,22 @@ bool TrafficWatch::blocked(const std::vector<TrafficView>& traffic, const std::v
     }
   }
   for (const TrafficView& other : traffic) {
-    const bool standing = other.standing();
-    const double grow = car_.width / 2 + (standing ? kStandingGap : kMovingGap);
-    for (double t = 0; t <= (standing ? 0 : kForesight); t += kLookStep)
+    if (other.standing()) {
+      // A car standing close by (one that stopped for this car, say) is in the way only
+      // where the path leads deeper towards it than the car already stands.
+      const double grow = car_.width / 2 + kStandingGap;
+      double now = 0;
+      for (int i = 0; i < kPointsPerPose && i < static_cast<int>(ahead.size()); ++i)
+        now = std::max(now, depthInside(other, 0, grow, ahead[static_cast<std::size_t>(i)].x,
+                                        ahead[static_cast<std::size_t>(i)].y));
       for (const Pose2& point : ahead)
-        if (covers(other, t, grow, point.x, point.y)) return true;
+        if (depthInside(other, 0, grow, point.x, point.y) > now + 0.05) return true;
+      continue;
+    }
+    const double grow = car_.width / 2 + kMovingGap;
+    for (double t = 0; t <= kForesight; t += kLookStep)
+      for (const Pose2& point : ahead)
+        if (depthInside(other, t, grow, point.x, point.y) >= 0) return true;
   }
   return false;
 }

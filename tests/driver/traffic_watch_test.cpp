@@ -32,6 +32,7 @@ TEST(TrafficWatch, YieldsOnlyToCarsOnOrCrossingThePathAhead) {
       {"standing in the next lane", carAt(8, 6), false},
       {"parked alongside, just clear of the path", carAt(8, 2.2, {}, 90), false},
       {"parked alongside, its side over the path's edge", carAt(8, 1.6, {}, 90), true},
+      {"standing close beside the car, the path leading away", carAt(-1, 1.8, {}, 90), false},
       {"beyond the distance looked at", carAt(25, 0), false},
       {"behind the car", carAt(-8, 0), false},
       {"about to cross from the side", carAt(8, 10, {0, 0, -5}), true},
