@@ -92,6 +92,9 @@ velmarsh_layer(velmarsh_play DIRS play DEPS velmarsh_vehicles velmarsh_hud velma
 
 velmarsh_layer(velmarsh_scenes DIRS scenes DEPS velmarsh_play)
 
+# The built-in driver sits above the game and plays it through the player's controls.
+velmarsh_layer(velmarsh_driver DIRS driver DEPS velmarsh_scenes)
+
 velmarsh_layer(velmarsh_render DIRS render DEPS velmarsh_scenes)
 target_link_libraries(velmarsh_render PRIVATE SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB ${CMAKE_DL_LIBS})
 
@@ -100,9 +103,9 @@ add_executable(velmarsh ${VELMARSH_APP_SOURCES})
 velmarsh_include_root(velmarsh app_root app)
 add_library(velmarsh_app_root INTERFACE)
 target_include_directories(velmarsh_app_root INTERFACE ${app_root})
-target_link_libraries(velmarsh PRIVATE velmarsh_app_root velmarsh_render velmarsh_scenes CLI11::CLI11)
+target_link_libraries(velmarsh PRIVATE velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_scenes CLI11::CLI11)
 velmarsh_compile_fast(velmarsh)
-velmarsh_header_check(velmarsh DIRS app LIBS velmarsh_app_root velmarsh_render velmarsh_scenes CLI11::CLI11)
+velmarsh_header_check(velmarsh DIRS app LIBS velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_scenes CLI11::CLI11)
 
 # The content server: its routes as a library (the tests serve them in-process) and the program.
 add_library(velmarsh_content STATIC ${PROJECT_SOURCE_DIR}/src/app/content-server/ContentServer.cpp)

@@ -29,6 +29,15 @@ struct ProgramOptions {
   std::uint64_t afterFrames = 1;
   /// Windowed: print frame-time percentiles on exit.
   bool fpsReport = false;
+  /// The built-in driver plays the level of `mode`, `subMode` and `level`.
+  bool autoplay = false;
+  /// The built-in driver plays all thirty levels in sub-mode 1.
+  bool campaign = false;
+  int mode = 1;
+  int subMode = 1;
+  int level = 1;
+  /// Seconds of level time after which an autoplayed level counts as a timeout.
+  double timeLimit = 300;
 };
 
 }  // namespace vm

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/velmarsh/Autoplay.h"
 #include "app/velmarsh/ProfileReport.h"
 #include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
@@ -78,14 +79,20 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   config.seed = settings.engine.seed;
   config.assetsDir = settings.assetsFolder();
   // The window paces its own frames to the display; headless runs follow the pacing setting.
-  config.realTime = options.headless && (settings.engine.pacing == "real_time" ||
-                                         (settings.engine.pacing == "auto" && !options.drive));
+  // The built-in driver's runs go as fast as they can unless asked otherwise.
+  const bool paced = options.drive || options.autoplay || options.campaign;
+  config.realTime =
+      options.headless && (settings.engine.pacing == "real_time" || (settings.engine.pacing == "auto" && !paced));
   config.locale =
       Locale(settings.locale.decimalPoint.empty() ? '.' : settings.locale.decimalPoint[0], settings.locale.shortDate);
   std::vector<std::string> prefsWarnings;
+  // The built-in driver's runs start from a fresh saved state, in memory, so that they repeat
+  // exactly and leave the player's progress alone; --prefs names a file to play on instead.
+  const bool freshState = (options.autoplay || options.campaign) && !options.prefsPath;
   try {
-    config.services.prefs =
-        SqlitePrefsStore::open(settings.prefsFile(), [&](const std::string& w) { prefsWarnings.push_back(w); });
+    if (!freshState)
+      config.services.prefs =
+          SqlitePrefsStore::open(settings.prefsFile(), [&](const std::string& w) { prefsWarnings.push_back(w); });
   } catch (const std::exception& ex) {
     std::cerr << "[error] " << ex.what() << '\n';
     return 1;
@@ -99,6 +106,8 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   connectServiceWarnings(engine);
 
   registerGameScenes(engine);
+  if (options.autoplay) return runAutoplay(engine, options);
+  if (options.campaign) return runCampaign(engine, options);
   if (!engine.hasScene(options.scene)) {
     std::cerr << "[error] no scene named '" << options.scene << "'\n";
     return 2;

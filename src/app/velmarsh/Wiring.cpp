@@ -1,5 +1,7 @@
 #include "app/velmarsh/Wiring.h"
 
+#include "app/velmarsh/HashOp.h"
+
 #include "platform/automation/AnalyticsOps.h"
 #include "platform/automation/DriveSession.h"
 #include "platform/automation/ServiceOps.h"
@@ -27,6 +29,7 @@ void connectServiceWarnings(Engine& engine) {
 void registerGameOps(DriveSession& session) {
   registerAnalyticsOps(session);
   registerServiceOps(session);
+  registerHashOp(session);
 }
 
 }  // namespace vm

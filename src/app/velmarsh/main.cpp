@@ -75,6 +75,15 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_flag("--fps-report", options.fpsReport, "Windowed: print frame-time percentiles on exit");
   app.add_flag("--profile", options.profile, "Print the per-class frame-time report on standard error on exit");
+  auto* autoplay = app.add_flag("--autoplay", options.autoplay, "Let the built-in driver play one level");
+  auto* campaign = app.add_flag("--campaign", options.campaign, "Let the built-in driver play all thirty levels");
+  autoplay->excludes(campaign);
+  app.add_option("--mode", options.mode, "Mode of the autoplayed level")->check(CLI::Range(1, 3));
+  app.add_option("--submode", options.subMode, "Sub-mode of the autoplayed level")->check(CLI::Range(1, 5));
+  app.add_option("--level", options.level, "Level of the autoplayed level")->check(CLI::Range(1, 10));
+  app.add_option("--time-limit", options.timeLimit, "Level seconds before an autoplayed level times out")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -85,6 +94,10 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (!options.headless && (options.autoplay || options.campaign)) {
+    std::cerr << "[error] --autoplay and --campaign run headless; add --headless\n";
+    return 2;
+  }
   if (options.headless && (options.screenshot || options.fpsReport)) {
     std::cerr << "[error] --screenshot and --fps-report need the window; leave out --headless\n";
     return 2;

@@ -1,0 +1,40 @@
+// The built-in driver's campaign: all thirty levels in sub-mode 1 through the loading
+// screen, one engine, as `velmarsh --headless --campaign` plays them. Prints the wall
+// time of the whole campaign and how many simulated seconds a wall second runs (aim:
+// 300 or more on one core), with the planning and floor survey included.
+#include <benchmark/benchmark.h>
+
+#include "driver/LevelRun.h"
+#include "platform/core/Engine.h"
+#include "scenes/SceneCatalog.h"
+
+namespace vm {
+namespace {
+
+/// Level seconds before a level counts as a timeout; short, so that a level the driver
+/// cannot win does not swamp the figures.
+constexpr double kLimit = 60;
+
+void Campaign(benchmark::State& state) {
+  double simulated = 0;
+  int wins = 0;
+  for (auto _ : state) {
+    Engine engine;
+    registerGameScenes(engine);
+    wins = 0;
+    for (int i = 0; i < 30; ++i) {
+      enterLevel(engine, i / 10 + 1, 1, i % 10 + 1);
+      const LevelResult r = playLevel(engine, i / 10 + 1, 1, i % 10 + 1, kLimit);
+      simulated += r.simulatedSeconds;
+      wins += r.result == "win" ? 1 : 0;
+    }
+  }
+  state.counters["simulated_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["levels_won"] = wins;
+}
+BENCHMARK(Campaign)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+}  // namespace vm
+
+BENCHMARK_MAIN();

@@ -1,0 +1,241 @@
+#include "driver/Driver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "driver/LevelReader.h"
+#include "driver/TrafficWatch.h"
+#include "platform/core/Describe.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Panel.h"
+#include "play/PlayArea.h"
+#include "rewind/TimeKeeper.h"
+#include "vehicles/VehicleController.h"
+
+namespace vm {
+
+namespace {
+
+/// Below this speed the car counts as standing, m/s.
+constexpr double kStanding = 0.3;
+
+bool panelShown(const Ref<Panel>& panel) { return panel && panel->shown(); }
+
+}  // namespace
+
+VM_DEFINE_COMPONENT(Driver)
+
+void Driver::describe(Describe<Driver>& d) {
+  d.property("activity", [](const Driver& driver) { return driver.activity(); })
+      .property("plansMade", [](const Driver& driver) { return driver.plansMade(); })
+      .property("planComplete", [](const Driver& driver) { return driver.planComplete(); })
+      .property("secondsYielded", [](const Driver& driver) { return driver.secondsYielded(); })
+      .property("backUps", [](const Driver& driver) { return driver.backUps(); });
+}
+
+void Driver::setControls(double throttle, double brake, double steer) {
+  engine().input().setDriving({static_cast<float>(throttle), static_cast<float>(brake), static_cast<float>(steer), 0});
+}
+
+void Driver::OnDisable() { setControls(0, 0, 0); }
+
+void Driver::Update() {
+  const LevelReader level(engine());
+  PlayArea* area = level.playArea();
+  VehicleController* car = level.playerController();
+  if (!area || !car) {
+    activity_ = "waiting";
+    return;
+  }
+  if (panelShown(area->GameWinAlert) || panelShown(area->GameLossAlert)) {
+    activity_ = "done";
+    setControls(0, 1, 0);
+    return;
+  }
+  if (area->GameOver) {
+    setControls(0, 0, 0);
+    answerCrash(*area);
+    return;
+  }
+  if (!car->engineRunning() || !car->inputEnabled) {
+    activity_ = "waiting";
+    setControls(0, 0, 0);
+    return;
+  }
+  if (!map_) survey();
+  if (needPlan_) replan(false);
+  drive(*area, *car, engine().time().deltaTime());
+}
+
+void Driver::answerCrash(PlayArea& area) {
+  if (panelShown(area.RewindAlert)) {
+    // A rewind that costs a video is not the driver's to buy: the level is lost.
+    if (area.ShowAdd)
+      area.CloseRewindClick();
+    else
+      area.ShowAddRewind();
+    resumeAsked_ = false;
+    return;
+  }
+  if (area.RewindObject && area.RewindObject->activeSelf()) {
+    activity_ = "rewinding";
+    if (!TimeKeeper::state(engine()).isRewinding && !resumeAsked_) {
+      resumeAsked_ = true;
+      area.ResumeRewind();
+      needPlan_ = true;
+      stuckFor_ = backingUp_ = yieldingFor_ = parkedFor_ = 0;
+    }
+  }
+}
+
+void Driver::survey() {
+  const LevelReader level(engine());
+  car_ = level.carGeometry();
+  FollowerSettings following = settings.follower;
+  following.maxSteerAngle = level.playerController()->maxSteerAngle;
+  follower_ = std::make_unique<PathFollower>(*car_, following);
+  const Vec3 start = *level.carPosition();
+  double minX = start.x, maxX = start.x, minZ = start.z, maxZ = start.z;
+  auto include = [&](Vec3 p) {
+    minX = std::min(minX, static_cast<double>(p.x));
+    maxX = std::max(maxX, static_cast<double>(p.x));
+    minZ = std::min(minZ, static_cast<double>(p.z));
+    maxZ = std::max(maxZ, static_cast<double>(p.z));
+  };
+  for (const LevelBox& gate : level.checkpoints()) include(gate.center);
+  if (const auto place = level.parkingPlace()) include(place->center);
+  if (border_ <= 0) border_ = settings.scanBorder;
+  const double b = border_;
+  map_ = FloorScan(engine().physics(), settings.scan).scan(start, minX - b, minZ - b, maxX + b, maxZ + b);
+  planner_.emplace(*car_, settings.planner, settings.clearance, settings.tightClearance);
+  int free = 0;
+  const OccupancyGrid& shape = map_->grid(0);
+  for (int layer = 0; layer < map_->layers(); ++layer)
+    for (int r = 0; r < shape.rows(); ++r)
+      for (int c = 0; c < shape.cols(); ++c) free += map_->ownHeight(layer, c, r) ? 1 : 0;
+  engine().log().log("driver: surveyed the ground, " + std::to_string(free) + " drivable cells of " +
+                     std::to_string(shape.cols() * shape.rows()) + " on " + std::to_string(map_->layers()) +
+                     (map_->layers() == 1 ? " layer" : " layers"));
+}
+
+void Driver::replan(bool aroundTraffic) {
+  const LevelReader level(engine());
+  const Pose2 middle = *level.carMiddle();
+  const double ground = level.carPosition()->y;
+  // Standing cars (parked, waiting to be woken) are planned round like obstacles; after
+  // waiting too long for traffic, every car is.
+  std::vector<TrafficView> inTheWay;
+  for (const TrafficView& car : level.traffic())
+    if (aroundTraffic || car.standing()) inTheWay.push_back(car);
+  if (!inTheWay.empty()) {
+    // A map of its own with those cars on it, and a planner that knows nothing of the usual map.
+    const FloorMap withTraffic = TrafficWatch(*car_).withTraffic(*map_, inTheWay, 0.5);
+    const RoutePlanner planner(*car_, settings.planner, settings.clearance, settings.tightClearance);
+    route_ = planner.plan(withTraffic, middle, ground, level.checkpoints(), level.checkpointsPassed(),
+                          level.parkingPlace(), level.headingRule());
+  } else {
+    route_ = planner_->plan(*map_, middle, ground, level.checkpoints(), level.checkpointsPassed(),
+                            level.parkingPlace(), level.headingRule());
+  }
+  ++plansMade_;
+  if (!route_.complete && border_ * 2 <= settings.widestScanBorder) {
+    // The way may lead out of the surveyed part of the world: look wider and plan again.
+    border_ *= 2;
+    survey();
+    replan(aroundTraffic);
+    return;
+  }
+  if (!route_.complete)
+    engine().log().warning("driver: no way found through the rest of the level; driving as far as the plan goes");
+  else if (route_.parkingMargin < 0)
+    engine().log().warning("driver: the car does not fit the parking place at an accepted heading (a wheel stands " +
+                           std::to_string(-route_.parkingMargin) + " m off it)");
+  follower_->setPath(route_.samples);
+  needPlan_ = false;
+  stuckFor_ = yieldingFor_ = parkedFor_ = 0;
+}
+
+bool Driver::missedCheckpoint() const {
+  const LevelReader level(engine());
+  const int passed = level.checkpointsPassed();
+  // Two metres beyond a crossing the checkpoint should have counted.
+  constexpr std::size_t kBeyond = 10;
+  for (const RoutePlan::Crossing& c : route_.crossings)
+    if (follower_->progress() > c.sample + kBeyond && passed < c.passedAfter) return true;
+  return false;
+}
+
+bool Driver::shiftTowards(PlayArea& area, VehicleController& car, bool reverse, double speed, double dt) {
+  shiftWait_ = std::max(0.0, shiftWait_ - dt);
+  if ((car.gear() < 0) == reverse && shiftWait_ <= 0) return false;
+  if (shiftWait_ <= 0 && std::abs(speed) < kStanding) {
+    area.GearClick();  // the drive/reverse button, as the player presses it
+    shiftWait_ = car.shiftTime + 0.1;
+  }
+  return true;
+}
+
+void Driver::drive(PlayArea& area, VehicleController& car, double dt) {
+  const LevelReader level(engine());
+  const Pose2 rear = rearAxleOf(*level.carMiddle(), *car_);
+  const double speed = level.carForwardSpeed();
+
+  if (backingUp_ > 0) {
+    activity_ = "backing up";
+    if (!shiftTowards(area, car, backUpReverse_, speed, dt)) {
+      backingUp_ -= dt;
+      setControls(0.5, 0, 0);
+    } else {
+      setControls(0, 1, 0);
+    }
+    if (backingUp_ <= 0) {
+      // Whatever held the car may be new to the map (a pushed cone, a car left standing): look again.
+      map_.reset();
+      needPlan_ = true;
+    }
+    return;
+  }
+  if (missedCheckpoint() || follower_->offPath() > settings.offPathLimit) {
+    replan(false);
+  }
+
+  const TrafficWatch watch(*car_);
+  const double look = std::max(8.0, 2.5 * std::abs(speed) + 6);
+  const bool yielding = watch.blocked(level.traffic(), follower_->path(), follower_->progress(), look);
+  const int layer = map_->layerAt(rear.x, rear.y, level.carPosition()->y).value_or(0);
+  const double room = CarFootprint(*car_, 0).spare(map_->grid(layer), rear);
+  const double roomCap = settings.closeSpeed + settings.speedPerSpareMetre * std::max(room, 0.0);
+  DriveCommand cmd = follower_->update(rear, speed, yielding ? 0.0 : roomCap);
+  yieldingFor_ = yielding ? yieldingFor_ + dt : 0;
+  if (yielding) secondsYielded_ += dt;
+  if (yieldingFor_ > settings.yieldPatience) {
+    replan(true);
+    return;
+  }
+
+  if (shiftTowards(area, car, cmd.reverse, speed, dt)) {
+    activity_ = "driving";
+    setControls(0, 1, 0);
+    return;
+  }
+  activity_ = yielding ? "yielding" : cmd.arrived ? "parking" : "driving";
+
+  const bool wantsToMove = cmd.targetSpeed > 0.5 && !yielding;
+  stuckFor_ = wantsToMove && std::abs(speed) < 0.15 ? stuckFor_ + dt : 0;
+  if (stuckFor_ > settings.stuckSeconds) {
+    backingUp_ = settings.backUpSeconds;
+    ++backUps_;
+    backUpReverse_ = !cmd.reverse;
+    stuckFor_ = 0;
+  }
+  parkedFor_ = cmd.arrived ? parkedFor_ + dt : 0;
+  if (parkedFor_ > settings.parkedPatience * std::pow(2.0, std::min(parkingAttempts_, 5))) {
+    ++parkingAttempts_;
+    needPlan_ = true;
+  }
+
+  setControls(cmd.throttle, cmd.brake, cmd.steer);
+}
+
+}  // namespace vm

@@ -1,0 +1,145 @@
+#include "driver/LevelReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/prefs/PrefsStore.h"
+#include "play/PlayArea.h"
+#include "state/PrefsKeys.h"
+#include "vehicles/VehicleController.h"
+
+namespace vm {
+
+namespace {
+
+/// The car's steering lock at the speeds the driver manoeuvres at, as a share of the
+/// lock at a standstill: the controller fades the lock with speed.
+constexpr double kPlanningLockShare = 0.8;
+/// The speed the planned turning radius is meant for, m/s.
+constexpr double kManoeuvreSpeed = 4;
+/// The controller halves the lock at this speed (m/s).
+constexpr double kSteerHalfSpeed = 20;
+
+}  // namespace
+
+LevelBox levelBoxOf(const SceneObject& object) {
+  LevelBox box;
+  const Transform& t = object.transform();
+  box.heading = t.eulerAngles().y;
+  const Vec3 scale = t.lossyScale();
+  if (const BoxCollider* collider = object.getComponent<BoxCollider>()) {
+    box.center = t.transformPoint(collider->center);
+    box.size = {collider->size.x * std::abs(scale.x), collider->size.y * std::abs(scale.y),
+                collider->size.z * std::abs(scale.z)};
+  } else {
+    box.center = t.position();
+    box.size = scale;
+  }
+  return box;
+}
+
+PlayArea* LevelReader::playArea() const { return PlayArea::shared(engine_).instance.get(); }
+
+VehicleController* LevelReader::playerController() const {
+  PlayArea* area = playArea();
+  return area ? area->PlayerController.get() : nullptr;
+}
+
+SceneObject* LevelReader::carObject() const {
+  VehicleController* controller = playerController();
+  return controller ? &controller->object() : nullptr;
+}
+
+CarGeometry LevelReader::carGeometry() const {
+  CarGeometry car;
+  VehicleController* controller = playerController();
+  if (!controller) return car;
+  const Transform& t = controller->transform();
+  const Vec3 scale = t.lossyScale();
+  if (const BoxCollider* body = controller->object().getComponent<BoxCollider>()) {
+    car.length = body->size.z * std::abs(scale.z);
+    car.width = body->size.x * std::abs(scale.x);
+  }
+  double front = -1e9, rear = 1e9, left = 1e9, right = -1e9;
+  for (const auto& ref : controller->wheels) {
+    const WheelCollider* w = ref.get();
+    if (!w) continue;
+    const Vec3 local = t.inverseTransformPoint(w->transform().transformPoint(w->center));
+    front = std::max(front, static_cast<double>(local.z) * scale.z);
+    rear = std::min(rear, static_cast<double>(local.z) * scale.z);
+    left = std::min(left, static_cast<double>(local.x) * scale.x);
+    right = std::max(right, static_cast<double>(local.x) * scale.x);
+  }
+  if (front > rear) {
+    car.wheelBase = front - rear;
+    car.track = right - left;
+    car.centerAhead = -rear;
+  }
+  const double lock = controller->maxSteerAngle / (1 + kManoeuvreSpeed / kSteerHalfSpeed) * kPlanningLockShare;
+  car.turnRadius = car.wheelBase / std::tan(lock * std::numbers::pi / 180);
+  return car;
+}
+
+std::optional<Pose2> LevelReader::carMiddle() const {
+  const SceneObject* car = carObject();
+  if (!car) return std::nullopt;
+  return poseOf(car->transform().position(), car->transform().eulerAngles().y);
+}
+
+std::optional<Vec3> LevelReader::carPosition() const {
+  const SceneObject* car = carObject();
+  if (!car) return std::nullopt;
+  return car->transform().position();
+}
+
+double LevelReader::carForwardSpeed() const {
+  const SceneObject* car = carObject();
+  const RigidBody* body = car ? car->getComponent<RigidBody>() : nullptr;
+  return body ? body->velocity().dot(car->transform().forward()) : 0.0;
+}
+
+std::vector<LevelBox> LevelReader::checkpoints() const {
+  std::vector<LevelBox> boxes;
+  if (PlayArea* area = playArea())
+    for (const auto& ref : area->CheckPoint)
+      if (const SceneObject* o = ref.get()) boxes.push_back(levelBoxOf(*o));
+  return boxes;
+}
+
+int LevelReader::checkpointsPassed() const {
+  PlayArea* area = playArea();
+  return area ? area->CurrentCheckPoint : 0;
+}
+
+std::optional<LevelBox> LevelReader::parkingPlace() const {
+  PlayArea* area = playArea();
+  const SceneObject* place = area ? area->ParkingPlace.get() : nullptr;
+  if (!place) return std::nullopt;
+  return levelBoxOf(*place);
+}
+
+int LevelReader::headingRule() const { return engine_.prefs().getInt(prefs_keys::kTurnAround); }
+
+std::vector<TrafficView> LevelReader::traffic() const {
+  std::vector<TrafficView> cars;
+  for (SceneObject* o : engine_.findAllWithTag("AICar")) {
+    TrafficView view;
+    view.position = o->transform().position();
+    view.heading = o->transform().eulerAngles().y;
+    if (const RigidBody* body = o->getComponent<RigidBody>()) view.velocity = body->velocity();
+    if (const BoxCollider* box = o->getComponent<BoxCollider>()) {
+      view.length = box->size.z;
+      view.width = box->size.x;
+    }
+    cars.push_back(view);
+  }
+  return cars;
+}
+
+}  // namespace vm

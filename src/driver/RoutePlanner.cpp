@@ -1,0 +1,88 @@
+#include "driver/RoutePlanner.h"
+
+#include "driver/RouteGoals.h"
+
+namespace vm {
+
+namespace {
+
+/// The layer of the ground at (x, z) nearest `height`; layer 0 where no layer holds ground there.
+int layerNear(const FloorMap& map, double x, double z, double height) {
+  return map.layerAt(x, z, height).value_or(0);
+}
+
+/// Height of the floor under a checkpoint volume or a parking place: its bottom face.
+double groundUnder(const LevelBox& box) { return box.center.y - box.size.y / 2; }
+
+}  // namespace
+
+const GridDistance& RoutePlanner::distanceTo(const FloorMap& map, double x, double y, int layer) const {
+  if (cachedMap_ != &map) {
+    distances_.clear();
+    cachedMap_ = &map;
+  }
+  const OccupancyGrid& shape = map.grid(0);
+  auto& slot = distances_[{layer, shape.colOf(x), shape.rowOf(y)}];
+  if (!slot) slot = std::make_unique<GridDistance>(map, GridDistance::Place{x, y, layer}, distanceClearance(car_));
+  return *slot;
+}
+
+std::vector<PathSample> RoutePlanner::leg(const FloorMap& map, const Pose2& from, int fromLayer, const Pose2& to,
+                                          int toLayer) const {
+  const Pose2 goal = rearAxleOf(to, car_);
+  const GridDistance& toGoal = distanceTo(map, goal.x, goal.y, toLayer);
+  for (double clearance : {clearance_, tightClearance_}) {
+    const CarFootprint footprint(car_, clearance);
+    const HybridAStar planner(map, footprint, car_, settings_);
+    PlannedPath path = planner.plan({rearAxleOf(from, car_), fromLayer}, {goal, toLayer}, &toGoal);
+    if (path.found) return std::move(path.samples);
+  }
+  return {};
+}
+
+RoutePlan RoutePlanner::plan(const FloorMap& map, const Pose2& from, double fromHeight,
+                             const std::vector<LevelBox>& gates, int passed, const std::optional<LevelBox>& place,
+                             int rule) const {
+  RoutePlan route;
+  Pose2 at = from;
+  const Pose2 rear = rearAxleOf(from, car_);
+  int atLayer = layerNear(map, rear.x, rear.y, fromHeight);
+  auto append = [&](const std::vector<PathSample>& samples) {
+    // A leg starts where the last one ended: skip its first sample.
+    const std::size_t skip = route.samples.empty() ? 0 : 1;
+    route.samples.insert(route.samples.end(), samples.begin() + static_cast<std::ptrdiff_t>(skip), samples.end());
+  };
+  for (int i = std::max(passed, 0); i < static_cast<int>(gates.size()); ++i) {
+    const LevelBox& gate = gates[static_cast<std::size_t>(i)];
+    std::vector<PathSample> samples;
+    Pose2 goal;
+    int goalLayer = 0;
+    for (const Pose2& candidate : checkpointGoals(gate, at, car_)) {
+      const Pose2 goalRear = rearAxleOf(candidate, car_);
+      goal = candidate;
+      goalLayer = layerNear(map, goalRear.x, goalRear.y, groundUnder(gate));
+      samples = leg(map, at, atLayer, goal, goalLayer);
+      if (!samples.empty()) break;
+    }
+    if (samples.empty()) return route;
+    append(samples);
+    route.crossings.push_back({route.samples.size() - 1, i + 1});
+    at = goal;
+    atLayer = goalLayer;
+  }
+  if (place) {
+    const ParkingGoal parking = parkingGoal(*place, rule, car_, at);
+    const Pose2 goalRear = rearAxleOf(parking.middle, car_);
+    const int goalLayer = layerNear(map, goalRear.x, goalRear.y, groundUnder(*place));
+    const std::vector<PathSample> samples = leg(map, at, atLayer, parking.middle, goalLayer);
+    if (samples.empty()) return route;
+    append(samples);
+    at = parking.middle;
+    route.parkingMargin = parking.wheelMargin;
+  }
+  route.parkedMiddle = at;
+  route.complete = true;
+  return route;
+}
+
+}  // namespace vm

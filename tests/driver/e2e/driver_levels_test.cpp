@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "driver/LevelReader.h"
+#include "driver/LevelRun.h"
+#include "driver/RouteGoals.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Panel.h"
+#include "play/PlayArea.h"
+#include "scenes/SceneCatalog.h"
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace vm {
+namespace {
+
+/// Level time after which a run counts as a timeout in these tests, seconds.
+constexpr double kLimit = 240;
+
+std::unique_ptr<Engine> freshGame(std::uint64_t seed = 1) {
+  EngineConfig config;
+  config.seed = seed;
+  auto engine = std::make_unique<Engine>(std::move(config));
+  registerGameScenes(*engine);
+  return engine;
+}
+
+bool shown(const Ref<Panel>& panel) { return panel && panel->shown(); }
+
+/// Metres the level's car leaves between its wheels and the edge of the parking place
+/// at the best heading the level accepts; negative when no driver can park there.
+double parkingRoom(Engine& engine) {
+  const LevelReader level(engine);
+  const auto place = level.parkingPlace();
+  if (!place) return -1;
+  return parkingGoal(*place, level.headingRule(), level.carGeometry(), *level.carMiddle()).wheelMargin;
+}
+
+class DriverPlaysModeOne : public testing::TestWithParam<int> {};
+
+TEST_P(DriverPlaysModeOne, WinsWithoutACrashWithinTheTwoStarLimit) {
+  const int level = GetParam();
+  auto engine = freshGame();
+  enterLevel(*engine, 1, 1, level);
+  ASSERT_TRUE(openPlayArea(*engine));
+  if (parkingRoom(*engine) < 0)
+    GTEST_SKIP() << "level 1-" << level << ": its parking place is too small for its car at the accepted heading";
+  const int twoStarLimit = PlayArea::shared(*engine).instance->StarP2;
+
+  const LevelResult result = playLevel(*engine, 1, 1, level, kLimit);
+  EXPECT_EQ(result.result, "win");
+  EXPECT_EQ(result.crashes, 0);
+  EXPECT_LE(result.time, twoStarLimit);
+  EXPECT_GE(result.stars, 2);
+  EXPECT_GT(result.score, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DriverPlaysModeOne, testing::Range(1, 11),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+/// How a level goes on after a deliberate crash, by sub-mode: a free rewind is taken and
+/// the level won; a rewind that needs a video is declined and the level lost.
+struct CrashCase {
+  int subMode;
+  const char* result;
+  int rewinds;
+};
+
+class DriverAfterACrash : public testing::TestWithParam<CrashCase> {};
+
+TEST_P(DriverAfterACrash, TakesAFreeRewindAndDeclinesAPaidOne) {
+  const CrashCase& c = GetParam();
+  auto engine = freshGame();
+  enterLevel(*engine, 1, c.subMode, 1);
+  ASSERT_TRUE(openPlayArea(*engine));
+  engine->runFor(0.5);  // the engine starts 0.2 s in
+  const LevelReader level(*engine);
+  PlayArea& area = *PlayArea::shared(*engine).instance;
+
+  // Steer at the nearest obstacle at full throttle, as a careless player would.
+  const Vec3 start = *level.carPosition();
+  SceneObject* target = nullptr;
+  for (SceneObject* o : engine->findAllWithTag("Obstacle"))
+    if (!target || distance(o->transform().position(), start) < distance(target->transform().position(), start))
+      target = o;
+  ASSERT_NE(target, nullptr);
+  for (int frame = 0; frame < 600 && !area.GameOver && !shown(area.CrashAlert); ++frame) {
+    const Pose2 car = *level.carMiddle();
+    const Vec3 aim = target->transform().position();
+    const double turn = wrapAngle(std::atan2(aim.z - car.y, aim.x - car.x) - car.theta);
+    engine->input().setDriving({1, 0, static_cast<float>(std::clamp(-3 * turn, -1.0, 1.0)), 0});
+    engine->tick();
+  }
+  ASSERT_TRUE(area.GameOver) << "the car hit the obstacle";
+  engine->input().setDriving({});
+
+  const LevelResult result = playLevel(*engine, 1, c.subMode, 1, kLimit);
+  EXPECT_EQ(result.result, c.result);
+  EXPECT_EQ(result.crashes, 1);
+  EXPECT_EQ(result.rewindsUsed, c.rewinds);
+}
+
+INSTANTIATE_TEST_SUITE_P(SubModes, DriverAfterACrash,
+                         testing::Values(CrashCase{1, "loss", 0}, CrashCase{2, "win", 1}, CrashCase{4, "win", 1}),
+                         [](const auto& info) { return "SubMode" + std::to_string(info.param.subMode); });
+
+TEST(DriverEndToEnd, TheSameLevelPlaysToTheSameHashEveryRun) {
+  auto play = [] {
+    auto engine = freshGame(7);
+    enterLevel(*engine, 2, 1, 9);  // a parking heading across the place
+    return toJson(playLevel(*engine, 2, 1, 9, kLimit));
+  };
+  const nlohmann::json first = play();
+  EXPECT_EQ(first["result"], "win");
+  EXPECT_EQ(play(), first);
+}
+
+TEST(DriverEndToEnd, AutoplayPrintsOneResultLine) {
+  test::TempDir dir;
+  const auto run = test::runProgram(test::velmarshBinary(),
+                                    {"--headless", "--autoplay", "--mode", "1", "--submode", "1", "--level", "3",
+                                     "--prefs", (dir / "prefs.sqlite3").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const nlohmann::json line = nlohmann::json::parse(run.out);
+  EXPECT_EQ(line["mode"], 1);
+  EXPECT_EQ(line["submode"], 1);
+  EXPECT_EQ(line["level"], 3);
+  EXPECT_EQ(line["result"], "win");
+  EXPECT_EQ(line["crashes"], 0);
+  EXPECT_EQ(line["rewinds"], 0);
+  EXPECT_EQ(line["stars"], 3);
+  for (const char* field : {"time", "score", "heading"}) EXPECT_TRUE(line[field].is_number()) << field;
+  EXPECT_EQ(line["hash"].get<std::string>().size(), 16u);
+  EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+}
+
+TEST(DriverEndToEnd, AutoplayWithoutASavedStateFileRepeatsItsLineExactly) {
+  test::TempDir dir;  // holds the analytics file; the saved state stays in memory
+  const std::vector<std::string> args{"--headless", "--autoplay", "--mode", "2", "--level", "8", "--seed", "11",
+                                      "--set", "storage.data_dir=" + dir.path().string()};
+  const auto first = test::runProgram(test::velmarshBinary(), args);
+  const auto second = test::runProgram(test::velmarshBinary(), args);
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(nlohmann::json::parse(first.out)["result"], "win");
+  EXPECT_EQ(second.out, first.out);
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite3")) << "no saved-state file was made";
+}
+
+TEST(DriverEndToEnd, CampaignPlaysEveryLevelInOrderAndClosesWithATable) {
+  test::TempDir dir;
+  const auto run = test::runProgram(test::velmarshBinary(),
+                                    {"--headless", "--campaign", "--prefs", (dir / "prefs.sqlite3").string()});
+  std::istringstream out(run.out);
+  int index = 0, wins = 0;
+  for (std::string text; std::getline(out, text); ++index) {
+    const nlohmann::json line = nlohmann::json::parse(text);
+    EXPECT_EQ(line["mode"], index / 10 + 1);
+    EXPECT_EQ(line["level"], index % 10 + 1);
+    EXPECT_EQ(line["submode"], 1);
+    wins += line["result"] == "win" ? 1 : 0;
+  }
+  EXPECT_EQ(index, 30);
+  EXPECT_NE(run.err.find("won " + std::to_string(wins) + " of 30 levels"), std::string::npos) << run.err;
+  EXPECT_EQ(run.exitCode, wins == 30 ? 0 : 3);
+}
+
+}  // namespace
+}  // namespace vm

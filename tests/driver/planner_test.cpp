@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "driver/HybridAStar.h"
+#include "driver/RouteGoals.h"
+#include "vehicles/CarCollision.h"
+
+namespace vm {
+namespace {
+
+
+/// An empty 40 x 30 m floor, its corner at (-10, -15).
+OccupancyGrid openFloor() { return OccupancyGrid(-10, -15, 0.25, 160, 120); }
+
+void blockBox(OccupancyGrid& grid, double x0, double y0, double x1, double y1) {
+  for (int r = grid.rowOf(y0); r <= grid.rowOf(y1); ++r)
+    for (int c = grid.colOf(x0); c <= grid.colOf(x1); ++c) grid.setBlocked(c, r, true);
+}
+
+CarGeometry sedan() {
+  CarGeometry car;
+  car.length = 4.4;
+  car.width = 1.8;
+  car.wheelBase = 2.8;
+  car.centerAhead = 1.4;
+  car.turnRadius = 5;
+  return car;
+}
+
+TEST(OccupancyGrid, ClearanceIsTheDistanceToTheNearestBlockedCell) {
+  OccupancyGrid grid(0, 0, 1, 20, 20);
+  grid.setBlocked(5, 5, true);
+  grid.updateClearance();
+  EXPECT_EQ(grid.clearance(5.5, 5.5), 0);
+  EXPECT_NEAR(grid.clearance(8.5, 5.5), 3, 1e-6);
+  EXPECT_NEAR(grid.clearance(8.5, 9.5), 5, 1e-6);  // 3-4-5 to the blocked cell
+  EXPECT_NEAR(grid.clearance(0.5, 12.5), 1, 1e-6) << "the grid's edge counts as blocked";
+  EXPECT_EQ(grid.clearance(-3, 4), 0) << "outside the grid is blocked";
+}
+
+TEST(HybridAStar, FindsAWayAroundAWallAndEndsAtTheGoal) {
+  OccupancyGrid grid = openFloor();
+  blockBox(grid, 8, -15, 9, 6);  // a wall across the way, open only at the far side
+  grid.updateClearance();
+  const CarGeometry car = sedan();
+  const CarFootprint footprint(car, 0.2);
+  const FloorMap map(grid);
+  const HybridAStar planner(map, footprint, car);
+  const Pose2 start{0, -8, 0}, goal{20, -8, 0};
+  const PlannedPath path = planner.plan({start, 0}, {goal, 0});
+  ASSERT_TRUE(path.found);
+  EXPECT_TRUE(planner.pathFits({start, 0}, path.samples));
+  const Pose2 end = path.samples.back().pose;
+  EXPECT_NEAR(end.x, goal.x, 1e-6);
+  EXPECT_NEAR(end.y, goal.y, 1e-6);
+  double farthest = -1e9;
+  for (const PathSample& s : path.samples) farthest = std::max(farthest, s.pose.y);
+  EXPECT_GT(farthest, 6) << "the path goes round the wall's end";
+}
+
+TEST(HybridAStar, BacksIntoABayThatFacesOut) {
+  // A bay 3 m wide and 6 m deep, open to the south; the car must end in it facing south (out).
+  OccupancyGrid grid = openFloor();
+  blockBox(grid, 4, 4, 4.75, 10);     // west side
+  blockBox(grid, 8.25, 4, 9, 10);     // east side
+  blockBox(grid, 4, 10, 9, 10.75);    // back wall
+  grid.updateClearance();
+  const CarGeometry car = sedan();
+  const CarFootprint footprint(car, 0.05);
+  const FloorMap map(grid);
+  const HybridAStar planner(map, footprint, car);
+  const Pose2 parkedMiddle{6.5, 7.2, -std::numbers::pi / 2};
+  const MapPose start{rearAxleOf({-4, -6, 0}, car), 0};
+  const PlannedPath path = planner.plan(start, {rearAxleOf(parkedMiddle, car), 0});
+  ASSERT_TRUE(path.found);
+  EXPECT_TRUE(planner.pathFits(start, path.samples));
+  EXPECT_TRUE(path.samples.back().reverse) << "the car enters the bay backwards";
+  const Pose2 end = middleOf(path.samples.back().pose, car);
+  EXPECT_NEAR(end.x, parkedMiddle.x, 1e-6);
+  EXPECT_NEAR(end.y, parkedMiddle.y, 1e-6);
+}
+
+TEST(HybridAStar, ReportsNoPathIntoAClosedRoom) {
+  OccupancyGrid grid = openFloor();
+  blockBox(grid, 10, -3, 20, -2.5);
+  blockBox(grid, 10, 6.5, 20, 7);
+  blockBox(grid, 10, -3, 10.5, 7);
+  blockBox(grid, 19.5, -3, 20, 7);
+  grid.updateClearance();
+  const CarGeometry car = sedan();
+  const CarFootprint footprint(car, 0.1);
+  PlannerSettings settings;
+  settings.maxExpansions = 3000;
+  const FloorMap map(grid);
+  const HybridAStar planner(map, footprint, car, settings);
+  const PlannedPath path = planner.plan({{0, -10, 0}, 0}, {{15, 2, 0}, 0});
+  EXPECT_FALSE(path.found);
+  EXPECT_EQ(path.expansions, 0) << "no way leads in: the search need not start";
+  // A goal inside a wall is refused at once too.
+  const PlannedPath intoWall = planner.plan({{0, -10, 0}, 0}, {{15, -2.75, 0}, 0});
+  EXPECT_FALSE(intoWall.found);
+  EXPECT_EQ(intoWall.expansions, 0);
+}
+
+TEST(RouteGoals, ParkingPutsAllWheelsOnThePlaceAtAnAcceptedHeading) {
+  const CarGeometry car = sedan();  // wheels 2.8 m apart, track 1.5 m: fits across 3 m
+  LevelBox place;
+  place.center = {10, 0, 20};
+  place.heading = 90;  // long side along +X
+  place.size = {3, 0.05, 5.5};
+  const Pose2 from = poseOf({-10, 0, 20}, 90);
+  for (int rule : {0, -1, 180, 270}) {
+    const ParkingGoal goal = parkingGoal(place, rule, car, from);
+    EXPECT_TRUE(CarCollision::headingPasses(rule, static_cast<int>(headingOfTheta(goal.middle.theta))))
+        << "rule " << rule;
+    EXPECT_GT(goal.wheelMargin, 0) << "rule " << rule;
+  }
+  // A long pickup does not fit across the place: the margin says so.
+  CarGeometry pickup = car;
+  pickup.wheelBase = 3.1;
+  EXPECT_LT(parkingGoal(place, 180, pickup, from).wheelMargin, 0);
+  // Any heading goes: the car parks along the place, driving in forwards.
+  const ParkingGoal any = parkingGoal(place, 0, car, from);
+  EXPECT_NEAR(any.middle.x, 10, 1e-6);
+  EXPECT_NEAR(any.middle.y, 20, 1e-6);
+}
+
+}  // namespace
+}  // namespace vm
