@@ -103,9 +103,9 @@ add_executable(velmarsh ${VELMARSH_APP_SOURCES})
 velmarsh_include_root(velmarsh app_root app)
 add_library(velmarsh_app_root INTERFACE)
 target_include_directories(velmarsh_app_root INTERFACE ${app_root})
-target_link_libraries(velmarsh PRIVATE velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_scenes CLI11::CLI11)
+target_link_libraries(velmarsh PRIVATE velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_content velmarsh_scenes CLI11::CLI11)
 velmarsh_compile_fast(velmarsh)
-velmarsh_header_check(velmarsh DIRS app LIBS velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_scenes CLI11::CLI11)
+velmarsh_header_check(velmarsh DIRS app LIBS velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_content velmarsh_scenes CLI11::CLI11)
 
 # The content server: its routes as a library (the tests serve them in-process) and the program.
 add_library(velmarsh_content STATIC ${PROJECT_SOURCE_DIR}/src/app/content-server/ContentServer.cpp)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/velmarsh/CampaignFlow.h"
 #include "driver/LevelRun.h"
 #include "platform/core/Engine.h"
 
@@ -45,11 +46,16 @@ int runAutoplay(Engine& engine, const ProgramOptions& options) {
 int runCampaign(Engine& engine, const ProgramOptions& options) {
   const bool terminal = isatty(STDERR_FILENO) != 0;
   std::vector<LevelResult> results;
+  CampaignFlow flow(engine);
+  if (!flow.reachMenu(60)) {
+    std::cerr << "[error] campaign: the start-up did not reach the menu\n";
+    return 3;
+  }
   constexpr int kLevels = 30;
   for (int i = 0; i < kLevels; ++i) {
     const int mode = i / 10 + 1, level = i % 10 + 1;
     if (terminal) std::fputs("\r\033[K", stderr);  // the level's log lines go above the bar
-    enterLevel(engine, mode, 1, level);
+    flow.enter(mode, level, !results.empty() && results.back().result == "win");
     results.push_back(playLevel(engine, mode, 1, level, options.timeLimit));
     std::cout << toJson(results.back()).dump() << '\n' << std::flush;
     if (terminal) printProgress(i + 1, kLevels, results.back());
