@@ -5,7 +5,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
-#include "play/PartField.h"
+#include "platform/core/PartField.h"
 
 namespace vm {
 

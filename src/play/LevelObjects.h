@@ -4,7 +4,7 @@
 
 #include "platform/core/Describe.h"
 #include "platform/core/Ref.h"
-#include "play/PartField.h"
+#include "platform/core/PartField.h"
 
 namespace vm {
 

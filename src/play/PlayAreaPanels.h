@@ -8,7 +8,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Texture.h"
-#include "play/PartField.h"
+#include "platform/core/PartField.h"
 
 namespace vm {
 
