@@ -227,10 +227,7 @@ void ChooseMode::CloseInternetAlert() {
   setShown(NoInternetAlert, false);
 }
 
-void ChooseMode::BTPlay() {
-  if (SceneObject* sound = engine().find("ForSound"))
-    if (auto* bg = sound->getComponent<BGSound>()) bg->BT_Sound_Effect();
-}
+void ChooseMode::BTPlay() { BGSound::playClick(engine()); }
 
 void ChooseMode::logTap(EventParamsString& descriptor, const std::string& value) {
   AnalyticsManager::LogFireBaseEvent(engine(), descriptor, value, true);

@@ -19,15 +19,10 @@ void showPair(const std::vector<Ref<SceneObject>>& pair, bool on) {
     if (SceneObject* o = pair[1].get()) o->setActive(!on);
 }
 
-BGSound* musicPlayer(Engine& engine) {
-  SceneObject* holder = engine.find("ForSound");
-  return holder ? holder->getComponent<BGSound>() : nullptr;
-}
-
 }  // namespace
 
 void MenuSoundSwitches::toggleMusic(Engine& engine) {
-  BGSound* sound = musicPlayer(engine);
+  BGSound* sound = BGSound::onSoundObject(engine);
   if (!sound) return;
   PrefsStore& prefs = engine.prefs();
   const bool wasOn = prefs.getInt(keys::kSoundImage) != 0;
@@ -37,7 +32,7 @@ void MenuSoundSwitches::toggleMusic(Engine& engine) {
 }
 
 void MenuSoundSwitches::applyMusic(Engine& engine) {
-  BGSound* sound = musicPlayer(engine);
+  BGSound* sound = BGSound::onSoundObject(engine);
   if (!sound) return;
   const bool on = engine.prefs().getInt(keys::kSoundImage) != 0;
   on ? sound->Play_BG_Sound() : sound->Stop_BG_Sound();

@@ -10,14 +10,14 @@
 #include "play/LevelClock.h"
 #include "play/LevelObjects.h"
 #include "play/PlayAreaPanels.h"
+#include "play/PlayAreaPoster.h"
+#include "play/PlayerCar.h"
+#include "play/RewindControls.h"
 
 namespace vm {
 
-class CarCollision;
 class RawImage;
 class SceneObject;
-class Slider;
-class TimeKeeper_AI;
 class VehicleController;
 
 /// The play scene's controller: sets a level up, runs its clock and live
@@ -33,7 +33,10 @@ class PlayArea : public RewardedVideoPlayScene,
                  public LevelClock,
                  public StarLimits,
                  public CheckpointRoute,
-                 public LevelObjects {
+                 public LevelObjects,
+                 public PlayAreaPoster,
+                 public RewindControls,
+                 public PlayerCar {
   VM_COMPONENT(PlayArea)
  public:
   /// Class-wide state: the play area of the loaded play scene and the sub-mode being played.
@@ -44,23 +47,12 @@ class PlayArea : public RewardedVideoPlayScene,
   static Shared& shared(Engine& engine);
 
   // --- scene references and state; the panels, the clock, the star limits, the
-  // checkpoint route and the level objects with their fields are the parts this
-  // class is made of.
-  Ref<RawImage> moreGameImage;
-  Ref<SceneObject> moreGameObj;
-  std::string moreGameURL;
+  // checkpoint route, the level objects, the poster, the rewind controls and the
+  // player's car with their fields are the parts this class is made of.
   Ref<SceneObject> nextBT;
   Ref<SceneObject> nextBT1;
-  Ref<SceneObject> RewindObject;
-  /// The player car's driving component; set when the car camera has chosen the car.
-  Ref<VehicleController> PlayerController;
-  Ref<Slider> RewindSlider;
   Ref<RawImage> GearButton;
   bool GameOver = false;
-  int OneTimeRewind = 1;
-  bool ShowAdd = true;
-  std::vector<Ref<TimeKeeper_AI>> AI_Rewind;
-  Ref<SceneObject> CarSounds;
 
   // --- engine hooks ------------------------------------------------------------
   void Awake() override;
@@ -124,14 +116,11 @@ class PlayArea : public RewardedVideoPlayScene,
   /// The player's car crashed: the crash routine starts, as the car's collision asks.
   void startCrash();
   void scoreWin();
-  void startPoster();
   void leaveScene(const std::string& scene);
   void backToMenu(int modeSelectNo, const char* logged);
   void logTap(const std::string& value);
   /// Sets the time scale and the volume back to 1, as every way out of a pause does.
   void unfreeze();
-
-  Ref<CarCollision> carCollision_;
 };
 
 }  // namespace vm

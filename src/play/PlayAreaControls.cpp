@@ -1,18 +1,13 @@
 // The play area's pause, menu, gear, steering-control, rate and store buttons,
 // and the cross-promotion poster.
-#include "hud/GearButton.h"
 #include "menu/ChooseModeState.h"
-#include "online/SheetLink.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/RawImage.h"
-#include "platform/ui/RectTransform.h"
 #include "play/ListenerHandOver.h"
 #include "play/PlayArea.h"
 #include "play/PlayAreaReport.h"
 #include "play/Progression.h"
 #include "play/RewardHub.h"
-#include "vehicles/VehicleController.h"
 
 namespace vm {
 
@@ -72,14 +67,7 @@ void PlayArea::ChooseLevelClick() { backToMenu(3, "ChooseLevel"); }
 
 void PlayArea::GearClick() {
   BTPlay();
-  VehicleController* player = PlayerController.get();
-  RawImage* button = GearButton.get();
-  if (player) player->semiAutomatic = true;
-  if (RectTransform* rect = button ? button->object().getComponent<RectTransform>() : nullptr) {
-    const bool reverse = flipGearPicture(*rect);
-    if (player) player->RequestGear(reverse ? -1 : 0);
-  }
-  if (player) player->inNeutral = false;
+  switchGear(GearButton);
 }
 
 void PlayArea::ControllClick() {
@@ -113,9 +101,6 @@ void PlayArea::MoreGame() {
   logTap("MoreGame");
 }
 
-void PlayArea::MoreGameURLClick() {
-  openSheetLink(engine(), moreGameURL);
-  PlayAreaReport(engine()).poster(moreGameURL);
-}
+void PlayArea::MoreGameURLClick() { openLink(engine()); }
 
 }  // namespace vm

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/core/Describe.h"
+#include "platform/core/PartField.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Texture.h"
-#include "platform/core/PartField.h"
 
 namespace vm {
 

@@ -3,27 +3,24 @@
 // the panels, the clock and the player's controls around it.
 #include "platform/core/Engine.h"
 #include "platform/ui/Panel.h"
-#include "platform/ui/Slider.h"
 #include "play/PlayArea.h"
 #include "play/Progression.h"
 #include "play/RewardHub.h"
 #include "rewind/RewindTimeline.h"
-#include "vehicles/VehicleController.h"
-#include "vehicles/VehicleSettings.h"
 
 namespace vm {
 
 Routine PlayArea::GameCrashMethod() {
   Engine& e = engine();
-  const bool offer = OneTimeRewind != 0;
+  const bool offer = offersRewind();
   if (offer) {
     RewindTimeline::of(e).freeze();
     GameOver = true;
     tellCourse();
-    if (VehicleController* player = PlayerController.get()) player->inputEnabled = false;
+    setInputEnabled(false);
     hide(PlayAreaAlert);
-  } else if (SceneObject* sounds = CarSounds.get()) {
-    sounds->setActive(false);
+  } else {
+    setSoundsOn(false);
   }
   show(CrashAlert);
   co_await WaitForSeconds{1.5};
@@ -31,7 +28,7 @@ Routine PlayArea::GameCrashMethod() {
   hide(CrashAlert);
   if (offer) {
     show(RewindAlert);
-    --OneTimeRewind;
+    useRewind();
   } else {
     GameLossMethod();
   }
@@ -58,34 +55,26 @@ void PlayArea::ShowAddRewind() {
 void PlayArea::showTryAgainNotice() { show(TryAgainAlert); }
 
 void PlayArea::Rewind() {
-  Engine& e = engine();
-  if (auto* settings = e.findObjectOfType<VehicleSettings>()) settings->skidmarksOff = true;
-  const int cursor = RewindTimeline::of(e).startAutomaticRewind();
-  // Setting the range must not move the player's car: the listener would
-  // otherwise jump it to the oldest sample before the playback starts.
-  if (Slider* slider = RewindSlider.get()) slider->setRangeWithoutNotify(1, static_cast<float>(cursor));
+  startPlayback(engine());
   hide(GameLossAlert);
   hide(RewindAlert);
   show(PlayAreaAlert);
-  if (SceneObject* controls = RewindObject.get()) controls->setActive(true);
+  showControls(true);
   logTap("ResumeSuccess");
 }
 
-void PlayArea::OnValueRewind() {
-  if (const Slider* slider = RewindSlider.get())
-    RewindTimeline::of(engine()).scrubTo(static_cast<int>(slider->value()));
-}
+void PlayArea::OnValueRewind() { scrub(engine()); }
 
 void PlayArea::ResumeRewind() {
   BTPlay();
   Engine& e = engine();
-  if (SceneObject* sounds = CarSounds.get()) sounds->setActive(true);
+  setSoundsOn(true);
   RewindTimeline::of(e).resume();
   e.time().setTimeScale(1);
   GameOver = false;
   tellCourse();
-  if (SceneObject* controls = RewindObject.get()) controls->setActive(false);
-  if (VehicleController* player = PlayerController.get()) player->inputEnabled = true;
+  showControls(false);
+  setInputEnabled(true);
 }
 
 void PlayArea::CloseRewindClick() {
