@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "play/CheckpointRoute.h"
+#include "play/CrashRewindFlow.h"
 #include "play/LevelClock.h"
 #include "play/LevelObjects.h"
 #include "play/PlayAreaPanels.h"
@@ -36,7 +37,8 @@ class PlayArea : public RewardedVideoPlayScene,
                  public LevelObjects,
                  public PlayAreaPoster,
                  public RewindControls,
-                 public PlayerCar {
+                 public PlayerCar,
+                 private CrashRewindHost {
   VM_COMPONENT(PlayArea)
  public:
   /// Class-wide state: the play area of the loaded play scene and the sub-mode being played.
@@ -121,6 +123,12 @@ class PlayArea : public RewardedVideoPlayScene,
   void logTap(const std::string& value);
   /// Sets the time scale and the volume back to 1, as every way out of a pause does.
   void unfreeze();
+
+  // The crash-and-rewind flow's view of the level.
+  void setRunning(bool running) override;
+  void loseLevel() override { GameLossMethod(); }
+
+  CrashRewindFlow crashFlow_{*this, *this, *this, *this, *this};
 };
 
 }  // namespace vm
