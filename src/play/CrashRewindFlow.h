@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Routine.h"
+#include "play/LevelHost.h"
 
 namespace vm {
 
@@ -8,18 +9,6 @@ class Component;
 class PlayerCar;
 struct RewindControls;
 struct PlayAreaPanels;
-
-/// What the crash-and-rewind flow asks of the level it runs in.
-class CrashRewindHost {
- public:
-  /// Stops the level (the car's crashes and parking no longer count) or lets it run again.
-  virtual void setRunning(bool running) = 0;
-  /// The level is lost: the loss panel shows.
-  virtual void loseLevel() = 0;
-
- protected:
-  ~CrashRewindHost() = default;
-};
 
 /// The crash of the player's car and what follows it: a crash notice, then
 /// either the offer of a rewind (while the level's allowance lasts, the game
@@ -30,7 +19,7 @@ class CrashRewindHost {
 /// area it is made for; the rewind timeline moves the cars.
 class CrashRewindFlow {
  public:
-  CrashRewindFlow(Component& owner, CrashRewindHost& host, const PlayAreaPanels& panels, PlayerCar& car,
+  CrashRewindFlow(Component& owner, LevelHost& host, const PlayAreaPanels& panels, PlayerCar& car,
                   RewindControls& controls)
       : owner_(owner), host_(host), panels_(panels), car_(car), controls_(controls) {}
   CrashRewindFlow(const CrashRewindFlow&) = delete;
@@ -52,7 +41,7 @@ class CrashRewindFlow {
 
  private:
   Component& owner_;
-  CrashRewindHost& host_;
+  LevelHost& host_;
   const PlayAreaPanels& panels_;
   PlayerCar& car_;
   RewindControls& controls_;

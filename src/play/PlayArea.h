@@ -10,6 +10,7 @@
 #include "play/CrashRewindFlow.h"
 #include "play/LevelClock.h"
 #include "play/LevelObjects.h"
+#include "play/LevelResults.h"
 #include "play/PlayAreaPanels.h"
 #include "play/PlayAreaPoster.h"
 #include "play/PlayerCar.h"
@@ -38,7 +39,7 @@ class PlayArea : public RewardedVideoPlayScene,
                  public PlayAreaPoster,
                  public RewindControls,
                  public PlayerCar,
-                 private CrashRewindHost {
+                 private LevelHost {
   VM_COMPONENT(PlayArea)
  public:
   /// Class-wide state: the play area of the loaded play scene and the sub-mode being played.
@@ -117,18 +118,19 @@ class PlayArea : public RewardedVideoPlayScene,
   void tellCourse();
   /// The player's car crashed: the crash routine starts, as the car's collision asks.
   void startCrash();
-  void scoreWin();
-  void leaveScene(const std::string& scene);
   void backToMenu(int modeSelectNo, const char* logged);
   void logTap(const std::string& value);
-  /// Sets the time scale and the volume back to 1, as every way out of a pause does.
-  void unfreeze();
 
-  // The crash-and-rewind flow's view of the level.
+  // The level as the crash-and-rewind flow and the results see it.
   void setRunning(bool running) override;
   void loseLevel() override { GameLossMethod(); }
+  void leaveScene(const std::string& scene) override;
+  /// Sets the time scale and the volume back to 1, as every way out of a pause does.
+  void unfreeze() override;
+  int playedSubMode() const override;
 
   CrashRewindFlow crashFlow_{*this, *this, *this, *this, *this};
+  LevelResults results_{*this, *this, *this, *this, *this, nextBT, nextBT1};
 };
 
 }  // namespace vm
