@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "play/CheckpointRoute.h"
 #include "play/CrashRewindFlow.h"
+#include "play/GamePause.h"
 #include "play/LevelClock.h"
 #include "play/LevelObjects.h"
 #include "play/LevelResults.h"
@@ -91,7 +92,7 @@ class PlayArea : public RewardedVideoPlayScene,
 
   // --- controls and panels --------------------------------------------------------
   void PauseClick();
-  /// Freezes the game; called by name 0.3 s after a pause.
+  /// Freezes the game; called by name `GamePause::kFreezeDelay` after a pause.
   void TimeZero();
   void ResumeClick();
   void RestartClick();
@@ -125,10 +126,10 @@ class PlayArea : public RewardedVideoPlayScene,
   void setRunning(bool running) override;
   void loseLevel() override { GameLossMethod(); }
   void leaveScene(const std::string& scene) override;
-  /// Sets the time scale and the volume back to 1, as every way out of a pause does.
   void unfreeze() override;
   int playedSubMode() const override;
 
+  GamePause pause_{*this, *this};
   CrashRewindFlow crashFlow_{*this, *this, *this, *this, *this};
   LevelResults results_{*this, *this, *this, *this, *this, nextBT, nextBT1};
 };
