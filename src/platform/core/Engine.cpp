@@ -22,7 +22,7 @@ Engine::~Engine() {
   // Everything goes through OnDisable while the services still exist.
   unloadScenes();
   lasting_->walk([&](SceneObject& o) { markDestroyed(o); });
-  for (const auto& root : lasting_->roots()) destroyedObjects_.push_back(root);
+  for (const auto& root : lasting_->roots()) destroyed_.add(root);
   flushDestroyed();
   lasting_.reset();
   physics_.reset();
@@ -157,7 +157,7 @@ void Engine::destroy(SceneObject& object) {
   if (object.destroyed_) return;
   if (object.activeInHierarchy() && !isBuilding(object.scene())) object.setActiveInHierarchyChanged(false);
   markDestroyed(object);
-  destroyedObjects_.push_back(object.shared_from_this());
+  destroyed_.add(object.shared_from_this());
   hooks_.hierarchyChanged();
 }
 
@@ -169,27 +169,12 @@ void Engine::destroy(Component& component) {
   component.retireLifeline();
   routines_.stopAll(component);
   routines_.cancelAllInvokes(component);
-  destroyedComponents_.push_back(component.shared_from_this());
+  destroyed_.add(component.shared_from_this());
   hooks_.hierarchyChanged();
 }
 
 void Engine::flushDestroyed() {
-  if (destroyedObjects_.empty() && destroyedComponents_.empty()) return;
-  for (auto& c : destroyedComponents_) {
-    auto& list = c->object_->components_;
-    std::erase_if(list, [&](const auto& item) { return item == c; });
-  }
-  destroyedComponents_.clear();
-  auto objects = std::move(destroyedObjects_);
-  destroyedObjects_.clear();
-  for (auto& o : objects) {
-    if (SceneObject* parent = o->parent()) {
-      std::erase_if(parent->children_, [&](const auto& item) { return item == o; });
-    } else {
-      o->scene().releaseRoot(*o);
-    }
-  }
-  hooks_.hierarchyChanged();
+  if (destroyed_.flush()) hooks_.hierarchyChanged();
 }
 
 // --- finding ----------------------------------------------------------------------

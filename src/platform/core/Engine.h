@@ -5,9 +5,11 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/ClassStateRegistry.h"
+#include "platform/core/DestroyQueue.h"
 #include "platform/core/FramePacer.h"
 #include "platform/core/FrameProfiler.h"
 #include "platform/core/HookDispatch.h"
@@ -202,8 +204,7 @@ class Engine {
   Scene* building_ = nullptr;
 
   HookDispatch hooks_{*this};
-  std::vector<std::shared_ptr<SceneObject>> destroyedObjects_;
-  std::vector<std::shared_ptr<Component>> destroyedComponents_;
+  DestroyQueue destroyed_;
   bool quitRequested_ = false;
   FramePacer pacer_;
 
