@@ -102,7 +102,7 @@ void ChooseMode::openMarketingPoster(const Texture& poster) {
 
 void ChooseMode::Start() {
   const AnalyticsManager* front = AnalyticsManager::instance(engine());
-  fill(*this, front ? front->gameURL.get() : nullptr);
+  fillSlots(*this, front ? front->gameURL.get() : nullptr);
   // A play scene left while paused must not leave the menu frozen.
   engine().time().setTimeScale(1);
   showModeStars(progress());

@@ -43,7 +43,7 @@ std::vector<std::size_t> pickMoreGames(std::size_t games, std::size_t slots, con
   return picked;
 }
 
-void MoreGamesSlots::fill(Component& owner, const GameURL* list) {
+void MoreGamesSlots::fillSlots(Component& owner, const GameURL* list) {
   Engine& engine = owner.engine();
   // Games without a full entry in both lists cannot fill a slot.
   const std::size_t games = list ? std::min(list->gameURL.size(), list->gameImageURL.size()) : 0;

@@ -34,7 +34,7 @@ struct MoreGamesSlots {
   /// picture; none when `list` is null), drawing them with the engine's random
   /// numbers. Each filled slot fetches its picture in a routine "moreGames" of
   /// `owner` and shows up once it has arrived; a slot without a game stays hidden.
-  void fill(Component& owner, const GameURL* list);
+  void fillSlots(Component& owner, const GameURL* list);
 };
 
 }  // namespace vm
