@@ -31,6 +31,15 @@ void BGSound::Awake() {
   engine().keepAcrossLoads(object());
 }
 
+BGSound* BGSound::onSoundObject(Engine& engine) {
+  SceneObject* holder = engine.find("ForSound");
+  return holder ? holder->getComponent<BGSound>() : nullptr;
+}
+
+void BGSound::playClick(Engine& engine) {
+  if (BGSound* sound = onSoundObject(engine)) sound->BT_Sound_Effect();
+}
+
 void BGSound::Play_BG_Sound() {
   if (AudioSource* music = BG_Sound.get()) music->play();
 }

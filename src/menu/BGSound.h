@@ -27,6 +27,10 @@ class BGSound : public Component {
 
   /// The kept instance, or nullptr before one has been created.
   static BGSound* Instance(Engine& engine);
+  /// The one on the active object "ForSound", or nullptr while there is none.
+  static BGSound* onSoundObject(Engine& engine);
+  /// The button click of a menu or play-area button, when a sound object exists.
+  static void playClick(Engine& engine);
 
   void Play_BG_Sound();
   void Stop_BG_Sound();

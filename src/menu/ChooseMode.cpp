@@ -5,16 +5,16 @@
 #include "analytics/AnalyticsManager.h"
 #include "menu/BGSound.h"
 #include "menu/ChooseModeState.h"
-#include "online/GameURL.h"
+#include "menu/MenuProgress.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PartField.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "state/PrefsKeys.h"
-#include "state/LevelTable.h"
 
 namespace vm {
 
@@ -22,15 +22,8 @@ namespace keys = prefs_keys;
 
 namespace {
 
-constexpr int kCountedSubModes = 4;
-
 void setShown(const Ref<Panel>& panel, bool shown) {
   if (Panel* p = panel.get()) p->setShown(shown);
-}
-
-void setActive(const std::vector<Ref<SceneObject>>& list, std::size_t index, bool active) {
-  if (index < list.size())
-    if (SceneObject* o = list[index].get()) o->setActive(active);
 }
 
 }  // namespace
@@ -42,18 +35,18 @@ void ChooseMode::describe(Describe<ChooseMode>& d) {
   using IntOp = void (ChooseMode::*)(int);
   d.field("bg", &ChooseMode::bg)
       .field("posterImage", &ChooseMode::posterImage)
-      .field("moreGamesImage", &ChooseMode::moreGamesImage)
-      .field("moreGamesObj", &ChooseMode::moreGamesObj)
-      .field("moreGamesURL", &ChooseMode::moreGamesURL)
+      .field("moreGamesImage", asFieldOf<ChooseMode>(&MoreGamesSlots::moreGamesImage))
+      .field("moreGamesObj", asFieldOf<ChooseMode>(&MoreGamesSlots::moreGamesObj))
+      .field("moreGamesURL", asFieldOf<ChooseMode>(&MoreGamesSlots::moreGamesURL))
       .field("ModeAlert", &ChooseMode::ModeAlert)
       .field("SubModeAlert", &ChooseMode::SubModeAlert)
       .field("LevelAlert", &ChooseMode::LevelAlert)
       .field("SettingAlert", &ChooseMode::SettingAlert)
       .field("NoInternetAlert", &ChooseMode::NoInternetAlert)
       .field("ExitAlert", &ChooseMode::ExitAlert)
-      .field("ModesStar", &ChooseMode::ModesStar)
-      .field("LevelScores", &ChooseMode::LevelScores)
-      .field("LevelStars", &ChooseMode::LevelStars)
+      .field("ModesStar", asFieldOf<ChooseMode>(&MenuProgressBoard::ModesStar))
+      .field("LevelScores", asFieldOf<ChooseMode>(&MenuProgressBoard::LevelScores))
+      .field("LevelStars", asFieldOf<ChooseMode>(&MenuProgressBoard::LevelStars))
       .property("StarTex",
                 [](const ChooseMode& m) {
                   std::vector<std::string> names;
@@ -61,10 +54,10 @@ void ChooseMode::describe(Describe<ChooseMode>& d) {
                   return names;
                 })
       .field("ControllerImg", &ChooseMode::ControllerImg)
-      .field("SoundOn_Off", &ChooseMode::SoundOn_Off)
-      .field("MusicOn_Off", &ChooseMode::MusicOn_Off)
-      .field("SubModeLocks", &ChooseMode::SubModeLocks)
-      .field("LevelLocks", &ChooseMode::LevelLocks)
+      .field("SoundOn_Off", asFieldOf<ChooseMode>(&MenuSoundSwitches::SoundOn_Off))
+      .field("MusicOn_Off", asFieldOf<ChooseMode>(&MenuSoundSwitches::MusicOn_Off))
+      .field("SubModeLocks", asFieldOf<ChooseMode>(&MenuProgressBoard::SubModeLocks))
+      .field("LevelLocks", asFieldOf<ChooseMode>(&MenuProgressBoard::LevelLocks))
       .field("Mode", &ChooseMode::Mode)
       .field("SubMode", &ChooseMode::SubMode)
       .op("ModeSelect", static_cast<IntOp>(&ChooseMode::ModeSelect))
@@ -108,12 +101,13 @@ void ChooseMode::openMarketingPoster(const Texture& poster) {
 }
 
 void ChooseMode::Start() {
-  fillMoreGamesSlots();
+  const AnalyticsManager* front = AnalyticsManager::instance(engine());
+  fillSlots(*this, front ? front->gameURL.get() : nullptr);
   // A play scene left while paused must not leave the menu frozen.
   engine().time().setTimeScale(1);
-  SetModeStars();
-  SetLevelScore();
-  SetLevelStars();
+  showModeStars(progress());
+  showLevelScores(progress(), Mode, SubMode);
+  showLevelStars(progress(), Mode, SubMode);
   CheckMode();
   SetSubModeLocks();
   ClearUnlock();
@@ -130,71 +124,13 @@ void ChooseMode::Start() {
   }
 }
 
-void ChooseMode::fillMoreGamesSlots() {
-  const AnalyticsManager* front = AnalyticsManager::instance(engine());
-  const GameURL* list = front ? front->gameURL.get() : nullptr;
-  // Games without a full entry in both lists cannot fill a slot.
-  const std::size_t games = list ? std::min(list->gameURL.size(), list->gameImageURL.size()) : 0;
-  std::vector<std::size_t> candidates;
-  for (std::size_t g = 0; g < games; ++g) candidates.push_back(g);
-  moreGamesURL.clear();
-  engine().log().log("menu: " + std::to_string(std::min(games, moreGamesImage.size())) + " of " +
-                     std::to_string(moreGamesImage.size()) + " more-games slots filled from " + std::to_string(games) +
-                     " listed games");
-  for (std::size_t i = 0; i < moreGamesImage.size(); ++i) {
-    if (candidates.empty()) {
-      // Fewer games than slots: this slot stays hidden and its button opens nothing.
-      setActive(moreGamesObj, i, false);
-      continue;
-    }
-    const int p = engine().randomRange(0, static_cast<int>(candidates.size()));
-    const std::size_t g = candidates[static_cast<std::size_t>(p)];
-    const Ref<SceneObject> slot = i < moreGamesObj.size() ? moreGamesObj[i] : Ref<SceneObject>();
-    startRoutine("moreGames", moreGames(moreGamesImage[i], list->gameImageURL[g], slot));
-    moreGamesURL.push_back(list->gameURL[g]);
-    candidates.erase(candidates.begin() + p);
-  }
-}
-
 void ChooseMode::Update() {
   if (engine().input().backPressed()) setShown(ExitAlert, true);
 }
 
 // --- refreshes ------------------------------------------------------------------
 
-void ChooseMode::SetModeStars() {
-  PrefsStore& prefs = engine().prefs();
-  for (int m = 1; m <= kModes; ++m) {
-    int total = 0;
-    int count = 0;
-    for (int s = 1; s <= kCountedSubModes; ++s) {
-      if (prefs.getInt(keys::unlockLevelKey(m, s)) < 1) continue;
-      for (int l = 1; l <= kLevelsPerMode; ++l) total += prefs.getInt(keys::starKey(m, s, l));
-      ++count;
-    }
-    if (static_cast<std::size_t>(m - 1) < ModesStar.size())
-      if (Text* label = ModesStar[static_cast<std::size_t>(m - 1)].get())
-        label->text = std::to_string(total) + "/" + std::to_string(count * 30);
-  }
-}
-
-void ChooseMode::SetLevelScore() {
-  PrefsStore& prefs = engine().prefs();
-  for (std::size_t l = 1; l <= LevelScores.size(); ++l)
-    if (Text* label = LevelScores[l - 1].get())
-      label->text = std::to_string(prefs.getInt(keys::bestScoreKey(Mode, SubMode, static_cast<int>(l))));
-}
-
-void ChooseMode::SetLevelStars() {
-  PrefsStore& prefs = engine().prefs();
-  for (std::size_t l = 1; l <= LevelStars.size(); ++l) {
-    const int stars = prefs.getInt(keys::starKey(Mode, SubMode, static_cast<int>(l)));
-    RawImage* image = LevelStars[l - 1].get();
-    // A stored count without a picture leaves the level's picture as it is.
-    if (image && stars >= 0 && static_cast<std::size_t>(stars) < StarTex.size())
-      image->texture = StarTex[static_cast<std::size_t>(stars)];
-  }
-}
+MenuProgress ChooseMode::progress() const { return MenuProgress(engine().prefs()); }
 
 void ChooseMode::CheckMode() {
   switch (state(engine()).ModeSelectNo) {
@@ -220,17 +156,9 @@ void ChooseMode::CheckMode() {
   setShown(ExitAlert, false);
 }
 
-void ChooseMode::SetSubModeLocks() {
-  PrefsStore& prefs = engine().prefs();
-  for (int s = 1; s <= kSubModes; ++s)
-    setActive(SubModeLocks, static_cast<std::size_t>(s - 1), prefs.getInt(keys::subModeUnlockedKey(Mode, s)) != 1);
-}
+void ChooseMode::SetSubModeLocks() { showSubModeLocks(progress(), Mode); }
 
-void ChooseMode::ClearUnlock() {
-  for (std::size_t l = 0; l < LevelLocks.size(); ++l) setActive(LevelLocks, l, true);
-  const int open = engine().prefs().getInt(keys::unlockLevelKey(Mode, SubMode));
-  for (int l = 0; l < open; ++l) setActive(LevelLocks, static_cast<std::size_t>(l), false);
-}
+void ChooseMode::ClearUnlock() { showLevelLocks(progress(), Mode, SubMode); }
 
 // --- navigation -------------------------------------------------------------------
 
@@ -247,9 +175,9 @@ void ChooseMode::ModeSelect(int ModeNo) {
 void ChooseMode::SubModeClick(int SubModeNo) {
   BTPlay();
   SubMode = SubModeNo;
-  if (engine().prefs().getInt(keys::subModeUnlockedKey(Mode, SubModeNo)) != 1) return;
-  SetLevelStars();
-  SetLevelScore();
+  if (!progress().subModeUnlocked(Mode, SubModeNo)) return;
+  showLevelStars(progress(), Mode, SubMode);
+  showLevelScores(progress(), Mode, SubMode);
   setShown(SubModeAlert, false);
   setShown(LevelAlert, true);
   engine().prefs().setInt(keys::kSubMode, SubModeNo);
@@ -260,7 +188,7 @@ void ChooseMode::SubModeClick(int SubModeNo) {
 
 void ChooseMode::SelectLevel(int LevelNo) {
   BTPlay();
-  if (LevelNo > engine().prefs().getInt(keys::unlockLevelKey(Mode, SubMode))) return;
+  if (LevelNo > progress().openLevels(Mode, SubMode)) return;
   engine().prefs().setInt(keys::kLevel, LevelNo);
   engine().loadScene("Loading");
   logTap(AnalyticEventParamNames::get(engine()).ScreenButtonTapLevel,
@@ -269,7 +197,7 @@ void ChooseMode::SelectLevel(int LevelNo) {
 
 void ChooseMode::BackSubMode() {
   BTPlay();
-  SetModeStars();
+  showModeStars(progress());
   setShown(ModeAlert, true);
   setShown(SubModeAlert, false);
   logTap(AnalyticEventParamNames::get(engine()).ScreenButtonTapMode, "Back");
@@ -299,10 +227,7 @@ void ChooseMode::CloseInternetAlert() {
   setShown(NoInternetAlert, false);
 }
 
-void ChooseMode::BTPlay() {
-  if (SceneObject* sound = engine().find("ForSound"))
-    if (auto* bg = sound->getComponent<BGSound>()) bg->BT_Sound_Effect();
-}
+void ChooseMode::BTPlay() { BGSound::playClick(engine()); }
 
 void ChooseMode::logTap(EventParamsString& descriptor, const std::string& value) {
   AnalyticsManager::LogFireBaseEvent(engine(), descriptor, value, true);

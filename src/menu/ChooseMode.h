@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "menu/MenuProgressBoard.h"
+#include "menu/MenuSoundSwitches.h"
+#include "menu/MoreGamesSlots.h"
 #include "online/RewardedVideoClients.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -12,10 +15,9 @@ namespace vm {
 
 class Animation;
 class EventParamsString;
+class MenuProgress;
 class Panel;
 class RawImage;
-class SceneObject;
-class Text;
 struct ChooseModeState;
 
 /// The menu scene's controller: the mode, sub-mode and level panels with their
@@ -24,8 +26,12 @@ struct ChooseModeState;
 /// buttons, the cross-promotion slots and the store links.
 ///
 /// Selection and navigation live in ChooseMode.cpp, settings and links in
-/// ChooseModeSettings.cpp.
-class ChooseMode : public MarketingPosterMenu {
+/// ChooseModeSettings.cpp. The progress display, the sound switches and the
+/// cross-promotion slots are parts it is made of, each with its own fields.
+class ChooseMode : public MarketingPosterMenu,
+                   public MoreGamesSlots,
+                   public MenuProgressBoard,
+                   public MenuSoundSwitches {
   VM_COMPONENT(ChooseMode)
  public:
   /// The class-wide state of this run (`ModeSelectNo`, `instance`).
@@ -37,36 +43,14 @@ class ChooseMode : public MarketingPosterMenu {
   /// The marketing poster's animation, with the clips "Open" and "Close".
   Ref<Animation> bg;
   Ref<RawImage> posterImage;
-  /// One picture per cross-promotion slot.
-  std::vector<Ref<RawImage>> moreGamesImage;
-  /// The slot objects, parallel to `moreGamesImage`; hidden until their picture arrives.
-  std::vector<Ref<SceneObject>> moreGamesObj;
-  /// Store link of the game in each filled slot, in slot order; filled when the scene starts.
-  std::vector<std::string> moreGamesURL;
   Ref<Panel> ModeAlert;
   Ref<Panel> SubModeAlert;
   Ref<Panel> LevelAlert;
   Ref<Panel> SettingAlert;
   Ref<Panel> NoInternetAlert;
   Ref<Panel> ExitAlert;
-  /// Star total of mode M at index M-1.
-  std::vector<Ref<Text>> ModesStar;
-  /// Best score of level L at index L-1.
-  std::vector<Ref<Text>> LevelScores;
-  /// Star picture of level L at index L-1.
-  std::vector<Ref<RawImage>> LevelStars;
-  /// Star picture per star count 0 to 3.
-  std::vector<Texture> StarTex;
   /// One image per controller choice; the chosen one is tinted green.
   std::vector<Ref<RawImage>> ControllerImg;
-  /// Sound-effect images: entry 0 shown while on, entry 1 while off.
-  std::vector<Ref<SceneObject>> SoundOn_Off;
-  /// Music images: entry 0 shown while on, entry 1 while off.
-  std::vector<Ref<SceneObject>> MusicOn_Off;
-  /// Lock image of sub-mode S at index S-1.
-  std::vector<Ref<SceneObject>> SubModeLocks;
-  /// Lock image of level L at index L-1.
-  std::vector<Ref<SceneObject>> LevelLocks;
   /// The menu's current mode and sub-mode.
   int Mode = 1;
   int SubMode = 1;
@@ -107,14 +91,10 @@ class ChooseMode : public MarketingPosterMenu {
   void MoreGamesURLClick(int URLNo);
   void MoreGame();
   void RateUs();
-  /// Fetches a slot's picture and shows the slot once it has arrived.
-  Routine moreGames(Ref<RawImage> rawImage, std::string URL, Ref<SceneObject> game);
 
  private:
-  void fillMoreGamesSlots();
-  void SetModeStars();
-  void SetLevelScore();
-  void SetLevelStars();
+  /// The saved progress, read from this run's prefs store.
+  MenuProgress progress() const;
   void CheckMode();
   void applyControllerTint(int chosen);
   void BTPlay();

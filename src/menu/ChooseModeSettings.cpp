@@ -2,7 +2,6 @@
 // marketing poster buttons, cross-promotion slots and store links.
 #include "analytics/AnalyticEventParamNames.h"
 #include "analytics/AnalyticsManager.h"
-#include "menu/BGSound.h"
 #include "menu/ChooseMode.h"
 #include "online/GoogleMobileAdsDemoScript.h"
 #include "online/SheetLink.h"
@@ -11,9 +10,6 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
-#include "platform/web/WaitForRequest.h"
-#include "platform/web/WebClient.h"
-#include "platform/web/WebRequest.h"
 #include "state/PrefsKeys.h"
 
 namespace vm {
@@ -25,14 +21,6 @@ namespace {
 const Color kChosen = Color::rgba8(104, 255, 0, 255);
 const Color kNotChosen = Color::rgba8(255, 255, 255, 255);
 constexpr const char* kControllerNames[] = {"Arrow", "Steer", "Tilt"};
-
-/// Shows entry 0 of an on/off pair while `on`, else entry 1.
-void showPair(const std::vector<Ref<SceneObject>>& pair, bool on) {
-  if (pair.size() > 0)
-    if (SceneObject* o = pair[0].get()) o->setActive(on);
-  if (pair.size() > 1)
-    if (SceneObject* o = pair[1].get()) o->setActive(!on);
-}
 
 Animation* settingsAnimation(const Ref<Panel>& panel) {
   Panel* p = panel.get();
@@ -69,34 +57,13 @@ void ChooseMode::ChangeController(int no) {
 
 // --- music and sound switches ---------------------------------------------------
 
-void ChooseMode::Music() {
-  SceneObject* holder = engine().find("ForSound");
-  BGSound* sound = holder ? holder->getComponent<BGSound>() : nullptr;
-  if (!sound) return;
-  PrefsStore& prefs = engine().prefs();
-  const bool wasOn = prefs.getInt(keys::kSoundImage) != 0;
-  wasOn ? sound->Stop_BG_Sound() : sound->Play_BG_Sound();
-  showPair(MusicOn_Off, !wasOn);
-  prefs.setInt(keys::kSoundImage, wasOn ? 0 : 1);
-}
+void ChooseMode::Music() { toggleMusic(engine()); }
 
-void ChooseMode::Music1() {
-  SceneObject* holder = engine().find("ForSound");
-  BGSound* sound = holder ? holder->getComponent<BGSound>() : nullptr;
-  if (!sound) return;
-  const bool on = engine().prefs().getInt(keys::kSoundImage) != 0;
-  on ? sound->Play_BG_Sound() : sound->Stop_BG_Sound();
-  showPair(MusicOn_Off, on);
-}
+void ChooseMode::Music1() { applyMusic(engine()); }
 
-void ChooseMode::ChangeSound() {
-  PrefsStore& prefs = engine().prefs();
-  const bool wasOn = prefs.getInt(keys::kSoundImage1) != 0;
-  showPair(SoundOn_Off, !wasOn);
-  prefs.setInt(keys::kSoundImage1, wasOn ? 0 : 1);
-}
+void ChooseMode::ChangeSound() { toggleSound(engine()); }
 
-void ChooseMode::ChangeSound1() { showPair(SoundOn_Off, engine().prefs().getInt(keys::kSoundImage1) != 0); }
+void ChooseMode::ChangeSound1() { showSound(engine()); }
 
 // --- poster, slots and store links ------------------------------------------------
 
@@ -132,19 +99,6 @@ void ChooseMode::RateUs() {
   BTPlay();
   if (GoogleMobileAdsDemoScript* hub = GoogleMobileAdsDemoScript::Instance(engine())) hub->RateUs();
   logTap(AnalyticEventParamNames::get(engine()).ScreenButtonTapSplash, "RateUs");
-}
-
-Routine ChooseMode::moreGames(Ref<RawImage> rawImage, std::string URL, Ref<SceneObject> game) {
-  if (SceneObject* slot = game.get()) slot->setActive(false);
-  // The request lives in this frame of the routine: it is released when the routine ends or is stopped.
-  const std::shared_ptr<WebRequest> request = engine().services().web->getPicture(URL);
-  co_await WaitForRequest{request};
-  if (request->error().empty() && request->picture()) {
-    if (RawImage* image = rawImage.get()) image->texture = *request->picture();
-    if (SceneObject* slot = game.get()) slot->setActive(true);
-  } else {
-    engine().log().warning("error:" + request->error());
-  }
 }
 
 }  // namespace vm

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/core/Describe.h"
+#include "platform/core/PartField.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
-#include "play/PartField.h"
 
 namespace vm {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/core/Describe.h"
-#include "play/PartField.h"
+#include "platform/core/PartField.h"
 
 namespace vm {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/core/Describe.h"
+#include "platform/core/PartField.h"
 #include "platform/core/Ref.h"
-#include "play/PartField.h"
 
 namespace vm {
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PartField.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
@@ -16,20 +17,22 @@ VM_DEFINE_COMPONENT(PlayArea)
 PlayArea::Shared& PlayArea::shared(Engine& engine) { return engine.classState<Shared>(); }
 
 void PlayArea::describe(Describe<PlayArea>& d) {
-  d.field("moreGameImage", &PlayArea::moreGameImage)
-      .field("moreGameObj", &PlayArea::moreGameObj)
-      .field("moreGameURL", &PlayArea::moreGameURL)
+  // The fields of the poster, the rewind controls and the player's car come in the order the game has always listed
+  // them.
+  d.field("moreGameImage", asFieldOf<PlayArea>(&PlayAreaPoster::moreGameImage))
+      .field("moreGameObj", asFieldOf<PlayArea>(&PlayAreaPoster::moreGameObj))
+      .field("moreGameURL", asFieldOf<PlayArea>(&PlayAreaPoster::moreGameURL))
       .field("nextBT", &PlayArea::nextBT)
       .field("nextBT1", &PlayArea::nextBT1)
-      .field("RewindObject", &PlayArea::RewindObject)
-      .field("PlayerController", &PlayArea::PlayerController)
-      .field("RewindSlider", &PlayArea::RewindSlider)
+      .field("RewindObject", asFieldOf<PlayArea>(&RewindControls::RewindObject))
+      .field("PlayerController", asFieldOf<PlayArea>(&PlayerCar::PlayerController))
+      .field("RewindSlider", asFieldOf<PlayArea>(&RewindControls::RewindSlider))
       .field("GearButton", &PlayArea::GearButton)
       .field("GameOver", &PlayArea::GameOver)
-      .field("OneTimeRewind", &PlayArea::OneTimeRewind)
-      .field("ShowAdd", &PlayArea::ShowAdd)
-      .field("AI_Rewind", &PlayArea::AI_Rewind)
-      .field("CarSounds", &PlayArea::CarSounds)
+      .field("OneTimeRewind", asFieldOf<PlayArea>(&RewindControls::OneTimeRewind))
+      .field("ShowAdd", asFieldOf<PlayArea>(&RewindControls::ShowAdd))
+      .field("AI_Rewind", asFieldOf<PlayArea>(&RewindControls::AI_Rewind))
+      .field("CarSounds", asFieldOf<PlayArea>(&PlayerCar::CarSounds))
       .classField("subMode", [](Engine& e) -> int& { return shared(e).subMode; })
       .classField("instance", [](Engine& e) -> Ref<PlayArea>& { return shared(e).instance; });
   PlayAreaPanels::describeFields(d);

@@ -7,17 +7,20 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "play/CheckpointRoute.h"
+#include "play/CrashRewindFlow.h"
+#include "play/GamePause.h"
 #include "play/LevelClock.h"
 #include "play/LevelObjects.h"
+#include "play/LevelResults.h"
 #include "play/PlayAreaPanels.h"
+#include "play/PlayAreaPoster.h"
+#include "play/PlayerCar.h"
+#include "play/RewindControls.h"
 
 namespace vm {
 
-class CarCollision;
 class RawImage;
 class SceneObject;
-class Slider;
-class TimeKeeper_AI;
 class VehicleController;
 
 /// The play scene's controller: sets a level up, runs its clock and live
@@ -33,7 +36,11 @@ class PlayArea : public RewardedVideoPlayScene,
                  public LevelClock,
                  public StarLimits,
                  public CheckpointRoute,
-                 public LevelObjects {
+                 public LevelObjects,
+                 public PlayAreaPoster,
+                 public RewindControls,
+                 public PlayerCar,
+                 private LevelHost {
   VM_COMPONENT(PlayArea)
  public:
   /// Class-wide state: the play area of the loaded play scene and the sub-mode being played.
@@ -44,23 +51,12 @@ class PlayArea : public RewardedVideoPlayScene,
   static Shared& shared(Engine& engine);
 
   // --- scene references and state; the panels, the clock, the star limits, the
-  // checkpoint route and the level objects with their fields are the parts this
-  // class is made of.
-  Ref<RawImage> moreGameImage;
-  Ref<SceneObject> moreGameObj;
-  std::string moreGameURL;
+  // checkpoint route, the level objects, the poster, the rewind controls and the
+  // player's car with their fields are the parts this class is made of.
   Ref<SceneObject> nextBT;
   Ref<SceneObject> nextBT1;
-  Ref<SceneObject> RewindObject;
-  /// The player car's driving component; set when the car camera has chosen the car.
-  Ref<VehicleController> PlayerController;
-  Ref<Slider> RewindSlider;
   Ref<RawImage> GearButton;
   bool GameOver = false;
-  int OneTimeRewind = 1;
-  bool ShowAdd = true;
-  std::vector<Ref<TimeKeeper_AI>> AI_Rewind;
-  Ref<SceneObject> CarSounds;
 
   // --- engine hooks ------------------------------------------------------------
   void Awake() override;
@@ -96,7 +92,7 @@ class PlayArea : public RewardedVideoPlayScene,
 
   // --- controls and panels --------------------------------------------------------
   void PauseClick();
-  /// Freezes the game; called by name 0.3 s after a pause.
+  /// Freezes the game; called by name `GamePause::kFreezeDelay` after a pause.
   void TimeZero();
   void ResumeClick();
   void RestartClick();
@@ -123,15 +119,19 @@ class PlayArea : public RewardedVideoPlayScene,
   void tellCourse();
   /// The player's car crashed: the crash routine starts, as the car's collision asks.
   void startCrash();
-  void scoreWin();
-  void startPoster();
-  void leaveScene(const std::string& scene);
   void backToMenu(int modeSelectNo, const char* logged);
   void logTap(const std::string& value);
-  /// Sets the time scale and the volume back to 1, as every way out of a pause does.
-  void unfreeze();
 
-  Ref<CarCollision> carCollision_;
+  // The level as the crash-and-rewind flow and the results see it.
+  void setRunning(bool running) override;
+  void loseLevel() override { GameLossMethod(); }
+  void leaveScene(const std::string& scene) override;
+  void unfreeze() override;
+  int playedSubMode() const override;
+
+  GamePause pause_{*this, *this};
+  CrashRewindFlow crashFlow_{*this, *this, *this, *this, *this};
+  LevelResults results_{*this, *this, *this, *this, *this, nextBT, nextBT1};
 };
 
 }  // namespace vm

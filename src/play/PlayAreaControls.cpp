@@ -1,55 +1,27 @@
 // The play area's pause, menu, gear, steering-control, rate and store buttons,
 // and the cross-promotion poster.
-#include "hud/GearButton.h"
 #include "menu/ChooseModeState.h"
-#include "online/SheetLink.h"
-#include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/RawImage.h"
-#include "platform/ui/RectTransform.h"
-#include "play/ListenerHandOver.h"
 #include "play/PlayArea.h"
 #include "play/PlayAreaReport.h"
 #include "play/Progression.h"
 #include "play/RewardHub.h"
-#include "vehicles/VehicleController.h"
 
 namespace vm {
 
 void PlayArea::logTap(const std::string& value) { PlayAreaReport(engine()).tap(value); }
 
-void PlayArea::unfreeze() {
-  engine().time().setTimeScale(1);
-  AudioMixer::of(engine()).setVolume(1);
-}
+void PlayArea::unfreeze() { pause_.thaw(); }
 
-void PlayArea::leaveScene(const std::string& scene) {
-  // A freeze still pending from a pause must not stop the next scene.
-  cancelInvoke("TimeZero");
-  hearThroughLastingSound(engine());
-  engine().loadScene(scene);
-}
+void PlayArea::leaveScene(const std::string& scene) { pause_.leaveFor(scene); }
 
-void PlayArea::OnDisable() { cancelInvoke("TimeZero"); }
+void PlayArea::OnDisable() { pause_.dropPendingFreeze(); }
 
-void PlayArea::PauseClick() {
-  BTPlay();
-  show(PauseAlert);
-  invoke("TimeZero", 0.3);
-  AudioMixer::of(engine()).setVolume(0);
-  logTap("Pause");
-}
+void PlayArea::PauseClick() { pause_.pause(); }
 
-void PlayArea::TimeZero() { engine().time().setTimeScale(0); }
+void PlayArea::TimeZero() { pause_.freeze(); }
 
-void PlayArea::ResumeClick() {
-  BTPlay();
-  // A resume within 0.3 s of the pause would otherwise freeze the game with the panel hidden.
-  cancelInvoke("TimeZero");
-  hide(PauseAlert);
-  unfreeze();
-  logTap("Resume");
-}
+void PlayArea::ResumeClick() { pause_.resume(); }
 
 void PlayArea::RestartClick() {
   BTPlay();
@@ -72,14 +44,7 @@ void PlayArea::ChooseLevelClick() { backToMenu(3, "ChooseLevel"); }
 
 void PlayArea::GearClick() {
   BTPlay();
-  VehicleController* player = PlayerController.get();
-  RawImage* button = GearButton.get();
-  if (player) player->semiAutomatic = true;
-  if (RectTransform* rect = button ? button->object().getComponent<RectTransform>() : nullptr) {
-    const bool reverse = flipGearPicture(*rect);
-    if (player) player->RequestGear(reverse ? -1 : 0);
-  }
-  if (player) player->inNeutral = false;
+  switchGear(GearButton);
 }
 
 void PlayArea::ControllClick() {
@@ -113,9 +78,6 @@ void PlayArea::MoreGame() {
   logTap("MoreGame");
 }
 
-void PlayArea::MoreGameURLClick() {
-  openSheetLink(engine(), moreGameURL);
-  PlayAreaReport(engine()).poster(moreGameURL);
-}
+void PlayArea::MoreGameURLClick() { openLink(engine()); }
 
 }  // namespace vm

@@ -36,9 +36,9 @@ void PlayAreaPanels::showDrivingDisplayOnly() const {
   show(PlayAreaAlert);
 }
 
-void PlayAreaPanels::showMission(long long mission) const {
-  char text[24];
-  std::snprintf(text, sizeof text, "%02lld", mission);
+void PlayAreaPanels::showMission(int mission) const {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d", mission);
   for (const Ref<Text>& label : MissionNo) setText(label, text);
 }
 

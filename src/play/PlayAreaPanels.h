@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/core/Describe.h"
+#include "platform/core/PartField.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Texture.h"
-#include "play/PartField.h"
 
 namespace vm {
 
@@ -63,7 +63,7 @@ struct PlayAreaPanels {
   /// Shows the driving display and hides every other panel, as a level starts.
   void showDrivingDisplayOnly() const;
   /// Every mission label shows `mission`, two digits at least.
-  void showMission(long long mission) const;
+  void showMission(int mission) const;
   /// Live star `star` shows the empty star.
   void emptyLiveStar(std::size_t star) const;
   /// Fills the win panel; the current time is what the clock label shows.

@@ -1,11 +1,7 @@
 // The play area's setup, the chosen car, the clock, live stars and checkpoints.
-#include "analytics/AnalyticsManager.h"
 #include "menu/BGSound.h"
-#include "online/GameURL.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/ui/RawImage.h"
-#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "play/ListenerHandOver.h"
 #include "play/PlayArea.h"
@@ -17,7 +13,6 @@
 #include "state/Tags.h"
 #include "vehicles/CarCamera.h"
 #include "vehicles/CarCollision.h"
-#include "vehicles/VehicleController.h"
 
 namespace vm {
 
@@ -32,11 +27,11 @@ void PlayArea::Awake() {
 void PlayArea::Start() {
   Engine& e = engine();
   PrefsStore& prefs = e.prefs();
-  startPoster();
+  startPoster(*this);
   e.time().setTimeScale(1);
 
   showDrivingDisplayOnly();
-  if (SceneObject* rewind = RewindObject.get()) rewind->setActive(false);
+  showControls(false);
 
   // A new level has no crash to rewind: a request left over from an earlier
   // level (a video closed before its reward) must not rewind this one.
@@ -46,17 +41,13 @@ void PlayArea::Start() {
   shared(e).subMode = prefs.getInt(prefs_keys::kSubMode);
   const int subMode = shared(e).subMode;
 
-  if (Slider* slider = RewindSlider.get()) {
-    Ref<PlayArea> self = this;
-    slider->onValueChanged.addListener([self](float) {
-      if (PlayArea* area = self.get()) area->OnValueRewind();
-    });
-  }
+  listenToSlider([self = Ref<PlayArea>(this)] {
+    if (PlayArea* area = self.get()) area->OnValueRewind();
+  });
 
   showMission(missionNumber(subMode, prefs.getInt(prefs_keys::kLevel)));
   const SubModeRules rules = subModeRules(subMode);
-  OneTimeRewind = rules.rewinds;
-  ShowAdd = rules.rewindCostsVideo;
+  allowRewinds(rules);
   setTarget(rules.targetTimeFactor * prefs.getFloat(prefs_keys::kTargetTime));
 
   hearThroughChaseCamera(e);
@@ -78,10 +69,7 @@ void PlayArea::setUpLevelObjects() {
 }
 
 void PlayArea::takeCar(VehicleController* controller, SceneObject* sounds) {
-  CarSounds = sounds;
-  PlayerController = controller;
-  CarCollision* collision = controller ? controller->object().getComponent<CarCollision>() : nullptr;
-  carCollision_ = collision;
+  CarCollision* collision = holdCar(controller, sounds);
   if (!collision) return;
   callOnEvent(collision->onCheckpointEntered, *this, &PlayArea::EnableDisable);
   callOnEvent(collision->onParked, *this, &PlayArea::GameWinMethod);
@@ -92,9 +80,8 @@ void PlayArea::takeCar(VehicleController* controller, SceneObject* sounds) {
 void PlayArea::startCrash() { startRoutine("GameCrashMethod"); }
 
 void PlayArea::tellCourse() {
-  if (CarCollision* collision = carCollision_.get())
-    collision->setCourse(
-        {.running = !GameOver, .routeComplete = complete(), .crashes = subModeRules(shared(engine()).subMode).crashes});
+  tellCollision(
+      {.running = !GameOver, .routeComplete = complete(), .crashes = subModeRules(shared(engine()).subMode).crashes});
 }
 
 void PlayArea::EnableDisable() {
@@ -109,42 +96,11 @@ void PlayArea::Update() {
   }
   // The course may also change through automation; the car must see it this frame.
   tellCourse();
-  const TimeKeeperState& player = RewindTimeline::of(engine()).player();
-  if (player.isRewinding)
-    if (Slider* slider = RewindSlider.get()) slider->setValue(static_cast<float>(player.indexVal));
+  followPlayback(engine());
 }
 
-void PlayArea::BTPlay() {
-  if (SceneObject* sound = engine().find("ForSound"))
-    if (auto* bg = sound->getComponent<BGSound>()) bg->BT_Sound_Effect();
-}
+void PlayArea::BTPlay() { BGSound::playClick(engine()); }
 
-void PlayArea::startPoster() {
-  // The poster comes from the cross-promotion list that the lasting analytics
-  // front holds. Without the front (the play scene loaded on its own) or
-  // without a list, there is no poster and the setup goes on without one.
-  const AnalyticsManager* front = AnalyticsManager::instance(engine());
-  if (!front || !front->gameURL) return;
-  GameURL& list = *front->gameURL;
-  list.GetRandomGame(engine());
-  startRoutine("getTexture", list.getTexture(engine()));
-  startRoutine("FetchGameImage", FetchGameImage());
-}
-
-/// The cross-promotion list held by the lasting analytics front, or nullptr without one.
-static GameURL* crossPromotionList(Engine& engine) {
-  const AnalyticsManager* front = AnalyticsManager::instance(engine);
-  return front ? front->gameURL.get() : nullptr;
-}
-
-Routine PlayArea::FetchGameImage() {
-  // Looked up again each frame in case the front is gone.
-  while (crossPromotionList(engine()) && !crossPromotionList(engine())->randomTexture) co_await NextFrame{};
-  GameURL* picked = crossPromotionList(engine());
-  if (!picked) co_return;
-  if (RawImage* image = moreGameImage.get()) image->texture = picked->randomTexture;
-  moreGameURL = picked->randomGameUrl;
-  if (SceneObject* poster = moreGameObj.get()) poster->setActive(true);
-}
+Routine PlayArea::FetchGameImage() { return showWhenFetched(engine()); }
 
 }  // namespace vm

@@ -1,5 +1,8 @@
 #include "play/SubModeRules.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "state/LevelTable.h"
 
 namespace vm {
@@ -17,6 +20,11 @@ SubModeRules subModeRules(int subMode) {
   }
 }
 
-long long missionNumber(int subMode, int level) { return (subMode - 1LL) * kLevelsPerMode + level; }
+int missionNumber(int subMode, int level) {
+  // Saved values may be anything: the number is worked out wide and held to what an int can show.
+  const long long mission = (static_cast<long long>(subMode) - 1) * kLevelsPerMode + level;
+  return static_cast<int>(
+      std::clamp<long long>(mission, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 }  // namespace vm

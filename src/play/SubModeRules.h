@@ -21,7 +21,6 @@ struct SubModeRules {
 SubModeRules subModeRules(int subMode);
 
 /// The mission number shown in the level: ten per sub-mode, counted from sub-mode 1's first level.
-/// Wide enough that any saved sub-mode and level give a number, never an overflow.
-long long missionNumber(int subMode, int level);
+int missionNumber(int subMode, int level);
 
 }  // namespace vm

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/ParticleSystem.h"
@@ -73,6 +75,13 @@ TEST(SubModeRules, EachSubModeSetsRewindsVideosTargetAndCrashes) {
     EXPECT_EQ(rules.crashes, c.crashes) << c.subMode;
   }
   EXPECT_EQ(missionNumber(3, 7), 27);
+  // Saved sub-modes and levels may be anything: the number saturates instead of overflowing.
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  EXPECT_EQ(missionNumber(kMax, 1), kMax);
+  EXPECT_EQ(missionNumber(kMin, 1), kMin);
+  EXPECT_EQ(missionNumber(1, kMax), kMax);
+  EXPECT_EQ(missionNumber(2, kMax), kMax);
 }
 
 /// A route of five checkpoints and a parking place, built without the play scene.

@@ -90,6 +90,7 @@ class Component : public std::enable_shared_from_this<Component>, public Referab
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class HookDispatch;
 
   SceneObject* object_ = nullptr;
   bool enabled_ = true;

@@ -1,23 +1,24 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <exception>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/core/ClassStateRegistry.h"
+#include "platform/core/DestroyQueue.h"
+#include "platform/core/FramePacer.h"
+#include "platform/core/FrameProfiler.h"
+#include "platform/core/HookDispatch.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoadQueue.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
@@ -86,8 +87,8 @@ class Engine {
 
   /// Registers the builder of the scene `name`.
   void registerScene(const std::string& name, SceneBuilder builder);
-  bool hasScene(const std::string& name) const { return builders_.count(name) != 0; }
-  std::vector<std::string> registeredScenes() const;
+  bool hasScene(const std::string& name) const { return sceneLoads_.hasScene(name); }
+  std::vector<std::string> registeredScenes() const { return sceneLoads_.names(); }
   /// Replaces the loaded scenes by `name` at the start of the next frame.
   void loadScene(const std::string& name);
   /// The same, a frame later: the scene is prepared in the background.
@@ -142,9 +143,7 @@ class Engine {
   /// Class-wide state of a game class, created on first use and kept for this run.
   template <class S>
   S& classState() {
-    auto& slot = classStates_[std::type_index(typeid(S))];
-    if (!slot) slot = std::make_unique<Holder<S>>();
-    return static_cast<Holder<S>*>(slot.get())->value;
+    return classStates_.get<S>();
   }
 
   /// A random integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
@@ -153,14 +152,10 @@ class Engine {
   float randomRange(float minInclusive, float maxInclusive);
 
   /// Per-class frame-time report: while on, the time spent in each class's Update and LateUpdate is summed.
-  void setProfiling(bool on) { profiling_ = on; }
-  struct ClassTime {
-    std::string className;
-    double seconds = 0;
-    std::uint64_t calls = 0;
-  };
+  void setProfiling(bool on) { hooks_.profiler().setOn(on); }
+  using ClassTime = ClassFrameTime;
   /// The summed times since profiling was switched on, costliest first.
-  std::vector<ClassTime> frameTimeReport() const;
+  std::vector<ClassTime> frameTimeReport() const { return hooks_.profiler().report(); }
 
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -173,45 +168,21 @@ class Engine {
   /// component is disabled, and the frame goes on.
   template <class Hook>
   void runHook(Component& component, const char* hookName, Hook&& hook) {
-    try {
-      hook();
-    } catch (...) {
-      hookFailed(component, hookName, std::current_exception());
-    }
+    hooks_.run(component, hookName, std::forward<Hook>(hook));
   }
-  void componentActivated(Component& component);
+  void componentActivated(Component& component) { hooks_.activated(component); }
   void componentDeactivated(Component& component);
-  void hierarchyChanged() { dispatchDirty_ = true; }
+  void hierarchyChanged() { hooks_.hierarchyChanged(); }
   /// Remembers a component class seen in this run, so its class-wide fields can be read by name.
-  void noteType(const TypeInfo& type) { knownTypes_.emplace(type.name, &type); }
+  void noteType(const TypeInfo& type) { classStates_.noteType(type); }
   /// A component class seen in this run, or nullptr.
-  const TypeInfo* knownType(const std::string& className) const {
-    auto it = knownTypes_.find(className);
-    return it == knownTypes_.end() ? nullptr : it->second;
-  }
+  const TypeInfo* knownType(const std::string& className) const { return classStates_.knownType(className); }
 
  private:
-  struct HolderBase {
-    virtual ~HolderBase() = default;
-  };
-  template <class S>
-  struct Holder final : HolderBase {
-    S value{};
-  };
-  struct PendingLoad {
-    std::string scene;
-    int framesToWait = 0;
-  };
-
-  void waitForWallClock();
   void requestLoad(const std::string& name, int framesToWait);
   void applyPendingLoad();
   void unloadScenes();
   void buildScene(const std::string& name);
-  void startPending();
-  void rebuildDispatch();
-  void dispatch(const std::vector<Component*>& list, void (Component::*hook)(), const char* hookName);
-  void hookFailed(Component& component, const char* hookName, std::exception_ptr error);
   void flushDestroyed();
   void markDestroyed(SceneObject& object);
   std::vector<Scene*> scenesInOrder() const;
@@ -227,26 +198,17 @@ class Engine {
   std::unique_ptr<PhysicsWorld> physics_;
   std::mt19937_64 random_;
 
-  std::map<std::string, SceneBuilder> builders_;
+  SceneLoadQueue sceneLoads_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> lasting_;
   Scene* building_ = nullptr;
-  std::optional<PendingLoad> pendingLoad_;
 
-  std::vector<std::weak_ptr<Component>> pendingStart_;
-  std::vector<std::shared_ptr<SceneObject>> destroyedObjects_;
-  std::vector<std::shared_ptr<Component>> destroyedComponents_;
-  std::vector<Component*> updateList_;
-  std::vector<Component*> lateUpdateList_;
-  bool dispatchDirty_ = true;
+  HookDispatch hooks_{*this};
+  DestroyQueue destroyed_;
   bool quitRequested_ = false;
-  /// Wall-clock moment of the first frame, for real-time pacing.
-  std::optional<std::chrono::steady_clock::time_point> wallStart_;
-  bool profiling_ = false;
-  std::map<std::string, ClassTime> classTimes_;
+  FramePacer pacer_;
 
-  std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> classStates_;
-  std::map<std::string, const TypeInfo*> knownTypes_;
+  ClassStateRegistry classStates_;
 };
 
 }  // namespace vm

@@ -30,6 +30,7 @@ class Scene {
  private:
   friend class Engine;
   friend class SceneObject;
+  friend class DestroyQueue;
 
   void adoptRoot(std::shared_ptr<SceneObject> object);
   std::shared_ptr<SceneObject> releaseRoot(SceneObject& object);

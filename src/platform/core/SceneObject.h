@@ -102,6 +102,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject>, public Ref
  private:
   friend class Engine;
   friend class Scene;
+  friend class DestroyQueue;
 
   void attach(std::shared_ptr<Component> component);
   void setActiveInHierarchyChanged(bool nowActive);
