@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "app/velmarsh/LevelCheckRun.h"
 #include "app/velmarsh/ProfileReport.h"
 #include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
@@ -37,6 +38,7 @@ int runHeadless(const ProgramOptions& options) {
     std::cerr << "[error] " << ex.what() << '\n';
     return 2;
   }
+  if (options.checkLevels) return runLevelCheck(settings.assetsFolder(), std::cout);
 
   auto log = std::make_shared<StderrLogSink>();
   std::shared_ptr<FileLogSink> fileLog;

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
       ->check(numberIn("a frame time in seconds", 0, true, 1));
   app.add_flag("--drive", options.drive, "Answer the automation protocol on standard input and output");
   app.add_flag("--profile", options.profile, "Print the per-class frame-time report on standard error on exit");
+  app.add_flag("--check-levels", options.checkLevels, "Check every level file against the world, print a line per level");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
