@@ -99,6 +99,10 @@ ReachGrid::ReachGrid(const GroundMap& ground, const std::vector<FlatBox>& solids
       cell.state.assign(cell.heights.size(), 0);
       for (std::size_t i = 0; i < cell.heights.size(); ++i) {
         const float h = cell.heights[i];
+        // A surface just overhead (the low end of a ramp above the street) leaves no room for the car.
+        for (float above : cell.heights)
+          if (above > h + kMaxStep && above < h + kHeadroom) cell.state[i] = 1;
+        if (cell.state[i] != 0) continue;
         for (const FlatBox& s : solids)
           if (s.top > h + ReachGrid::kMaxStep && s.bottom < h + kHeadroom && s.contains(x, z, halfWidth)) {
             cell.state[i] = 1;
