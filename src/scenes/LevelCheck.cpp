@@ -62,7 +62,7 @@ class Checker {
     checkCheckpoints(grid);
     checkParking(grid, car, params->turnAround);
     checkOverlaps(solids);
-    checkTraffic();
+    checkTraffic(solids);
     return report_;
   }
 
@@ -200,10 +200,20 @@ class Checker {
     if (ok) pass("clear", "no obstacle overlaps a checkpoint or the parking place");
   }
 
-  void checkTraffic() {
+  void checkTraffic(const std::vector<FlatBox>& solids) {
     bool ok = true;
     for (std::size_t c = 0; c < level_.traffic.size(); ++c) {
       const TrafficCar& car = level_.traffic[c];
+      // Traffic cars are built on the default car's body.
+      const CarSpec spec;
+      const PlacedBox body{car.name, car.start + Vec3{0, spec.bodyClearance + spec.bodySize.y / 2, 0}, car.heading,
+                           spec.bodySize};
+      for (const FlatBox& solid : solids)
+        if (solid.overlaps(FlatBox::of(body))) {
+          fail("traffic", "traffic[" + std::to_string(c) + "].start", "the car starts inside a wall or an obstacle");
+          ok = false;
+          break;
+        }
       for (std::size_t w = 0; w < car.route.size(); ++w) {
         const Vec3 p = car.route[w];
         const auto ground = ground_.groundBelow(p.x, p.z, p.y + 1);

@@ -38,7 +38,7 @@ LevelCheckReport checkLevel(const WorldLayout& world, const LevelLayout& level, 
 std::vector<LevelCheckReport> checkLevelFiles(const std::filesystem::path& assets);
 
 /// How far a start pose's wheels may hang above the ground they settle on:
-/// the start heights of one floor differ by up to 0.45 m, and the car drops onto its springs.
-inline constexpr float kMaxStartDrop = 0.4f;
+/// the start heights of one floor differ by up to 0.45 m, and the car drops onto its springs from there.
+inline constexpr float kMaxStartDrop = 0.45f;
 
 }  // namespace vm

@@ -89,6 +89,14 @@ TEST(LevelCheck, EachBrokenLevelIsRefusedNamingTheField) {
          f.level.traffic[0].route = {f.level.parking.position, {500, -20, 500}};
        },
        "level.json: level 1-1: traffic[0].route[1]: no ground at the waypoint's height"},
+      {"a traffic car parked inside a barrier",
+       [](Fixture& f) {
+         f.level.traffic.push_back({});
+         f.level.traffic[0].start = f.level.checkpoints[3].position - Vec3{0, 1.5f, 0};
+         f.level.traffic[0].route = {f.level.traffic[0].start, f.level.parking.position};
+         f.level.obstacles.push_back({"Barrier", f.level.traffic[0].start + Vec3{0, 0.55f, 1}, 0, {2.5f, 1.1f, 0.4f}});
+       },
+       "level.json: level 1-1: traffic[0].start: the car starts inside a wall or an obstacle"},
   };
   for (const Case& c : cases) {
     Fixture fixture(1, 1, 90);
