@@ -25,6 +25,8 @@ constexpr float kMinCheckpointSpacing = 6;
 constexpr float kMaxCheckpointLift = 1.0f;
 /// How far a route may differ from another's, per checkpoint, and still be the same route.
 constexpr float kSameRouteDistance = 1.0f;
+/// Free ground the car must have straight ahead of its start pose, metres.
+constexpr float kClearAhead = 8;
 /// Tolerance of heights that should meet, metres.
 constexpr float kHeightSlack = 0.05f;
 /// The heading the car may stray from the place's axis while it parks.
@@ -58,7 +60,10 @@ class Checker {
     for (const PlacedBox& b : level_.obstacles) solids.push_back(FlatBox::of(b));
     ReachGrid grid = reachGrid(solids, car);
     const bool flooded = grid.floodFrom(pose->position.x, pose->position.y, pose->position.z);
-    if (!flooded) fail("start", "position", "no free ground around the start pose for the car to move");
+    if (!flooded)
+      fail("start", "start pose", "no free ground around the start pose for the car to move");
+    else
+      checkWayAhead(grid, *pose);
     checkCheckpoints(grid);
     checkParking(grid, car, params->turnAround);
     checkOverlaps(solids);
@@ -94,6 +99,17 @@ class Checker {
       }
     }
     pass("start", "all four wheels over ground, settling at most " + fixed(worstDrop) + " m");
+  }
+
+  /// The car starts facing a way it can drive: free ground straight ahead for a car length and more.
+  void checkWayAhead(const ReachGrid& grid, const StartPose& pose) {
+    const float h = pose.heading * kDegrees;
+    for (float d = 0; d <= kClearAhead; d += ReachGrid::kCell) {
+      const float x = pose.position.x + std::sin(h) * d, z = pose.position.z + std::cos(h) * d;
+      if (!grid.reached(x, z, pose.position.y - 1, pose.position.y + kHeightSlack))
+        return fail("start", "start pose", "the way ahead is blocked " + fixed(d, 1) + " m in front of the car");
+    }
+    pass("start ahead", "free ground for " + fixed(kClearAhead, 0) + " m ahead");
   }
 
   ReachGrid reachGrid(const std::vector<FlatBox>& solids, const PlayerCarKind& car) const {

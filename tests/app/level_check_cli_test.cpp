@@ -45,7 +45,7 @@ TEST(LevelCheckCli, EveryShippedLevelPassesEveryCheck) {
     const json& line = lines[i];
     EXPECT_EQ(line["mode"].get<int>() * 10 + line["level"].get<int>() - 11, static_cast<int>(i));
     EXPECT_EQ(line["passed"], true) << line;
-    for (const char* check : {"start", "checkpoints", "parking", "heading", "clear", "traffic", "route"})
+    for (const char* check : {"start", "start ahead", "checkpoints", "parking", "heading", "clear", "traffic", "route"})
       EXPECT_TRUE(line["checks"].contains(check)) << line["file"] << " did not report " << check;
   }
   EXPECT_EQ(lines.back(), (json{{"levels", 30}, {"passed", 30}}));

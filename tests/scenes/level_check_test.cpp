@@ -49,7 +49,8 @@ TEST(LevelCheck, AStraightRouteOnFloorUnderTheStartPasses) {
   const LevelCheckReport report = checkLevel(fixture.world, fixture.level, "level-1-1.json");
   std::vector<std::string> names;
   for (const LevelCheckItem& item : report.items) names.push_back(item.check);
-  EXPECT_EQ(names, (std::vector<std::string>{"start", "checkpoints", "parking", "heading", "clear", "traffic"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"start", "start ahead", "checkpoints", "parking", "heading", "clear",
+                                             "traffic"}));
 }
 
 TEST(LevelCheck, EachBrokenLevelIsRefusedNamingTheField) {
@@ -65,6 +66,9 @@ TEST(LevelCheck, EachBrokenLevelIsRefusedNamingTheField) {
       {"the floor lies far under the start",
        [](Fixture& f) { f.world.floors[0] -= 1; },
        "level.json: level 1-1: start pose: a wheel hangs 0.95 m over the ground"},
+      {"a barrier right in front of the car",
+       [](Fixture& f) { f.level.obstacles.push_back({"Barrier", {-6, -25.3f, 12.7f}, 90, {2.5f, 1.1f, 0.4f}}); },
+       "level.json: level 1-1: start pose: the way ahead is blocked 5.0 m in front of the car"},
       {"a checkpoint high in the air",
        [](Fixture& f) { f.level.checkpoints[2].position.y += 3; },
        "level.json: level 1-1: checkpoints[2].position: floats 3.00 m over its ground"},
