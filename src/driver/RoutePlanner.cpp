@@ -14,6 +14,9 @@ int layerNear(const FloorMap& map, double x, double z, double height) {
 /// Height of the floor under a checkpoint volume or a parking place: its bottom face.
 double groundUnder(const LevelBox& box) { return box.center.y - box.size.y / 2; }
 
+/// Parking headings searched for a way in before the plan gives up on the place.
+constexpr int kParkingSearches = 3;
+
 }  // namespace
 
 const GridDistance& RoutePlanner::distanceTo(const FloorMap& map, double x, double y, int layer) const {
@@ -71,14 +74,25 @@ RoutePlan RoutePlanner::plan(const FloorMap& map, const Pose2& from, double from
     atLayer = goalLayer;
   }
   if (place) {
-    const ParkingGoal parking = parkingGoal(*place, rule, car_, at);
-    const Pose2 goalRear = rearAxleOf(parking.middle, car_);
-    const int goalLayer = layerNear(map, goalRear.x, goalRear.y, groundUnder(*place));
-    const std::vector<PathSample> samples = leg(map, at, atLayer, parking.middle, goalLayer);
+    // The best heading first; where the body does not fit between the place's neighbours
+    // at it, the next that fits. A search is only spent on a goal the body fits at.
+    const CarFootprint tightest(car_, tightClearance_);
+    std::vector<PathSample> samples;
+    int searches = 0;
+    for (const ParkingGoal& parking : parkingGoals(*place, rule, car_, at)) {
+      const Pose2 goalRear = rearAxleOf(parking.middle, car_);
+      const int goalLayer = layerNear(map, goalRear.x, goalRear.y, groundUnder(*place));
+      if (!tightest.fits(map.grid(goalLayer), goalRear)) continue;
+      samples = leg(map, at, atLayer, parking.middle, goalLayer);
+      if (!samples.empty()) {
+        at = parking.middle;
+        route.parkingMargin = parking.wheelMargin;
+        break;
+      }
+      if (++searches >= kParkingSearches) break;
+    }
     if (samples.empty()) return route;
     append(samples);
-    at = parking.middle;
-    route.parkingMargin = parking.wheelMargin;
   }
   route.parkedMiddle = at;
   route.complete = true;
