@@ -74,22 +74,27 @@ RoutePlan RoutePlanner::plan(const FloorMap& map, const Pose2& from, double from
     atLayer = goalLayer;
   }
   if (place) {
-    // The best heading first; where the body does not fit between the place's neighbours
-    // at it, the next that fits. A search is only spent on a goal the body fits at.
-    const CarFootprint tightest(car_, tightClearance_);
+    // The best heading the body stands at with the usual clearance from the place's
+    // neighbours, then the best it fits at only tightly: a body angled into a narrow bay
+    // leaves the follower no room for error. A search is only spent on a goal the body fits at.
+    const std::vector<ParkingGoal> goals = parkingGoals(*place, rule, car_, at);
+    std::vector<bool> tried(goals.size(), false);
     std::vector<PathSample> samples;
     int searches = 0;
-    for (const ParkingGoal& parking : parkingGoals(*place, rule, car_, at)) {
-      const Pose2 goalRear = rearAxleOf(parking.middle, car_);
-      const int goalLayer = layerNear(map, goalRear.x, goalRear.y, groundUnder(*place));
-      if (!tightest.fits(map.grid(goalLayer), goalRear)) continue;
-      samples = leg(map, at, atLayer, parking.middle, goalLayer);
-      if (!samples.empty()) {
-        at = parking.middle;
-        route.parkingMargin = parking.wheelMargin;
-        break;
+    for (double room : {clearance_, tightClearance_}) {
+      const CarFootprint body(car_, room);
+      for (std::size_t i = 0; i < goals.size() && samples.empty() && searches < kParkingSearches; ++i) {
+        const Pose2 goalRear = rearAxleOf(goals[i].middle, car_);
+        const int goalLayer = layerNear(map, goalRear.x, goalRear.y, groundUnder(*place));
+        if (tried[i] || !body.fits(map.grid(goalLayer), goalRear)) continue;
+        tried[i] = true;
+        ++searches;
+        samples = leg(map, at, atLayer, goals[i].middle, goalLayer);
+        if (!samples.empty()) {
+          at = goals[i].middle;
+          route.parkingMargin = goals[i].wheelMargin;
+        }
       }
-      if (++searches >= kParkingSearches) break;
     }
     if (samples.empty()) return route;
     append(samples);
