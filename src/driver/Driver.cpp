@@ -128,13 +128,20 @@ void Driver::replan(bool aroundTraffic) {
   std::vector<TrafficView> inTheWay;
   for (const TrafficView& car : level.traffic())
     if (aroundTraffic || car.standing()) inTheWay.push_back(car);
+  route_ = {};
   if (!inTheWay.empty()) {
     // A map of its own with those cars on it, and a planner that knows nothing of the usual map.
     const FloorMap withTraffic = TrafficWatch(*car_).withTraffic(*map_, inTheWay, 0.5);
-    const RoutePlanner planner(*car_, settings.planner, settings.clearance, settings.tightClearance);
+    PlannerSettings quick = settings.planner;
+    quick.maxExpansions = settings.trafficExpansions;
+    const RoutePlanner planner(*car_, quick, settings.clearance, settings.tightClearance);
     route_ = planner.plan(withTraffic, middle, ground, level.checkpoints(), level.checkpointsPassed(),
                           level.parkingPlace(), level.headingRule());
-  } else {
+    if (aroundTraffic) trafficPlansFailed_ = route_.complete ? 0 : trafficPlansFailed_ + 1;
+  }
+  if (!route_.complete) {
+    // Where traffic closes every way for now, the way past it is driven once it moves on
+    // (the car yields to it meanwhile); a wider survey cannot open a way that cars close.
     route_ = planner_->plan(*map_, middle, ground, level.checkpoints(), level.checkpointsPassed(),
                             level.parkingPlace(), level.headingRule());
   }
@@ -209,7 +216,7 @@ void Driver::drive(PlayArea& area, VehicleController& car, double dt) {
   DriveCommand cmd = follower_->update(rear, speed, yielding ? 0.0 : roomCap);
   yieldingFor_ = yielding ? yieldingFor_ + dt : 0;
   if (yielding) secondsYielded_ += dt;
-  if (yieldingFor_ > settings.yieldPatience) {
+  if (yieldingFor_ > settings.yieldPatience * std::pow(2.0, std::min(trafficPlansFailed_, 5))) {
     replan(true);
     return;
   }

@@ -36,8 +36,12 @@ struct DriverSettings {
   double backUpSeconds = 1.2;
   /// Metres off the path after which the rest is planned again.
   double offPathLimit = 1.6;
-  /// Seconds of waiting for traffic before planning around it.
+  /// Seconds of waiting for traffic before planning around it; doubled after every plan
+  /// around it that found no way.
   double yieldPatience = 6;
+  /// Search steps of a plan around traffic: fewer than a usual plan's, since such a plan is
+  /// made again and again while cars stand in the way, and the usual plan is kept when it fails.
+  int trafficExpansions = 20000;
   /// Seconds standing at the end of the path without the level being won before parking
   /// again; doubled after every attempt that did not win.
   double parkedPatience = 3.5;
@@ -94,6 +98,7 @@ class Driver : public Component {
   double backingUp_ = 0;
   bool backUpReverse_ = false;
   double yieldingFor_ = 0;
+  int trafficPlansFailed_ = 0;
   double secondsYielded_ = 0;
   int backUps_ = 0;
   double parkedFor_ = 0;

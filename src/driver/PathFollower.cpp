@@ -12,6 +12,8 @@ namespace {
 constexpr double kStopped = 0.25;
 /// Lowest speed aimed for while a stop is still ahead, so that the car creeps up to it.
 constexpr double kCreepSpeed = 0.8;
+/// Farthest from a stop that running past it counts as reaching it, metres.
+constexpr double kPastReach = 1.5;
 
 }  // namespace
 
@@ -102,7 +104,9 @@ DriveCommand PathFollower::update(const Pose2& rearAxle, double forwardSpeed, do
     const double sign = samples_[end].reverse ? -1.0 : 1.0;
     const double past =
         sign * ((rearAxle.x - stop.x) * std::cos(stop.theta) + (rearAxle.y - stop.y) * std::sin(stop.theta));
-    atStop = toStop < arrive || past > -arrive * 0.5;
+    // Running past only counts near the stop: a path that curls round puts its end's
+    // heading behind a car still at the start.
+    atStop = toStop < arrive || (past > -arrive * 0.5 && distanceBetween(rearAxle, stop) < kPastReach);
   };
   measureStop();
   if (atStop && std::abs(forwardSpeed) < kStopped && end + 1 < samples_.size()) {

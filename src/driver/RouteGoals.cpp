@@ -50,7 +50,7 @@ std::vector<Pose2> checkpointGoals(const LevelBox& gate, const Pose2& from, cons
   return goals;
 }
 
-ParkingGoal parkingGoal(const LevelBox& place, int rule, const CarGeometry& car, const Pose2& from) {
+std::vector<ParkingGoal> parkingGoals(const LevelBox& place, int rule, const CarGeometry& car, const Pose2& from) {
   // Whole-degree headings the rule accepts, kept a few degrees inside its bounds so
   // that the car's settling and the truncation of its heading cannot push it out.
   std::vector<double> headings;
@@ -61,22 +61,26 @@ ParkingGoal parkingGoal(const LevelBox& place, int rule, const CarGeometry& car,
   else
     for (int d = 0; d < 360; d += 5) headings.push_back(std::fmod(place.heading + d, 360.0));
 
-  ParkingGoal best;
-  double bestScore = -1e9;
+  std::vector<std::pair<double, ParkingGoal>> scored;
   for (double heading : headings) {
     const double margin = wheelMarginAt(place, heading, car);
     const double theta = thetaOfHeading(heading);
     // Room for the wheels counts most, up to a comfortable 25 cm; then a heading that
     // suits the way the car comes in (5 cm of room weigh as much as one radian of turn).
     const double score = std::min(margin, 0.25) * 20 - turnTowards(from, theta, place.center.x, place.center.z);
-    if (score <= bestScore) continue;
-    bestScore = score;
     // The wheels' midpoint, not the body's, goes to the centre of the place.
     const Pose2 wheels{place.center.x, place.center.z, theta};
-    best.middle = advanced(wheels, car.centerAhead - car.wheelBase / 2);
-    best.wheelMargin = margin;
+    scored.push_back({score, {advanced(wheels, car.centerAhead - car.wheelBase / 2), margin}});
   }
-  return best;
+  // Stable, so that equal scores keep the order of the headings and plans stay the same run after run.
+  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<ParkingGoal> goals;
+  for (const auto& [score, goal] : scored) goals.push_back(goal);
+  return goals;
+}
+
+ParkingGoal parkingGoal(const LevelBox& place, int rule, const CarGeometry& car, const Pose2& from) {
+  return parkingGoals(place, rule, car, from).front();
 }
 
 }  // namespace vm

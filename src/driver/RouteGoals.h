@@ -22,5 +22,8 @@ struct ParkingGoal {
   double wheelMargin = 0;
 };
 ParkingGoal parkingGoal(const LevelBox& place, int rule, const CarGeometry& car, const Pose2& from);
+/// Every heading the rule accepts as a parking goal, best first by the same order: the
+/// planner falls back on the next when the body does not fit between the place's neighbours.
+std::vector<ParkingGoal> parkingGoals(const LevelBox& place, int rule, const CarGeometry& car, const Pose2& from);
 
 }  // namespace vm

@@ -14,6 +14,9 @@ int layerNear(const FloorMap& map, double x, double z, double height) {
 /// Height of the floor under a checkpoint volume or a parking place: its bottom face.
 double groundUnder(const LevelBox& box) { return box.center.y - box.size.y / 2; }
 
+/// Parking headings searched for a way in before the plan gives up on the place.
+constexpr int kParkingSearches = 3;
+
 }  // namespace
 
 const GridDistance& RoutePlanner::distanceTo(const FloorMap& map, double x, double y, int layer) const {
@@ -71,14 +74,30 @@ RoutePlan RoutePlanner::plan(const FloorMap& map, const Pose2& from, double from
     atLayer = goalLayer;
   }
   if (place) {
-    const ParkingGoal parking = parkingGoal(*place, rule, car_, at);
-    const Pose2 goalRear = rearAxleOf(parking.middle, car_);
-    const int goalLayer = layerNear(map, goalRear.x, goalRear.y, groundUnder(*place));
-    const std::vector<PathSample> samples = leg(map, at, atLayer, parking.middle, goalLayer);
+    // The best heading the body stands at with the usual clearance from the place's
+    // neighbours, then the best it fits at only tightly: a body angled into a narrow bay
+    // leaves the follower no room for error. A search is only spent on a goal the body fits at.
+    const std::vector<ParkingGoal> goals = parkingGoals(*place, rule, car_, at);
+    std::vector<bool> tried(goals.size(), false);
+    std::vector<PathSample> samples;
+    int searches = 0;
+    for (double room : {clearance_, tightClearance_}) {
+      const CarFootprint body(car_, room);
+      for (std::size_t i = 0; i < goals.size() && samples.empty() && searches < kParkingSearches; ++i) {
+        const Pose2 goalRear = rearAxleOf(goals[i].middle, car_);
+        const int goalLayer = layerNear(map, goalRear.x, goalRear.y, groundUnder(*place));
+        if (tried[i] || !body.fits(map.grid(goalLayer), goalRear)) continue;
+        tried[i] = true;
+        ++searches;
+        samples = leg(map, at, atLayer, goals[i].middle, goalLayer);
+        if (!samples.empty()) {
+          at = goals[i].middle;
+          route.parkingMargin = goals[i].wheelMargin;
+        }
+      }
+    }
     if (samples.empty()) return route;
     append(samples);
-    at = parking.middle;
-    route.parkingMargin = parking.wheelMargin;
   }
   route.parkedMiddle = at;
   route.complete = true;

@@ -110,4 +110,22 @@ std::string FieldReader::join(const std::string& field) const {
   return field[0] == '[' ? path_ + field : path_ + "." + field;
 }
 
+PlacedBox readPlacedBox(const FieldReader& r, const std::string& defaultName) {
+  PlacedBox box;
+  box.name = r.has("name") ? r.text("name") : defaultName;
+  box.position = r.vec3("position");
+  box.heading = r.has("heading") ? r.number("heading", data_limits::kMaxHeading) : 0.0f;
+  box.size = r.vec3("size");
+  if (!(box.size.x > 0 && box.size.y > 0 && box.size.z > 0)) r.fail("size", "every side must be greater than 0");
+  return box;
+}
+
+std::vector<PlacedBox> readPlacedBoxes(const FieldReader& r, const std::string& field, const std::string& defaultName) {
+  std::vector<PlacedBox> boxes;
+  const nlohmann::json& list = r.array(field);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    boxes.push_back(readPlacedBox(r.child(list[i], field + "[" + std::to_string(i) + "]"), defaultName));
+  return boxes;
+}
+
 }  // namespace vm

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -72,5 +73,11 @@ class FieldReader {
   std::string path_;
   const std::string& where_;
 };
+
+/// A placed box of `reader`: "name" (else `defaultName`), "position", "heading" (else 0) and "size".
+PlacedBox readPlacedBox(const FieldReader& reader, const std::string& defaultName);
+/// Every placed box of the list `field` of `reader`.
+std::vector<PlacedBox> readPlacedBoxes(const FieldReader& reader, const std::string& field,
+                                       const std::string& defaultName);
 
 }  // namespace vm

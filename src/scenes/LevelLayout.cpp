@@ -10,24 +10,6 @@ using nlohmann::json;
 
 namespace {
 
-PlacedBox readBox(const FieldReader& r, const std::string& defaultName) {
-  PlacedBox box;
-  box.name = r.has("name") ? r.text("name") : defaultName;
-  box.position = r.vec3("position");
-  box.heading = r.has("heading") ? r.number("heading", data_limits::kMaxHeading) : 0.0f;
-  box.size = r.vec3("size");
-  if (!(box.size.x > 0 && box.size.y > 0 && box.size.z > 0)) r.fail("size", "every side must be greater than 0");
-  return box;
-}
-
-std::vector<PlacedBox> readBoxes(const FieldReader& r, const std::string& field, const std::string& defaultName) {
-  std::vector<PlacedBox> boxes;
-  const json& list = r.array(field);
-  for (std::size_t i = 0; i < list.size(); ++i)
-    boxes.push_back(readBox(r.child(list[i], field + "[" + std::to_string(i) + "]"), defaultName));
-  return boxes;
-}
-
 LevelTrafficCar readTraffic(const FieldReader& r) {
   LevelTrafficCar car;
   car.name = r.text("name");
@@ -45,7 +27,7 @@ LevelTrafficCar readTraffic(const FieldReader& r) {
   for (std::size_t i = 0; i < route.size(); ++i)
     car.route.push_back(r.vec3At(route[i], "route[" + std::to_string(i) + "]"));
   if (r.has("wakeUp") && !r.member("wakeUp").is_null())
-    car.wakeUp = readBox(r.child(r.member("wakeUp"), "wakeUp"), "StartCar");
+    car.wakeUp = readPlacedBox(r.child(r.member("wakeUp"), "wakeUp"), "StartCar");
   if (!car.runnable && !car.wakeUp) r.fail("wakeUp", "a car that does not drive from the start needs a wake-up volume");
   return car;
 }
@@ -69,10 +51,10 @@ LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName)
   if (layout.level < 1 || layout.level > 10) top.fail("level", "must be 1 to 10");
   where = fileName + ": level " + std::to_string(layout.mode) + "-" + std::to_string(layout.level);
 
-  layout.obstacles = readBoxes(top, "obstacles", "Obstacle");
-  layout.checkpoints = readBoxes(top, "checkpoints", "CheckPoint");
+  layout.obstacles = readPlacedBoxes(top, "obstacles", "Obstacle");
+  layout.checkpoints = readPlacedBoxes(top, "checkpoints", "CheckPoint");
   if (layout.checkpoints.size() < 2) top.fail("checkpoints", "a route needs at least 2 checkpoints");
-  layout.parking = readBox(top.child(top.member("parking"), "parking"), "ParkingPlace");
+  layout.parking = readPlacedBox(top.child(top.member("parking"), "parking"), "ParkingPlace");
   const json& traffic = top.array("traffic");
   for (std::size_t i = 0; i < traffic.size(); ++i)
     layout.traffic.push_back(readTraffic(top.child(traffic[i], "traffic[" + std::to_string(i) + "]")));

@@ -49,12 +49,11 @@ void buildTraffic(Scene& scene, SceneObject& slot, const LevelTrafficCar& level)
 
 void buildWorld(Scene& scene, const WorldLayout& world) {
   SceneObject& root = scene.createObject("World");
-  for (std::size_t i = 0; i < world.floors.size(); ++i) {
-    const float y = world.floors[i];
-    SceneObject& floor = scene.createObject("Floor" + std::to_string(i), &root);
-    addQuad(floor, {world.minX, y, world.minZ}, {world.minX, y, world.maxZ}, {world.maxX, y, world.maxZ},
-            {world.maxX, y, world.minZ});
-    addLook(floor, Color::rgba8(90, 90, 96));
+  for (const GroundPatch& g : world.grounds) {
+    const float y = world.floors[g.floor];
+    SceneObject& ground = scene.createObject(g.name, &root);
+    addQuad(ground, {g.minX, y, g.minZ}, {g.minX, y, g.maxZ}, {g.maxX, y, g.maxZ}, {g.maxX, y, g.minZ});
+    addLook(ground, Color::rgba8(90, 90, 96));
   }
   for (std::size_t i = 0; i < world.ramps.size(); ++i) {
     const Ramp& r = world.ramps[i];
@@ -63,6 +62,18 @@ void buildWorld(Scene& scene, const WorldLayout& world) {
     SceneObject& ramp = scene.createObject("Ramp" + std::to_string(i), &root);
     addQuad(ramp, r.from - side, r.to - side, r.to + side, r.from + side);
     addLook(ramp, Color::rgba8(110, 110, 116));
+  }
+  // Walls, pillars and lamp posts are crashed into like a level's obstacles.
+  for (const PlacedBox& box : world.solids)
+    addLook(placeBox(scene, &root, box, tags::kObstacle, false), Color::rgba8(160, 160, 150));
+  for (const PlacedBox& box : world.kerbs)
+    addLook(placeBox(scene, &root, box, tags::kUntagged, false), Color::rgba8(200, 200, 190));
+  for (const PlacedBox& box : world.markings) {
+    SceneObject& mark = scene.createObject(box.name, &root);
+    mark.transform().setPosition(box.position);
+    mark.transform().setRotation(Quat::angleAxis(box.heading, Vec3::up()));
+    mark.transform().setLocalScale(box.size);
+    addLook(mark, Color::rgba8(235, 235, 235));
   }
 }
 

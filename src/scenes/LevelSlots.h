@@ -10,7 +10,7 @@ namespace vm {
 class PlayArea;
 class Scene;
 
-/// Builds the ground: one floor slab per height and the ramps between them.
+/// Builds the fixed surroundings: ground patches, ramps, walls and pillars, kerbs and painted marks.
 void buildWorld(Scene& scene, const WorldLayout& world);
 
 /// Builds the thirty level slots, all inactive, and hands their roots to the

@@ -11,6 +11,7 @@
 #include "scenes/CarFactory.h"
 #include "scenes/LevelSlots.h"
 #include "scenes/PlayAreaUi.h"
+#include "scenes/PlayerCars.h"
 #include "platform/prefs/PrefsStore.h"
 #include "state/PrefsKeys.h"
 #include "state/Tags.h"
@@ -29,20 +30,12 @@ namespace {
 /// The three selectable cars, all inactive until the car camera picks one.
 void buildPlayerCars(Scene& scene, CarCamera& carCamera, const ParkingIndicators& parking) {
   SceneObject& root = scene.createObject("ALL_Cars");
-  const struct {
-    const char* name;
-    Vec3 size;
-    float followDistance;
-    float followHeight;
-  } kinds[] = {{"Hatchback", {1.7f, 0.8f, 3.9f}, 6, 2.5f},
-               {"Sedan", {1.8f, 0.8f, 4.4f}, 6.5f, 2.6f},
-               {"Pickup", {1.9f, 0.9f, 4.8f}, 7, 2.8f}};
-  for (const auto& kind : kinds) {
+  for (const PlayerCarKind& kind : kPlayerCars) {
     CarSpec plan;
     plan.name = kind.name;
     plan.tag = tags::kPlayer;
     plan.bodySize = kind.size;
-    plan.wheelBase = kind.size.z * 0.64f;
+    plan.wheelBase = kind.wheelBase();
     plan.withController = true;
     CarParts parts = buildCar(scene, plan, &root);
     SceneObject& car = *parts.car;

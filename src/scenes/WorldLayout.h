@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/math/Vec3.h"
+#include "scenes/LevelLayout.h"
 
 namespace vm {
 
@@ -15,14 +16,30 @@ struct Ramp {
   float width = 6;
 };
 
-/// The ground of the play scene: floors stacked at the heights the cars start
-/// on, all over one footprint, and the ramps between them.
-struct WorldLayout {
+/// A flat rectangle of drivable ground at one floor's height: a street, a deck, a landing.
+struct GroundPatch {
+  std::string name;
+  /// Index into `WorldLayout::floors`.
+  std::size_t floor = 0;
   float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+};
+
+/// The play scene's fixed surroundings: ground patches on the floors the cars
+/// start on, the ramps between floors, solid furniture (walls, pillars, lamp
+/// posts) that counts as an obstacle, kerbs the wheels roll over, and painted
+/// marks that only show.
+struct WorldLayout {
   /// Heights of the floors' top surfaces, lowest first.
   std::vector<float> floors;
+  std::vector<GroundPatch> grounds;
   std::vector<Ramp> ramps;
+  std::vector<PlacedBox> solids;
+  std::vector<PlacedBox> kerbs;
+  std::vector<PlacedBox> markings;
 };
+
+/// The world format's newest version; version 1 (every floor over one footprint) still reads.
+inline constexpr int kWorldFormatVersion = 2;
 
 /// Parses the world file's text; `fileName` names it in errors. Throws LevelDataError.
 WorldLayout parseWorldLayout(std::string_view text, const std::string& fileName);

@@ -5,6 +5,7 @@
 
 #include "driver/HybridAStar.h"
 #include "driver/RouteGoals.h"
+#include "driver/RoutePlanner.h"
 #include "vehicles/CarCollision.h"
 
 namespace vm {
@@ -125,6 +126,33 @@ TEST(RouteGoals, ParkingPutsAllWheelsOnThePlaceAtAnAcceptedHeading) {
   const ParkingGoal any = parkingGoal(place, 0, car, from);
   EXPECT_NEAR(any.middle.x, 10, 1e-6);
   EXPECT_NEAR(any.middle.y, 20, 1e-6);
+}
+
+TEST(RoutePlanner, ParksStraightBetweenNeighboursWhenTheHeadingThatSuitsTheApproachDoesNotFit) {
+  // A bay between two parked cars and a back wall, open to the north, about 35 cm to spare either
+  // side of a straight body. The car comes from the north-west: a heading turned towards it
+  // keeps every wheel on the place but puts a corner of the body into a neighbour.
+  OccupancyGrid grid = openFloor();
+  blockBox(grid, 6.7, -3, 8.7, 3);
+  blockBox(grid, 11.3, -3, 13.3, 3);
+  blockBox(grid, 6.7, -3.75, 13.3, -3);
+  grid.updateClearance();
+  const FloorMap map(grid);
+  LevelBox place;
+  place.center = {10, 0, 0};
+  place.heading = 180;
+  place.size = {2.6, 0.05, 5.5};
+  const CarGeometry car = sedan();
+  const Pose2 from{-4, 10, 0};
+  ASSERT_FALSE(CarFootprint(car, 0.08).fits(grid, rearAxleOf(parkingGoal(place, 180, car, from).middle, car)))
+      << "the fixture's first choice must not fit";
+
+  const RoutePlanner planner(car, PlannerSettings{}, 0.3, 0.08);
+  const RoutePlan route = planner.plan(map, from, 0, {}, 0, place, 180);
+  ASSERT_TRUE(route.complete);
+  EXPECT_GT(route.parkingMargin, 0);
+  EXPECT_TRUE(CarCollision::headingPasses(180, static_cast<int>(headingOfTheta(route.parkedMiddle.theta))));
+  EXPECT_NEAR(route.parkedMiddle.x, 10, 0.3);
 }
 
 }  // namespace

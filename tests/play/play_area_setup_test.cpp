@@ -4,6 +4,7 @@
 #include "platform/ui/Slider.h"
 #include "play/LevelClock.h"
 #include "rewind/TimeKeeper_AI.h"
+#include "scenes/LevelLayout.h"
 
 namespace vm::test {
 namespace {
@@ -66,7 +67,8 @@ TEST_F(PlayAreaSetup, OnlyTheDrivingDisplayIsShownAndTheLevelsObjectsAreActive) 
     EXPECT_EQ(a.ObstaclePoint[i]->activeSelf(), i == index) << i;
     EXPECT_EQ(a.AllCheckPoint[i]->activeSelf(), i == index) << i;
   }
-  ASSERT_EQ(a.CheckPoint.size(), 4u);
+  const LevelLayout layout = loadLevelLayout(levelFile(std::filesystem::path(VELMARSH_SOURCE_DIR) / "assets" / "levels", 2, 4));
+  ASSERT_EQ(a.CheckPoint.size(), layout.checkpoints.size());
   EXPECT_TRUE(a.CheckPoint[0]->activeSelf());
   EXPECT_EQ(a.CheckPoint[0]->tag(), "CheckPoint");
   EXPECT_TRUE(a.CheckPoint[1]->activeSelf());

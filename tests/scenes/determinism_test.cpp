@@ -77,7 +77,7 @@ TEST(Determinism, ASeededHeadlessRunEndsInTheSameStateEveryTime) {
 TEST(Determinism, ASeededWinningRunEndsInThePinnedState) {
   const std::string hash = scriptedWin(7);
   EXPECT_EQ(scriptedWin(7), hash);
-  EXPECT_EQ(hash, "e0f19ddf77cdb042");
+  EXPECT_EQ(hash, "75df9e3662c32e35");
 }
 
 }  // namespace

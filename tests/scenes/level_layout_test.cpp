@@ -159,6 +159,47 @@ TEST(WorldLayout, TheShippedWorldHasAFloorUnderEveryHeightAndChecksItsFields) {
   }
 }
 
+TEST(WorldLayout, TheSecondVersionPlacesGroundPatchesAndFurnitureAndChecksThem) {
+  const WorldLayout shipped = loadWorldLayout(kAssets / "world" / "world.json");
+  EXPECT_GE(shipped.grounds.size(), 4u) << "the street and one deck per upper floor";
+  EXPECT_FALSE(shipped.solids.empty());
+  EXPECT_FALSE(shipped.kerbs.empty());
+  EXPECT_FALSE(shipped.markings.empty());
+
+  const std::string good = R"("floors":[-1, 3],"grounds":[{"name":"Deck","floor":1,"min":[0,0],"max":[10,20]}],"ramps":[],
+                              "solids":[{"name":"Pillar","position":[1,4,1],"size":[0.6,4,0.6]}])";
+  const WorldLayout world =
+      parseWorldLayout(R"({"format":"velmarsh-world","version":2,)" + good + "}", "world.json");
+  ASSERT_EQ(world.grounds.size(), 1u);
+  EXPECT_EQ(world.grounds[0].name, "Deck");
+  EXPECT_EQ(world.grounds[0].floor, 1u);
+  EXPECT_EQ(world.grounds[0].maxZ, 20);
+  ASSERT_EQ(world.solids.size(), 1u);
+  EXPECT_EQ(world.solids[0].name, "Pillar");
+  EXPECT_TRUE(world.kerbs.empty()) << "furniture lists may be left out";
+
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {R"("version":3,"floors":[0],"grounds":[],"ramps":[])",
+       "world.json: world: version: version 3 is not supported (this build reads 1 and 2)"},
+      {R"("version":2,"floors":[0],"grounds":[{"floor":1,"min":[0,0],"max":[1,1]}],"ramps":[])",
+       "world.json: world: grounds[0].floor: must name one of the 1 floors"},
+      {R"("version":2,"floors":[0],"grounds":[{"floor":0,"min":[0,0],"max":[1,-1]}],"ramps":[])",
+       "world.json: world: grounds[0].max: must lie beyond min"},
+      {R"("version":2,"floors":[0],"grounds":[],"ramps":[],"solids":[{"position":[0,0,0],"size":[1,0,1]}])",
+       "world.json: world: solids[0].size: every side must be greater than 0"},
+      {R"("version":2,"floors":[0],"grounds":[],"ramps":[],"kerbs":[{"position":[0,0,1e5],"size":[1,1,1]}])",
+       "world.json: world: kerbs[0].position: 100000.0 lies beyond ±10000"},
+  };
+  for (const auto& [fields, message] : bad) {
+    try {
+      parseWorldLayout(R"({"format":"velmarsh-world",)" + fields + "}", "world.json");
+      ADD_FAILURE() << "accepted: " << message;
+    } catch (const LevelDataError& ex) {
+      EXPECT_EQ(ex.what(), message);
+    }
+  }
+}
+
 TEST(LevelLayout, OneRefusedFileDisablesOnlyItsOwnSlot) {
   test::TempDir folder;
   for (const auto& entry : std::filesystem::directory_iterator(kAssets / "levels"))

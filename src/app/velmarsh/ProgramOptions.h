@@ -16,6 +16,8 @@ struct ProgramOptions {
   bool drive = false;
   /// Print the per-class frame-time report on standard error on exit.
   bool profile = false;
+  /// Check every level file against the world and exit.
+  bool checkLevels = false;
   std::optional<std::uint64_t> frames;
   std::optional<double> seconds;
   std::string scene = "Startup";

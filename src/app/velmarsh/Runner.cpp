@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/velmarsh/Autoplay.h"
+#include "app/velmarsh/LevelCheckRun.h"
 #include "app/velmarsh/ProfileReport.h"
 #include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
@@ -68,6 +69,7 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
     std::cerr << "[error] " << ex.what() << '\n';
     return 2;
   }
+  if (options.checkLevels) return runLevelCheck(settings.assetsFolder(), std::cout);
 
   auto log = std::make_shared<StderrLogSink>();
   std::shared_ptr<FileLogSink> fileLog;

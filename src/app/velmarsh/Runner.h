@@ -15,7 +15,7 @@ struct Settings;
 int runGame(const ProgramOptions& options, const std::function<int(Engine&, const Settings&)>& play);
 
 /// Runs the game headless as `options` say; returns the process's exit status
-/// (0 done, 1 saved state unusable, 2 bad settings or arguments).
+/// (0 done, 1 saved state unusable or a level check failed, 2 bad settings or arguments).
 int runHeadless(const ProgramOptions& options);
 
 }  // namespace vm

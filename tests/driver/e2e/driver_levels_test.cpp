@@ -155,7 +155,8 @@ TEST(DriverEndToEnd, AutoplayWithoutASavedStateFileRepeatsItsLineExactly) {
 TEST(DriverEndToEnd, CampaignPlaysEveryLevelInOrderAndClosesWithATable) {
   test::TempDir dir;
   const auto run = test::runProgram(test::velmarshBinary(),
-                                    {"--headless", "--campaign", "--prefs", (dir / "prefs.sqlite3").string()});
+                                    {"--headless", "--campaign", "--time-limit", "150", "--prefs",
+                                     (dir / "prefs.sqlite3").string()});
   std::istringstream out(run.out);
   int index = 0, wins = 0;
   for (std::string text; std::getline(out, text); ++index) {

@@ -29,8 +29,7 @@ TEST(DriverEndToEnd, BacksIntoABayOpenOnlyAtTheFarSide) {
   ASSERT_NEAR(place.heading, 180, 1e-3);
 
   // Close the near end and both sides of the place: a car facing the level's way can only
-  // get in backwards from the far end. The level's end wall would block that way in.
-  engine.find("Wall")->setActive(false);
+  // get in backwards from the far end, where the deck is open.
   const float ground = place.center.y;
   const float halfLength = place.size.z / 2, halfWidth = place.size.x / 2;
   const Vec3 c = place.center;

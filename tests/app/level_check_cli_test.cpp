@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/RunProgram.h"
+#include "support/TempDir.h"
+
+namespace vm {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+const fs::path kAssets = fs::path(VELMARSH_SOURCE_DIR) / "assets";
+
+std::vector<json> jsonLines(const std::string& out) {
+  std::vector<json> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+  return lines;
+}
+
+test::ProgramResult checkLevels(const fs::path& assets) {
+  return test::runProgram(test::velmarshBinary(),
+                          {"--headless", "--check-levels", "--set", "storage.assets_dir=" + assets.string()});
+}
+
+json readJson(const fs::path& file) {
+  std::ifstream in(file);
+  return json::parse(in);
+}
+
+void writeJson(const fs::path& file, const json& doc) { std::ofstream(file, std::ios::trunc) << doc.dump(2); }
+
+TEST(LevelCheckCli, EveryShippedLevelPassesEveryCheck) {
+  const test::ProgramResult run = checkLevels(kAssets);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::vector<json> lines = jsonLines(run.out);
+  ASSERT_EQ(lines.size(), 31u);
+  for (std::size_t i = 0; i < 30; ++i) {
+    const json& line = lines[i];
+    EXPECT_EQ(line["mode"].get<int>() * 10 + line["level"].get<int>() - 11, static_cast<int>(i));
+    EXPECT_EQ(line["passed"], true) << line;
+    for (const char* check : {"start", "start ahead", "checkpoints", "parking", "heading", "clear", "traffic", "route"})
+      EXPECT_TRUE(line["checks"].contains(check)) << line["file"] << " did not report " << check;
+  }
+  EXPECT_EQ(lines.back(), (json{{"levels", 30}, {"passed", 30}}));
+}
+
+TEST(LevelCheckCli, BrokenFilesFailWithStatusOneNamingFileLevelAndField) {
+  test::TempDir dir;
+  fs::copy(kAssets / "world", dir / "world", fs::copy_options::recursive);
+  fs::copy(kAssets / "levels", dir / "levels", fs::copy_options::recursive);
+  // Level 2-9 wants a heading near 270: a place turned to face north cannot meet it.
+  json level29 = readJson(dir / "levels" / "level-2-9.json");
+  level29["parking"]["heading"] = 0;
+  writeJson(dir / "levels" / "level-2-9.json", level29);
+  // Level 1-6 copies the route of level 1-5.
+  json level16 = readJson(dir / "levels" / "level-1-6.json");
+  level16["checkpoints"] = readJson(dir / "levels" / "level-1-5.json")["checkpoints"];
+  writeJson(dir / "levels" / "level-1-6.json", level16);
+  std::ofstream(dir / "levels" / "level-3-3.json", std::ios::trunc) << R"({"format":"velmarsh-level","version":7})";
+
+  const test::ProgramResult run = checkLevels(dir.path());
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::vector<json> lines = jsonLines(run.out);
+  ASSERT_EQ(lines.size(), 31u);
+  const auto failuresOf = [&](int index) { return lines[static_cast<std::size_t>(index)]["failures"].dump(); };
+  EXPECT_NE(failuresOf(18).find("level-2-9.json: level 2-9: parking.heading: a car along the place faces 0 or the "
+                                "opposite way, which the rule 270 refuses"),
+            std::string::npos)
+      << failuresOf(18);
+  EXPECT_NE(failuresOf(5).find("level-1-6.json: level 1-6: checkpoints: the same route as level 1-5"),
+            std::string::npos)
+      << failuresOf(5);
+  EXPECT_NE(failuresOf(22).find("level-3-3.json: version: version 7 is not supported"), std::string::npos)
+      << failuresOf(22);
+  EXPECT_EQ(lines.back()["passed"], 26) << "1-5 and 1-6 share a route, 2-9 and 3-3 are broken";
+
+  fs::remove(dir / "world" / "world.json");
+  const test::ProgramResult noWorld = checkLevels(dir.path());
+  EXPECT_EQ(noWorld.exitCode, 1);
+  EXPECT_NE(noWorld.out.find("world.json: cannot be read"), std::string::npos) << noWorld.out;
+}
+
+}  // namespace
+}  // namespace vm
