@@ -21,7 +21,7 @@ void CarsStep(benchmark::State& state) {
   Scene& scene = *engine.activeScene();
   scene.createObject("Ground").addComponent<PlaneCollider>();
   for (int i = 0; i < cars; ++i) {
-    CarSpec plan;
+    CarPlan plan;
     plan.name = "Car" + std::to_string(i);
     plan.position = {static_cast<float>(i % 5) * 40.0f, 0, static_cast<float>(i / 5) * 40.0f};
     plan.withWheelMeshes = false;

@@ -43,14 +43,14 @@ void buildTraffic(Scene& scene, int aiCars, bool wheelMeshes) {
       const float a = static_cast<float>(k) * 45.0f * kDegToRad;
       loop.push_back(centre + Vec3{kLoopRadius * std::sin(a), 0, kLoopRadius * std::cos(a)});
     }
-    TrafficCarSpec plan;
+    TrafficCarPlan plan;
     plan.name = "AICar " + std::to_string(i);
     plan.position = centre + Vec3{-kLoopRadius, 0, 0};
     plan.route = &addRoute(scene, "Route " + std::to_string(i), loop);
     plan.wheelMeshes = wheelMeshes;
     addTrafficCar(scene, plan);
   }
-  CarSpec player;
+  CarPlan player;
   player.name = "PlayerCar";
   player.tag = "Player";
   player.position = {-kSpacing, 0, 0};

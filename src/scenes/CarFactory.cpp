@@ -26,7 +26,7 @@ constexpr float kRayClearance = 0.02f;
 
 }  // namespace
 
-CarParts buildCar(Scene& scene, const CarSpec& plan, SceneObject* parent) {
+CarParts buildCar(Scene& scene, const CarPlan& plan, SceneObject* parent) {
   CarParts parts;
   SceneObject& car = scene.createObject(plan.name, parent);
   parts.car = &car;

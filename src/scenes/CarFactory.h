@@ -16,7 +16,7 @@ class WheelCollider;
 
 /// How to build a drivable car. The defaults make a small hatchback of 1200 kg
 /// whose origin sits on the ground when it rests on its springs.
-struct CarSpec {
+struct CarPlan {
   std::string name = "Car";
   std::string tag = tags::kUntagged;
   /// World pose of the car's origin (ground level under its middle).
@@ -50,7 +50,7 @@ struct CarParts {
   std::array<WheelCollider*, 4> wheels{};
   /// A child object at the centre of mass, named "COM" (AI drivers point at it).
   SceneObject* centerOfMass = nullptr;
-  /// Set when `CarSpec::withController` is true.
+  /// Set when `CarPlan::withController` is true.
   VehicleController* controller = nullptr;
 };
 
@@ -58,6 +58,6 @@ struct CarParts {
 /// with a box collider and a rigid body, four child objects "Wheel FL", "Wheel FR",
 /// "Wheel RL", "Wheel RR" with wheel colliders, their meshes "Wheel Mesh .." if asked,
 /// the "COM" marker, and optionally the player's VehicleController.
-CarParts buildCar(Scene& scene, const CarSpec& plan, SceneObject* parent = nullptr);
+CarParts buildCar(Scene& scene, const CarPlan& plan, SceneObject* parent = nullptr);
 
 }  // namespace vm

@@ -38,7 +38,7 @@ void addLook(SceneObject& o, Color colour) { o.addComponent<Renderer>().material
 
 void buildTraffic(Scene& scene, SceneObject& slot, const LevelTrafficCar& level) {
   SceneObject& route = addRoute(scene, level.name + " Route", level.route, &slot);
-  TrafficCarParts car = addTrafficCar(scene, trafficCarSpec(level, route), &slot);
+  TrafficCarParts car = addTrafficCar(scene, trafficCarPlan(level, route), &slot);
   if (level.wakeUp) {
     SceneObject& wake = placeBox(scene, &slot, *level.wakeUp, tags::kUntagged, true);
     wake.addComponent<StartCar>().AICar = car.driver;

@@ -31,7 +31,7 @@ namespace {
 void buildPlayerCars(Scene& scene, CarCamera& carCamera, const ParkingIndicators& parking) {
   SceneObject& root = scene.createObject("ALL_Cars");
   for (const PlayerCarKind& kind : kPlayerCars) {
-    CarSpec plan;
+    CarPlan plan;
     plan.name = kind.name;
     plan.tag = tags::kPlayer;
     plan.bodySize = kind.size;

@@ -30,22 +30,22 @@ SceneObject& addRoute(Scene& scene, const std::string& name, const std::vector<V
   return group;
 }
 
-TrafficCarParts addTrafficCar(Scene& scene, const TrafficCarSpec& plan, SceneObject* parent) {
-  CarSpec carSpec;
-  carSpec.name = plan.name;
-  carSpec.tag = tags::kAICar;
-  carSpec.position = plan.position;
-  carSpec.heading = plan.heading;
-  carSpec.withWheelMeshes = plan.wheelMeshes;
+TrafficCarParts addTrafficCar(Scene& scene, const TrafficCarPlan& plan, SceneObject* parent) {
+  CarPlan carPlan;
+  carPlan.name = plan.name;
+  carPlan.tag = tags::kAICar;
+  carPlan.position = plan.position;
+  carPlan.heading = plan.heading;
+  carPlan.withWheelMeshes = plan.wheelMeshes;
   TrafficCarParts out;
-  out.parts = buildCar(scene, carSpec, parent);
+  out.parts = buildCar(scene, carPlan, parent);
   SceneObject& car = *out.parts.car;
   car.addComponent<Renderer>().material.color = kTrafficColour;
 
   // In front of the car, so that it holds for what lies ahead of it.
   out.trigger = &scene.createObject("AITrigger", &car);
   out.trigger->transform().setLocalPosition(
-      {0, carSpec.bodyClearance + plan.triggerSize.y / 2, carSpec.bodySize.z / 2 + plan.triggerSize.z / 2});
+      {0, carPlan.bodyClearance + plan.triggerSize.y / 2, carPlan.bodySize.z / 2 + plan.triggerSize.z / 2});
   auto& volume = out.trigger->addComponent<BoxCollider>();
   volume.size = plan.triggerSize;
   volume.isTrigger = true;
@@ -67,8 +67,8 @@ TrafficCarParts addTrafficCar(Scene& scene, const TrafficCarSpec& plan, SceneObj
   return out;
 }
 
-TrafficCarSpec trafficCarSpec(const LevelTrafficCar& level, SceneObject& route) {
-  TrafficCarSpec plan;
+TrafficCarPlan trafficCarPlan(const LevelTrafficCar& level, SceneObject& route) {
+  TrafficCarPlan plan;
   plan.name = level.name;
   plan.position = level.start;
   plan.heading = level.heading;

@@ -17,7 +17,7 @@ struct LevelTrafficCar;
 /// How to build one AI traffic car. The defaults are the driving values the
 /// traffic tests prove: the car reaches its target speed within a few seconds
 /// and holds it.
-struct TrafficCarSpec {
+struct TrafficCarPlan {
   std::string name = "AICar";
   /// World position of the car's origin (ground level under its middle).
   Vec3 position;
@@ -60,10 +60,10 @@ SceneObject& addRoute(Scene& scene, const std::string& name, const std::vector<V
 /// An AI traffic car tagged "AICar", under `parent` when given: a car from the
 /// car factory, its driver wired to the wheels, the centre-of-mass marker and
 /// the route, its trigger volume, and its rewind recorder.
-TrafficCarParts addTrafficCar(Scene& scene, const TrafficCarSpec& plan, SceneObject* parent = nullptr);
+TrafficCarParts addTrafficCar(Scene& scene, const TrafficCarPlan& plan, SceneObject* parent = nullptr);
 
 /// The build plan of a level's traffic car: its own route, speeds and reach,
 /// with the driving values every traffic car shares.
-TrafficCarSpec trafficCarSpec(const LevelTrafficCar& level, SceneObject& route);
+TrafficCarPlan trafficCarPlan(const LevelTrafficCar& level, SceneObject& route);
 
 }  // namespace vm

@@ -27,13 +27,13 @@ void registerTrafficTestScene(Engine& engine) {
     }
     SceneObject& route = addRoute(scene, "AIPath", loop);
 
-    TrafficCarSpec ai;
+    TrafficCarPlan ai;
     ai.position = {-kRadius, 0, 0};
     ai.route = &route;
     ai.loop = AICarDriving::Loop::Yes;
     addTrafficCar(scene, ai);
 
-    CarSpec player;
+    CarPlan player;
     player.name = "PlayerCar";
     player.tag = tags::kPlayer;
     player.position = {0, 0, -8};

@@ -12,7 +12,7 @@ namespace {
 /// A bare car (wheels, no driver) on a ground plane tagged "Road".
 class Wheels : public PhysicsTest {
  protected:
-  CarParts car(CarSpec plan = {}) {
+  CarParts car(CarPlan plan = {}) {
     plan.withWheelMeshes = false;
     return buildCar(*engine.activeScene(), plan);
   }
@@ -154,7 +154,7 @@ TEST_F(Wheels, WheelsInTheAirAreNotGrounded) {
 
 TEST_F(Wheels, AScaledCarRestsOnItsScaledWheels) {
   plane();
-  CarSpec plan;
+  CarPlan plan;
   const CarParts parts = car(plan);
   parts.car->transform().setLocalScale({0.92f, 0.92f, 0.92f});
   Simulate(3);

@@ -169,7 +169,7 @@ struct SlidingCar {
     engine.registerScene("Slide", [this](Scene& scene) {
       scene.createObject("Ground").addComponent<PlaneCollider>();
       settings = &scene.createObject("VehicleSettings").addComponent<VehicleSettings>();
-      parts = buildCar(scene, CarSpec{});
+      parts = buildCar(scene, CarPlan{});
     });
     engine.loadScene("Slide");
     engine.run(60);  // settles on its springs

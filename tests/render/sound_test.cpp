@@ -65,7 +65,7 @@ TEST(SoundMixer, ThePlayersCarIsHeardWhileSoundEffectsAreOn) {
   CarParts parts;
   engine.registerScene("Drive", [&](Scene& scene) {
     scene.createObject("Ground").addComponent<PlaneCollider>();
-    CarSpec plan;
+    CarPlan plan;
     plan.tag = "Player";
     plan.withController = true;
     parts = buildCar(scene, plan);

@@ -9,7 +9,7 @@ namespace {
 /// in a world whose physics never moves it.
 struct CheckRig {
   explicit CheckRig(Vec3 start, bool runnable = true) {
-    TrafficCarSpec plan;
+    TrafficCarPlan plan;
     plan.position = start;
     plan.runnable = runnable;
     registerOneCarScene(engine, {{start.x, 0, 500}}, plan, &car);

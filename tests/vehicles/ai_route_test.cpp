@@ -27,7 +27,7 @@ struct Trip {
 class AIRoute : public testing::Test {
  protected:
   void load(AICarDriving::Loop loop) {
-    TrafficCarSpec plan;
+    TrafficCarPlan plan;
     plan.loop = loop;
     plan.topSpeed = 25;
     plan.turnSpeed = 8;

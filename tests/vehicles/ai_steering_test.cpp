@@ -32,7 +32,7 @@ TEST_P(AISteering, SteersAtTheWaypointAndPicksTheTargetSpeedAndTurnHelp) {
   const SteerCase& c = GetParam();
   Engine engine{stillPhysics()};
   TrafficCarParts car;
-  TrafficCarSpec plan;
+  TrafficCarPlan plan;
   plan.topSpeed = 20;
   plan.turnSpeed = 8;
   plan.reachDistance = 1;
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Bearings, AISteering,
 TEST(AIDriving, BelowTheTargetItDrivesAndAtTheTargetItBrakes) {
   Engine engine{stillPhysics()};
   TrafficCarParts car;
-  TrafficCarSpec plan;
+  TrafficCarPlan plan;
   // Exactly the speed a car at 20 km/h reads, so that the case "at the target" is hit.
   plan.topSpeed = (20.0f / 3.6f) * 3.6f;
   registerOneCarScene(engine, {{0, 0, 50}}, plan, &car);
@@ -91,7 +91,7 @@ TEST(AIDriving, BelowTheTargetItDrivesAndAtTheTargetItBrakes) {
 TEST(AIDriving, AReachedWaypointMovesTheCarOnToTheNext) {
   Engine engine{stillPhysics()};
   TrafficCarParts car;
-  TrafficCarSpec plan;
+  TrafficCarPlan plan;
   plan.reachDistance = 4;
   registerOneCarScene(engine, {{0, 0, 3.9f}, {0, 0, 30}, {10, 0, 40}}, plan, &car);
   engine.tick();
@@ -103,7 +103,7 @@ TEST(AIDriving, AReachedWaypointMovesTheCarOnToTheNext) {
 TEST(AIDriving, ACarStandingExactlyOnItsWaypointSteersStraightAndMovesOn) {
   Engine engine{stillPhysics()};
   TrafficCarParts car;
-  registerOneCarScene(engine, {{0, 0, 0}, {20, 0, 30}}, TrafficCarSpec{}, &car);
+  registerOneCarScene(engine, {{0, 0, 0}, {20, 0, 30}}, TrafficCarPlan{}, &car);
   engine.tick();
   EXPECT_EQ(car.driver->steerOfLastStep(), 0) << "no direction to the waypoint: straight, not NaN";
   EXPECT_EQ(car.parts.wheels[0]->steerAngle, 0);
@@ -113,7 +113,7 @@ TEST(AIDriving, ACarStandingExactlyOnItsWaypointSteersStraightAndMovesOn) {
 TEST(AIDriving, HeldOrCarriedTheWheelsAreBrakedOrFree) {
   Engine engine{stillPhysics()};
   TrafficCarParts car;
-  registerOneCarScene(engine, {{20, 0, 20}}, TrafficCarSpec{}, &car);
+  registerOneCarScene(engine, {{20, 0, 20}}, TrafficCarPlan{}, &car);
   engine.tick();
 
   car.driver->IsRunnable = false;
@@ -137,7 +137,7 @@ TEST(AIDriving, HeldOrCarriedTheWheelsAreBrakedOrFree) {
 TEST(AIDriving, StartTakesTheStartPoseTheRouteAndTheCentreOfMass) {
   Engine engine{stillPhysics()};
   TrafficCarParts car;
-  registerOneCarScene(engine, {{0, 0, 20}, {5, 0, 30}}, TrafficCarSpec{}, &car);
+  registerOneCarScene(engine, {{0, 0, 20}, {5, 0, 30}}, TrafficCarPlan{}, &car);
   engine.tick();
   const Vec3 com = car.parts.car->transform().inverseTransformPoint(car.parts.centerOfMass->transform().position());
   const Vec3 bodyCom = car.parts.body->centerOfMass();

@@ -18,7 +18,7 @@ class AITriggers : public testing::Test {
   void SetUp() override {
     engine_.registerScene("T", [this](Scene& s) {
       addGround(s);
-      TrafficCarSpec plan;
+      TrafficCarPlan plan;
       plan.topSpeed = 0;
       plan.route = &addRoute(s, "Route", {{0, 0, 100}});
       car_ = addTrafficCar(s, plan);

@@ -27,11 +27,11 @@ inline float headingChange(float before, float after) { return std::remainder(af
 
 /// One AI car on flat ground with a route through `waypoints`, in a scene named "AI".
 /// Returns the car built when the scene loads (on the first tick).
-inline void registerOneCarScene(Engine& engine, std::vector<Vec3> waypoints, TrafficCarSpec plan,
+inline void registerOneCarScene(Engine& engine, std::vector<Vec3> waypoints, TrafficCarPlan plan,
                                 TrafficCarParts* out) {
   engine.registerScene("AI", [waypoints, plan, out](Scene& s) {
     addGround(s);
-    TrafficCarSpec withRoute = plan;
+    TrafficCarPlan withRoute = plan;
     withRoute.route = &addRoute(s, "Route", waypoints);
     *out = addTrafficCar(s, withRoute);
   });

@@ -18,7 +18,7 @@ class DrivingTest : public testing::Test {
   explicit DrivingTest(float heading = 0) {
     Scene& scene = *engine.activeScene();
     scene.createObject("Ground").addComponent<PlaneCollider>();
-    CarSpec plan;
+    CarPlan plan;
     plan.name = "PlayerCar";
     plan.tag = "Player";
     plan.heading = heading;

@@ -95,7 +95,7 @@ EngineConfig oneStepPerFrame() {
 TEST(Alignment, AWheelAt60RpmSpinsItsMesh360DegreesASecond) {
   Engine engine(oneStepPerFrame());
   engine.createObject("Ground").addComponent<PlaneCollider>();
-  CarSpec plan;
+  CarPlan plan;
   const CarParts car = buildCar(*engine.activeScene(), plan);
   car.body->setKinematic(true);
   auto* mesh = car.car->findDescendant("Wheel Mesh FL")->getComponent<WheelAlignment>();
