@@ -20,6 +20,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "scenes/LevelLayout.h"
 #include "scenes/SceneCatalog.h"
+#include "state/Loading.h"
 #include "state/LevelTable.h"
 #include "state/PrefsKeys.h"
 
@@ -34,15 +35,7 @@ class LevelDrive {
       : engine_(engine),
         layout_(loadLevelLayout(levelFile(engine.assetsDir() / "levels", mode, level))) {
     registerGameScenes(engine);
-    namespace keys = prefs_keys;
-    PrefsStore& prefs = engine.prefs();
-    prefs.setInt(keys::kMode, mode);
-    prefs.setInt(keys::kSubMode, 1);
-    prefs.setInt(keys::kLevel, level);
-    const LevelParameters p = *levelParameters(mode, level);
-    prefs.setInt(keys::kMyCar, p.car);
-    prefs.setFloat(keys::kTargetTime, p.targetTime);
-    prefs.setInt(keys::kTurnAround, p.turnAround);
+    chooseLevel(engine.prefs(), mode, 1, level);
     engine.loadScene("PlayArea");
     engine.runFor(1);
     floor_ = layout_.parking.position.y;

@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libimgui-dev libgl-dev mesa-common-dev libgl1-mesa-dri
   libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  python3
   xvfb xauth xdotool fonts-dejavu-core
 )
 

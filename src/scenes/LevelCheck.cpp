@@ -42,7 +42,9 @@ std::string fixed(float v, int digits = 2) {
 class Checker {
  public:
   Checker(const WorldLayout& world, const LevelLayout& level, const std::string& fileName)
-      : world_(world), level_(level), ground_(world, &level),
+      : world_(world),
+        level_(level),
+        ground_(world, &level),
         where_(fileName + ": level " + std::to_string(level.mode) + "-" + std::to_string(level.level)) {
     report_.file = fileName;
     report_.mode = level.mode;
@@ -77,22 +79,22 @@ class Checker {
   }
 
   void checkStart(const StartPose& pose, const PlayerCarKind& car) {
-    const CarSpec spec;
-    const float mount = pose.position.y + spec.bodyClearance;
+    const CarPlan plan;
+    const float mount = pose.position.y + plan.bodyClearance;
     const float h = pose.heading * kDegToRad;
     float worstDrop = 0;
     for (const float side : {-1.0f, 1.0f}) {
       for (const float axle : {-1.0f, 1.0f}) {
-        const float across = side * spec.track / 2, along = axle * car.wheelBase() / 2;
+        const float across = side * plan.track / 2, along = axle * car.wheelBase() / 2;
         const float x = pose.position.x + std::cos(h) * across + std::sin(h) * along;
         const float z = pose.position.z - std::sin(h) * across + std::cos(h) * along;
         const auto ground = ground_.groundBelow(x, z, mount);
         if (!ground) return fail("start", "start pose", "no ground under the wheel at " + fixed(x) + ", " + fixed(z));
-        const float drop = mount - spec.wheelRadius - spec.suspensionDistance - *ground;
+        const float drop = mount - plan.wheelRadius - plan.suspensionDistance - *ground;
         if (drop > kMaxStartDrop)
-          return fail("start", "start pose", "a wheel hangs " + fixed(drop) + " m over the ground at " + fixed(x) +
-                                                 ", " + fixed(z));
-        if (*ground > mount - spec.wheelRadius + kHeightSlack)
+          return fail("start", "start pose",
+                      "a wheel hangs " + fixed(drop) + " m over the ground at " + fixed(x) + ", " + fixed(z));
+        if (*ground > mount - plan.wheelRadius + kHeightSlack)
           return fail("start", "start pose", "a wheel is sunk into the ground at " + fixed(x) + ", " + fixed(z));
         worstDrop = std::max(worstDrop, drop);
       }
@@ -142,8 +144,8 @@ class Checker {
       if (i > 0) {
         const Vec3 d = c.position - level_.checkpoints[i - 1].position;
         if (std::hypot(d.x, d.z) < kMinCheckpointSpacing) {
-          fail("checkpoints", field + ".position", "lies within " + fixed(kMinCheckpointSpacing, 0) +
-                                                       " m of the checkpoint before it");
+          fail("checkpoints", field + ".position",
+               "lies within " + fixed(kMinCheckpointSpacing, 0) + " m of the checkpoint before it");
           ok = false;
         }
       }
@@ -161,8 +163,9 @@ class Checker {
     GroundMap bare(world_, nullptr);
     const auto ground = bare.groundBelow(p.position.x, p.position.z, box.bottom + kHeightSlack);
     if (!ground || std::abs(box.bottom - *ground) > kHeightSlack) {
-      fail("parking", "parking.position", ground ? "its bottom lies " + fixed(box.bottom - *ground) + " m off the ground"
-                                                 : "no ground under the parking place");
+      fail("parking", "parking.position",
+           ground ? "its bottom lies " + fixed(box.bottom - *ground) + " m off the ground"
+                  : "no ground under the parking place");
       ok = false;
     } else if (!grid.reached(p.position.x, p.position.z, box.top - kHeightSlack, box.top + kHeightSlack)) {
       fail("parking", "parking.position", "the car cannot reach it from the start");
@@ -204,8 +207,9 @@ class Checker {
         if (solids[i].overlaps(box)) {
           const bool inWorld = i < world_.solids.size();
           const PlacedBox& other = inWorld ? world_.solids[i] : level_.obstacles[i - world_.solids.size()];
-          fail("clear", field, "overlaps " + std::string(inWorld ? "the world's " : "obstacle ") + other.name +
-                                   " at " + fixed(other.position.x) + ", " + fixed(other.position.z));
+          fail("clear", field,
+               "overlaps " + std::string(inWorld ? "the world's " : "obstacle ") + other.name + " at " +
+                   fixed(other.position.x) + ", " + fixed(other.position.z));
           ok = false;
         }
     };
@@ -220,9 +224,9 @@ class Checker {
     for (std::size_t c = 0; c < level_.traffic.size(); ++c) {
       const LevelTrafficCar& car = level_.traffic[c];
       // Traffic cars are built on the default car's body.
-      const CarSpec spec;
-      const PlacedBox body{car.name, car.start + Vec3{0, spec.bodyClearance + spec.bodySize.y / 2, 0}, car.heading,
-                           spec.bodySize};
+      const CarPlan plan;
+      const PlacedBox body{car.name, car.start + Vec3{0, plan.bodyClearance + plan.bodySize.y / 2, 0}, car.heading,
+                           plan.bodySize};
       for (const FlatBox& solid : solids)
         if (solid.overlaps(FlatBox::of(body))) {
           fail("traffic", "traffic[" + std::to_string(c) + "].start", "the car starts inside a wall or an obstacle");
@@ -268,7 +272,8 @@ LevelCheckReport checkLevel(const WorldLayout& world, const LevelLayout& level, 
   return Checker(world, level, fileName).run();
 }
 
-std::vector<LevelCheckReport> checkLevelFiles(const std::filesystem::path& assets) {
+std::vector<LevelCheckReport> checkLevelFiles(const std::filesystem::path& assets,
+                                              const std::function<void(const LevelCheckReport&)>& onChecked) {
   const WorldLayout world = loadWorldLayout(assets / "world" / "world.json");
   const LevelSet set = loadLevelSet(assets / "levels");
   std::vector<LevelCheckReport> reports;
@@ -278,6 +283,7 @@ std::vector<LevelCheckReport> checkLevelFiles(const std::filesystem::path& asset
       const std::string file = levelFile({}, mode, level).filename().string();
       if (auto it = set.refused.find({mode, level}); it != set.refused.end()) {
         reports.push_back({file, mode, level, {{"load", false, it->second}}});
+        if (onChecked) onChecked(reports.back());
         continue;
       }
       const LevelLayout& layout = set.levels[loaded++];
@@ -293,6 +299,7 @@ std::vector<LevelCheckReport> checkLevelFiles(const std::filesystem::path& asset
         }
       report.items.push_back(unique);
       reports.push_back(std::move(report));
+      if (onChecked) onChecked(reports.back());
     }
   }
   return reports;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,8 @@ LevelCheckReport checkLevel(const WorldLayout& world, const LevelLayout& level, 
 /// Loads the world and every level file under `assets` and checks each; a file
 /// that does not load gets a report with its refusal. Also fails levels that
 /// share one checkpoint route.
-std::vector<LevelCheckReport> checkLevelFiles(const std::filesystem::path& assets);
+std::vector<LevelCheckReport> checkLevelFiles(const std::filesystem::path& assets,
+                                              const std::function<void(const LevelCheckReport&)>& onChecked = {});
 
 /// How far a start pose's wheels may hang above the ground they settle on:
 /// the start heights of one floor differ by up to 0.45 m, and the car drops onto its springs from there.

@@ -28,8 +28,16 @@ Routine Loading::enter() {
   engine().loadSceneAsync(sceneName);
 }
 
-void Loading::LoadData() {
-  PrefsStore& prefs = engine().prefs();
+void Loading::LoadData() { storeLevelParameters(engine().prefs()); }
+
+void chooseLevel(PrefsStore& prefs, int mode, int subMode, int level) {
+  prefs.setInt(prefs_keys::kMode, mode);
+  prefs.setInt(prefs_keys::kSubMode, subMode);
+  prefs.setInt(prefs_keys::kLevel, level);
+  storeLevelParameters(prefs);
+}
+
+void storeLevelParameters(PrefsStore& prefs) {
   const int mode = prefs.getInt(prefs_keys::kMode);
   if (mode < 1 || mode > 3) return;
   const auto row = levelParameters(mode, prefs.getInt(prefs_keys::kLevel));

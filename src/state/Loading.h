@@ -8,6 +8,16 @@
 
 namespace vm {
 
+class PrefsStore;
+
+/// Writes "My_Car", "TargetTime" and "TurnAround" of the stored mode and level, as the
+/// loading screen does; a stored choice that is no level writes nothing.
+void storeLevelParameters(PrefsStore& prefs);
+
+/// Stores a choice of level as the menu does and its parameters as the loading screen
+/// does, so that the play scene can be loaded straight away.
+void chooseLevel(PrefsStore& prefs, int mode, int subMode, int level);
+
 /// The loading screen: writes the chosen level's parameters, animates its
 /// label and then loads the play scene in the background.
 class Loading : public Component {

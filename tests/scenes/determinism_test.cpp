@@ -5,6 +5,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "play/PlayArea.h"
 #include "scenes/SceneCatalog.h"
+#include "state/Loading.h"
 #include "state/LevelTable.h"
 #include "state/PrefsKeys.h"
 #include "state/StateHash.h"
@@ -21,14 +22,7 @@ std::unique_ptr<Engine> playLevel(std::uint64_t seed, int mode, int level) {
   config.seed = seed;
   auto engine = std::make_unique<Engine>(std::move(config));
   registerGameScenes(*engine);
-  PrefsStore& prefs = engine->prefs();
-  prefs.setInt(keys::kMode, mode);
-  prefs.setInt(keys::kSubMode, 1);
-  prefs.setInt(keys::kLevel, level);
-  const LevelParameters parameters = *levelParameters(mode, level);
-  prefs.setInt(keys::kMyCar, parameters.car);
-  prefs.setFloat(keys::kTargetTime, parameters.targetTime);
-  prefs.setInt(keys::kTurnAround, parameters.turnAround);
+  chooseLevel(engine->prefs(), mode, 1, level);
   engine->loadScene("PlayArea");
   return engine;
 }

@@ -7,6 +7,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "play/PlayArea.h"
 #include "scenes/SceneCatalog.h"
+#include "state/Loading.h"
 #include "state/LevelTable.h"
 #include "state/PrefsKeys.h"
 #include "state/StartPoses.h"
@@ -26,11 +27,7 @@ TEST(LevelStart, TheCarOfEveryLevelSettlesOnAllFourWheelsWhereItStarts) {
       const std::string name = std::to_string(mode) + "-" + std::to_string(level);
       Engine engine;
       registerGameScenes(engine);
-      PrefsStore& prefs = engine.prefs();
-      prefs.setInt(keys::kMode, mode);
-      prefs.setInt(keys::kSubMode, 1);
-      prefs.setInt(keys::kLevel, level);
-      prefs.setInt(keys::kMyCar, levelParameters(mode, level)->car);
+      chooseLevel(engine.prefs(), mode, 1, level);
       engine.loadScene("PlayArea");
       engine.runFor(1.5);
 

@@ -8,6 +8,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefsStore.h"
 #include "scenes/SceneCatalog.h"
+#include "state/Loading.h"
 #include "state/LevelTable.h"
 #include "state/PrefsKeys.h"
 #include "vehicles/AICarDriving.h"
@@ -29,11 +30,7 @@ struct LevelTraffic {
 LevelTraffic driveLevelTraffic(int mode, int level) {
   Engine engine;
   registerGameScenes(engine);
-  PrefsStore& prefs = engine.prefs();
-  prefs.setInt(keys::kMode, mode);
-  prefs.setInt(keys::kSubMode, 1);
-  prefs.setInt(keys::kLevel, level);
-  prefs.setInt(keys::kMyCar, levelParameters(mode, level)->car);
+  chooseLevel(engine.prefs(), mode, 1, level);
   engine.loadScene("PlayArea");
   engine.tick();
 

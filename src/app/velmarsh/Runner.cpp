@@ -13,6 +13,7 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/settings/Settings.h"
 #include "scenes/SceneCatalog.h"
+#include "state/Loading.h"
 #include "state/PrefsKeys.h"
 
 namespace vm {
@@ -54,9 +55,7 @@ void chooseFirstLevelIfNoneChosen(Engine& engine, const std::string& scene) {
   PrefsStore& prefs = engine.prefs();
   if (prefs.getInt(prefs_keys::kMode) != 0 || prefs.getInt(prefs_keys::kLevel) != 0) return;
   engine.log().log("no level chosen yet: playing mode 1, sub-mode 1, level 1");
-  prefs.setInt(prefs_keys::kMode, 1);
-  prefs.setInt(prefs_keys::kSubMode, 1);
-  prefs.setInt(prefs_keys::kLevel, 1);
+  chooseLevel(prefs, 1, 1, 1);
 }
 
 }  // namespace

@@ -31,12 +31,7 @@ void connectVideoPanel(GameWindow& window, Engine& engine) {
         const RewardedVideoView view = video->view();
         return VideoState{view.showing, view.secondsLeft};
       },
-      [video] {
-        const AdOutcome configured = video->config().outcome;
-        video->setOutcome(AdOutcome::Close);
-        video->finishNow();
-        video->setOutcome(configured);
-      });
+      [video] { video->closeEarly(); });
 }
 
 /// Plays until the window closes, the game quits or the options' frame, second or screenshot limit is reached.

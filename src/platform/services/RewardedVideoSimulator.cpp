@@ -84,21 +84,27 @@ void RewardedVideoSimulator::deliver(double unscaledSeconds) {
   if (!showing_) return;
   secondsLeft_ -= unscaledSeconds;
   // A small tolerance: frame lengths summed in floating point end a 3-second video on its 180th frame.
-  if (secondsLeft_ <= 1e-9) finish();
+  if (secondsLeft_ <= 1e-9) finish(config_.outcome);
 }
 
 bool RewardedVideoSimulator::finishNow() {
   if (!showing_) return false;
-  finish();
+  finish(config_.outcome);
   return true;
 }
 
-void RewardedVideoSimulator::finish() {
+bool RewardedVideoSimulator::closeEarly() {
+  if (!showing_) return false;
+  finish(AdOutcome::Close);
+  return true;
+}
+
+void RewardedVideoSimulator::finish(AdOutcome outcome) {
   showing_ = false;
   secondsLeft_ = 0;
   // A copy: a handler may replace the handlers while it runs.
   const RewardedVideoHandlers handlers = handlers_;
-  switch (config_.outcome) {
+  switch (outcome) {
     case AdOutcome::Reward:
       call(handlers.ended);
       call(handlers.rewarded, kPlacement);

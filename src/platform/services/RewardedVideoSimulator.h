@@ -66,13 +66,16 @@ class RewardedVideoSimulator final : public AdsService {
   const RewardedVideoSimulatorConfig& config() const { return config_; }
   /// Ends the video that is showing now, with the configured outcome; false when none is showing.
   bool finishNow();
+  /// The player closes the video that is showing before its end: it closes without a
+  /// reward, whatever outcome is configured; false when none is showing.
+  bool closeEarly();
 
   RewardedVideoView view() const { return {showing_, showing_ ? secondsLeft_ : 0}; }
   const std::string& appKey() const { return appKey_; }
   const std::string& userId() const { return userId_; }
 
  private:
-  void finish();
+  void finish(AdOutcome outcome);
 
   RewardedVideoSimulatorConfig config_;
   RewardedVideoHandlers handlers_;

@@ -72,6 +72,15 @@ TEST(RewardedVideoSimulator, ChangesOfAvailabilityAndAnEarlyFinishAreHeard) {
   EXPECT_EQ(r.heard, (std::vector<std::string>{"opened", "started", "ended", "rewarded 1", "closed"}));
 }
 
+TEST(RewardedVideoSimulator, ClosingAVideoEarlyPaysNoRewardWhateverTheOutcome) {
+  Recorded r({true, AdOutcome::Reward, 3});
+  EXPECT_FALSE(r.ads.closeEarly()) << "nothing is showing";
+  r.ads.showRewardedVideo();
+  EXPECT_TRUE(r.ads.closeEarly());
+  EXPECT_EQ(r.heard, (std::vector<std::string>{"opened", "started", "ended", "closed"}));
+  EXPECT_EQ(r.ads.config().outcome, AdOutcome::Reward) << "the next video ends as configured";
+}
+
 TEST(RewardedVideoSimulator, AnUninitialisedServiceHasNoVideo) {
   RewardedVideoSimulator ads;
   EXPECT_FALSE(ads.isRewardedVideoAvailable());
