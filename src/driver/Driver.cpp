@@ -31,7 +31,8 @@ void Driver::describe(Describe<Driver>& d) {
       .property("plansMade", [](const Driver& driver) { return driver.plansMade(); })
       .property("planComplete", [](const Driver& driver) { return driver.planComplete(); })
       .property("secondsYielded", [](const Driver& driver) { return driver.secondsYielded(); })
-      .property("backUps", [](const Driver& driver) { return driver.backUps(); });
+      .property("backUps", [](const Driver& driver) { return driver.backUps(); })
+      .property("waysMade", [](const Driver& driver) { return driver.waysMade(); });
 }
 
 void Driver::setControls(double throttle, double brake, double steer) {
@@ -84,7 +85,7 @@ void Driver::answerCrash(PlayArea& area) {
       resumeAsked_ = true;
       area.ResumeRewind();
       needPlan_ = true;
-      stuckFor_ = backingUp_ = yieldingFor_ = parkedFor_ = 0;
+      stuckFor_ = backingUp_ = yieldingFor_ = parkedFor_ = deadlockFor_ = 0;
     }
   }
 }
@@ -126,7 +127,7 @@ void Driver::replan(bool aroundTraffic) {
   // Standing cars (parked, waiting to be woken) are planned round like obstacles; after
   // waiting too long for traffic, every car is.
   std::vector<TrafficView> inTheWay;
-  for (const TrafficView& car : level.traffic())
+  for (const TrafficView& car : traffic())
     if (aroundTraffic || car.standing()) inTheWay.push_back(car);
   route_ = {};
   if (!inTheWay.empty()) {
@@ -160,7 +161,42 @@ void Driver::replan(bool aroundTraffic) {
                            std::to_string(-route_.parkingMargin) + " m off it)");
   follower_->setPath(route_.samples);
   needPlan_ = false;
-  stuckFor_ = yieldingFor_ = parkedFor_ = 0;
+  makingWay_ = false;
+  stuckFor_ = yieldingFor_ = parkedFor_ = deadlockFor_ = 0;
+}
+
+std::vector<TrafficView> Driver::traffic() {
+  std::vector<TrafficView> cars = LevelReader(engine()).traffic();
+  stuckTraffic_.mark(cars, engine().time().time(), settings.stuckTrafficSeconds);
+  return cars;
+}
+
+void Driver::makeWay() {
+  const LevelReader level(engine());
+  const std::vector<TrafficView> traffic = this->traffic();
+  const Pose2 rear = rearAxleOf(*level.carMiddle(), *car_);
+  const int layer = map_->layerAt(rear.x, rear.y, level.carPosition()->y).value_or(0);
+  std::vector<TrafficView> standing;
+  for (const TrafficView& car : traffic)
+    if (car.standing()) standing.push_back(car);
+  const FloorMap withTraffic = TrafficWatch(*car_).withTraffic(*map_, standing, settings.refuge.clearance);
+  std::vector<PathSample> way =
+      RefugeFinder(*car_, settings.planner, settings.refuge).find(withTraffic, {rear, layer}, traffic);
+  deadlockFor_ = 0;
+  if (way.empty()) {
+    ++refugesMissed_;
+    engine().log().warning("driver: a car waits for this one, and no place near by is out of the traffic's way");
+    return;
+  }
+  engine().log().log("driver: making way for a car that waits for this one");
+  follower_->setPath(std::move(way));
+  makingWay_ = true;
+  makingWayFor_.clear();
+  const GroundRect self = bodyOf(rear, *car_);
+  for (const TrafficView& car : traffic)
+    if (car.waitingFor(self)) makingWayFor_.push_back(car.object);
+  refugeStood_ = 0;
+  ++waysMade_;
 }
 
 bool Driver::missedCheckpoint() const {
@@ -203,13 +239,23 @@ void Driver::drive(PlayArea& area, VehicleController& car, double dt) {
     }
     return;
   }
-  if (missedCheckpoint() || follower_->offPath() > settings.offPathLimit) {
+  if ((!makingWay_ && missedCheckpoint()) || follower_->offPath() > settings.offPathLimit) {
     replan(false);
   }
 
   const TrafficWatch watch(*car_);
   const double look = std::max(8.0, 2.5 * std::abs(speed) + 6);
-  const bool yielding = watch.blocked(level.traffic(), follower_->path(), follower_->progress(), look);
+  const std::vector<TrafficView> cars = traffic();
+  const TrafficVerdict verdict = watch.verdict(cars, follower_->path(), follower_->progress(), look, rear);
+  // On the way out of the traffic's way, the cars that waited for this one are left behind.
+  const bool yielding = std::any_of(verdict.inTheWay.begin(), verdict.inTheWay.end(), [&](std::size_t i) {
+    return !makingWay_ || std::find(makingWayFor_.begin(), makingWayFor_.end(), cars[i].object) == makingWayFor_.end();
+  });
+  deadlockFor_ = verdict.deadlock && !makingWay_ ? deadlockFor_ + dt : 0;
+  if (deadlockFor_ > settings.makeWayAfter * std::pow(2.0, std::min(refugesMissed_, 5))) {
+    makeWay();
+    return;
+  }
   const int layer = map_->layerAt(rear.x, rear.y, level.carPosition()->y).value_or(0);
   const double room = CarFootprint(*car_, 0).spare(map_->grid(layer), rear);
   const double roomCap = settings.closeSpeed + settings.speedPerSpareMetre * std::max(room, 0.0);
@@ -226,7 +272,14 @@ void Driver::drive(PlayArea& area, VehicleController& car, double dt) {
     setControls(0, 1, 0);
     return;
   }
-  activity_ = yielding ? "yielding" : cmd.arrived ? "parking" : "driving";
+  activity_ = yielding ? "yielding" : makingWay_ ? "making way" : cmd.arrived ? "parking" : "driving";
+  if (makingWay_ && cmd.arrived) {
+    // Out of the way: the other car drives on, and the level is planned again from here.
+    refugeStood_ += dt;
+    if (refugeStood_ > settings.refugeSeconds) needPlan_ = true;
+    setControls(0, 1, 0);
+    return;
+  }
 
   const bool wantsToMove = cmd.targetSpeed > 0.5 && !yielding;
   stuckFor_ = wantsToMove && std::abs(speed) < 0.15 ? stuckFor_ + dt : 0;

@@ -7,7 +7,9 @@
 #include "driver/FloorScan.h"
 #include "driver/HybridAStar.h"
 #include "driver/PathFollower.h"
+#include "driver/RefugeFinder.h"
 #include "driver/RoutePlanner.h"
+#include "driver/StuckTraffic.h"
 #include "platform/core/Component.h"
 
 namespace vm {
@@ -42,6 +44,14 @@ struct DriverSettings {
   /// Search steps of a plan around traffic: fewer than a usual plan's, since such a plan is
   /// made again and again while cars stand in the way, and the usual plan is kept when it fails.
   int trafficExpansions = 20000;
+  /// Seconds of waiting for a car that itself waits for this one before making way for it
+  /// (doubled after every search for a place to make way in that found none), and seconds
+  /// of standing in that place before driving on.
+  double makeWayAfter = 1;
+  double refugeSeconds = 1;
+  RefugeSettings refuge;
+  /// Seconds a traffic car free to drive may stand before it is taken for stuck.
+  double stuckTrafficSeconds = 3;
   /// Seconds standing at the end of the path without the level being won before parking
   /// again; doubled after every attempt that did not win.
   double parkedPatience = 3.5;
@@ -63,7 +73,7 @@ class Driver : public Component {
   void OnDisable() override;
 
   /// What the driver is doing, for logs and tests: "waiting", "driving", "yielding",
-  /// "backing up", "parking", "rewinding" or "done".
+  /// "making way", "backing up", "parking", "rewinding" or "done".
   const std::string& activity() const { return activity_; }
   /// Plans made so far in this level.
   int plansMade() const { return plansMade_; }
@@ -71,6 +81,8 @@ class Driver : public Component {
   double secondsYielded() const { return secondsYielded_; }
   /// Times the car backed up to get free.
   int backUps() const { return backUps_; }
+  /// Times the car drove out of the way of a car that waited for it.
+  int waysMade() const { return waysMade_; }
   /// The last plan reached the parking place.
   bool planComplete() const { return route_.complete; }
 
@@ -79,6 +91,10 @@ class Driver : public Component {
   void answerCrash(PlayArea& area);
   void survey();
   void replan(bool aroundTraffic);
+  /// The traffic of the level, stuck cars marked.
+  std::vector<TrafficView> traffic();
+  /// Drives to a place out of the traffic's way, if one is found near the car.
+  void makeWay();
   void drive(PlayArea& area, VehicleController& car, double dt);
   /// Brakes while the gearbox is not yet in the direction `reverse`; true while it is not.
   bool shiftTowards(PlayArea& area, VehicleController& car, bool reverse, double speed, double dt);
@@ -99,6 +115,15 @@ class Driver : public Component {
   bool backUpReverse_ = false;
   double yieldingFor_ = 0;
   int trafficPlansFailed_ = 0;
+  /// The path followed leads out of the traffic's way, not through the level, and the
+  /// cars that waited for this one, which it drives away from without waiting for them.
+  bool makingWay_ = false;
+  std::vector<const SceneObject*> makingWayFor_;
+  double deadlockFor_ = 0;
+  double refugeStood_ = 0;
+  int refugesMissed_ = 0;
+  int waysMade_ = 0;
+  StuckTraffic stuckTraffic_;
   double secondsYielded_ = 0;
   int backUps_ = 0;
   double parkedFor_ = 0;

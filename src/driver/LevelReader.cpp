@@ -12,6 +12,8 @@
 #include "platform/prefs/PrefsStore.h"
 #include "play/PlayArea.h"
 #include "state/PrefsKeys.h"
+#include "vehicles/AICarDriving.h"
+#include "vehicles/AITrigger.h"
 #include "vehicles/VehicleController.h"
 
 namespace vm {
@@ -25,6 +27,52 @@ constexpr double kPlanningLockShare = 0.8;
 constexpr double kManoeuvreSpeed = 4;
 /// The controller halves the lock at this speed (m/s).
 constexpr double kSteerHalfSpeed = 20;
+
+/// The course, speed, state and trigger of a traffic car from the component that drives it.
+void readRoute(const AICarDriving& driving, TrafficView& view) {
+  view.topSpeed = driving.TopSpeed / 3.6;
+  view.runnable = driving.IsRunnable && !driving.isRewinding;
+  for (const auto& child : driving.object().children())
+    if (child->getComponent<AITrigger>() && child->activeInHierarchy()) {
+      const LevelBox box = levelBoxOf(*child);
+      view.trigger = GroundRect{poseOf(box.center, box.heading), box.size.z / 2, box.size.x / 2};
+    }
+  const std::size_t waypoints = driving.Path.size();
+  if (driving.currentObj < 0 || static_cast<std::size_t>(driving.currentObj) >= waypoints) return;
+  const bool loops = driving.CurrentLoop == AICarDriving::Loop::Yes;
+  view.course.push_back({view.position.x, view.position.z, 0});
+  double length = 0;
+  std::size_t next = static_cast<std::size_t>(driving.currentObj);
+  // Two laps at most, so that a route whose waypoints all stand in one spot still ends.
+  for (std::size_t visited = 0; visited < 2 * waypoints && length < TrafficView::kCourseAhead; ++visited) {
+    const SceneObject* waypoint = driving.Path[next].get();
+    if (!waypoint) break;
+    const Vec3 p = waypoint->transform().position();
+    Pose2& last = view.course.back();
+    const double leg = std::hypot(p.x - last.x, p.z - last.y);
+    if (leg > 1e-3) {
+      last.theta = std::atan2(p.z - last.y, p.x - last.x);
+      view.course.push_back({p.x, p.z, last.theta});
+      length += leg;
+    }
+    if (++next == waypoints) {
+      if (!loops) break;
+      next = 0;
+    }
+  }
+  // Driven as the car steers: from within reach of a waypoint straight for the next one.
+  const double reach = std::max(0.0, static_cast<double>(driving.distance));
+  view.cutCourse.push_back(view.course.front());
+  for (std::size_t i = 1; i < view.course.size(); ++i) {
+    Pose2& from = view.cutCourse.back();
+    const Pose2& to = view.course[i];
+    const double leg = distanceBetween(from, to);
+    const bool last = i + 1 == view.course.size();
+    if (leg <= (last ? 1e-3 : reach)) continue;
+    from.theta = std::atan2(to.y - from.y, to.x - from.x);
+    view.cutCourse.push_back(advanced(from, last ? leg : leg - reach));
+  }
+}
 
 }  // namespace
 
@@ -130,6 +178,7 @@ std::vector<TrafficView> LevelReader::traffic() const {
   std::vector<TrafficView> cars;
   for (SceneObject* o : engine_.findAllWithTag("AICar")) {
     TrafficView view;
+    view.object = o;
     view.position = o->transform().position();
     view.heading = o->transform().eulerAngles().y;
     if (const RigidBody* body = o->getComponent<RigidBody>()) view.velocity = body->velocity();
@@ -137,7 +186,14 @@ std::vector<TrafficView> LevelReader::traffic() const {
       view.length = box->size.z;
       view.width = box->size.x;
     }
-    cars.push_back(view);
+    if (const AICarDriving* driving = o->getComponent<AICarDriving>()) readRoute(*driving, view);
+    cars.push_back(std::move(view));
+  }
+  // A car braked with another traffic car in its trigger drives on when that one does.
+  for (TrafficView& car : cars) {
+    if (car.runnable || !car.trigger) continue;
+    for (const TrafficView& other : cars)
+      if (&other != &car && overlap(*car.trigger, other.body())) car.heldByTraffic = true;
   }
   return cars;
 }

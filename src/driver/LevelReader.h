@@ -5,6 +5,7 @@
 
 #include "driver/CarFootprint.h"
 #include "driver/Pose2.h"
+#include "driver/TrafficView.h"
 #include "platform/math/Vec3.h"
 
 namespace vm {
@@ -21,18 +22,6 @@ struct LevelBox {
   double heading = 0;
   /// Full edge lengths in world metres.
   Vec3 size;
-};
-
-/// A car of the traffic: where it is and where it is going.
-struct TrafficView {
-  Vec3 position;
-  Vec3 velocity;
-  double heading = 0;
-  double length = 4.4;
-  double width = 1.8;
-  /// Below this speed (m/s) a traffic car counts as standing: the driver plans round it.
-  static constexpr double kStandingSpeed = 0.5;
-  bool standing() const;
 };
 
 /// What the driver reads off the loaded play scene: the player's car, the level's
@@ -65,7 +54,7 @@ class LevelReader {
   /// The stored parking heading rule: 0 any, -1 near 0, else within 20 degrees of that value.
   int headingRule() const;
 
-  /// Every active traffic car (tagged "AICar").
+  /// Every active traffic car (tagged "AICar"), with its course and trigger when it drives a route.
   std::vector<TrafficView> traffic() const;
 
  private:

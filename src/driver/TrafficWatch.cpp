@@ -1,5 +1,6 @@
 #include "driver/TrafficWatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -10,39 +11,36 @@ namespace {
 /// Seconds of a traffic car's course that are looked at, and the step between looks.
 constexpr double kForesight = 2.5;
 constexpr double kLookStep = 0.25;
+/// Metres between the poses looked at along a traffic car's course at one moment.
+constexpr double kCourseStep = 1;
+/// The least share of its present speed a driving car is expected to keep.
+constexpr double kSlowestShare = 0.5;
 /// Room kept from a moving car, and from a standing one, beyond the two cars' bodies, metres.
 constexpr double kMovingGap = 0.9;
 constexpr double kStandingGap = 0.2;
 
-/// How deep the point lies inside the other car's body at `t` seconds from now, grown by
-/// `grow` metres (negative: outside it).
-double depthInside(const TrafficView& other, double t, double grow, double x, double z) {
-  const double heading = other.heading * std::numbers::pi / 180;
-  const double fx = std::sin(heading), fz = std::cos(heading);
-  const double dx = x - (other.position.x + other.velocity.x * t);
-  const double dz = z - (other.position.z + other.velocity.z * t);
-  const double along = dx * fx + dz * fz, across = dx * fz - dz * fx;
-  return std::min(other.length / 2 + grow - std::abs(along), other.width / 2 + grow - std::abs(across));
+/// How deep the point lies inside the rectangle `body` grown by `grow` metres (negative: outside it).
+double depthInside(const GroundRect& body, double grow, double x, double y) {
+  const double fx = std::cos(body.middle.theta), fy = std::sin(body.middle.theta);
+  const double dx = x - body.middle.x, dy = y - body.middle.y;
+  const double along = dx * fx + dy * fy, across = -dx * fy + dy * fx;
+  return std::min(body.halfLength + grow - std::abs(along), body.halfWidth + grow - std::abs(across));
 }
 
 /// Points that stand for the car's body: along its axis, each for a disc as wide as the car.
 constexpr int kPointsPerPose = 3;
+/// The points of the first metre and a half of path: a car standing for this one lets it drive off them.
+constexpr std::size_t kLeavingPoints = 4 * kPointsPerPose;
 
-}  // namespace
-
-bool TrafficView::standing() const { return std::hypot(velocity.x, velocity.z) < kStandingSpeed; }
-
-bool TrafficWatch::blocked(const std::vector<TrafficView>& traffic, const std::vector<PathSample>& path,
-                           std::size_t from, double lookMetres) const {
-  if (traffic.empty()) return false;
-  // Where the car's body will be along the stretch looked at, every half metre: points
-  // along its axis, each standing for a disc as wide as the car.
+/// The stretch of path looked at: every half metre, the points standing for the car's body there.
+std::vector<Pose2> bodyPointsAhead(const std::vector<PathSample>& path, std::size_t from, double lookMetres,
+                                   const CarGeometry& car) {
   std::vector<Pose2> ahead;
   double travelled = 0, sinceLast = 1e9;
   for (std::size_t i = from; i < path.size() && travelled <= lookMetres; ++i) {
     if (sinceLast >= 0.5) {
-      const Pose2 middle = middleOf(path[i].pose, car_);
-      const double half = std::max(0.0, car_.length / 2 - car_.width / 2);
+      const Pose2 middle = middleOf(path[i].pose, car);
+      const double half = std::max(0.0, car.length / 2 - car.width / 2);
       static_assert(kPointsPerPose == 3);
       for (double offset : {-half, 0.0, half}) ahead.push_back(advanced(middle, offset));
       sinceLast = 0;
@@ -53,25 +51,104 @@ bool TrafficWatch::blocked(const std::vector<TrafficView>& traffic, const std::v
       sinceLast += step;
     }
   }
-  for (const TrafficView& other : traffic) {
-    if (other.standing()) {
-      // A car standing close by (one that stopped for this car, say) is in the way only
-      // where the path leads deeper towards it than the car already stands.
-      const double grow = car_.width / 2 + kStandingGap;
-      double now = 0;
-      for (int i = 0; i < kPointsPerPose && i < static_cast<int>(ahead.size()); ++i)
-        now = std::max(now, depthInside(other, 0, grow, ahead[static_cast<std::size_t>(i)].x,
-                                        ahead[static_cast<std::size_t>(i)].y));
+  return ahead;
+}
+
+/// A car that stays where it stands is in the way only where the path leads deeper
+/// towards it than the car already stands (so a car that stopped close by does not hold
+/// this one for good when the path leads away).
+bool pathRunsInto(const GroundRect& other, const std::vector<Pose2>& ahead, double grow) {
+  double now = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kPointsPerPose) && i < ahead.size(); ++i)
+    now = std::max(now, depthInside(other, grow, ahead[i].x, ahead[i].y));
+  for (const Pose2& point : ahead)
+    if (depthInside(other, grow, point.x, point.y) > now + 0.05) return true;
+  return false;
+}
+
+/// Some point of `ahead` lies within `grow` of the car's body anywhere from `nearest` to
+/// `farthest` metres along its course, driven with its corners cut or not.
+bool courseCrosses(const TrafficView& other, double nearest, double farthest, const std::vector<Pose2>& ahead,
+                   double grow) {
+  for (const std::vector<Pose2>* line : {&other.course, &other.cutCourse}) {
+    for (double s = nearest;; s = std::min(s + kCourseStep, farthest)) {
+      const GroundRect body{other.poseAlong(*line, s), other.length / 2, other.width / 2};
       for (const Pose2& point : ahead)
-        if (depthInside(other, 0, grow, point.x, point.y) > now + 0.05) return true;
-      continue;
+        if (depthInside(body, grow, point.x, point.y) >= 0) return true;
+      if (s >= farthest) break;
     }
-    const double grow = car_.width / 2 + kMovingGap;
-    for (double t = 0; t <= kForesight; t += kLookStep)
-      for (const Pose2& point : ahead)
-        if (depthInside(other, t, grow, point.x, point.y) >= 0) return true;
   }
   return false;
+}
+
+/// A car moving without a route to follow (pushed, say) keeps its velocity.
+bool driftCrosses(const TrafficView& other, const std::vector<Pose2>& ahead, double grow) {
+  for (double t = 0; t <= kForesight; t += kLookStep) {
+    GroundRect body = other.body();
+    body.middle.x += other.velocity.x * t;
+    body.middle.y += other.velocity.z * t;
+    for (const Pose2& point : ahead)
+      if (depthInside(body, grow, point.x, point.y) >= 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TrafficVerdict TrafficWatch::verdict(const std::vector<TrafficView>& traffic, const std::vector<PathSample>& path,
+                                     std::size_t from, double lookMetres, const Pose2& rearAxle) const {
+  TrafficVerdict verdict;
+  if (traffic.empty()) return verdict;
+  const std::vector<Pose2> ahead = bodyPointsAhead(path, from, lookMetres, car_);
+  const GroundRect self = bodyOf(rearAxle, car_);
+  for (std::size_t index = 0; index < traffic.size(); ++index) {
+    const TrafficView& other = traffic[index];
+    bool inTheWay = false;
+    const bool waitsForUs = other.waitingFor(self);
+    if (other.course.empty() || !other.drivesOn(self)) {
+      // No route to follow: it stays where it stands, or rolls on as it moves.
+      inTheWay = other.standing() ? pathRunsInto(other.body(), ahead, car_.width / 2 + kStandingGap)
+                                  : driftCrosses(other, ahead, car_.width / 2 + kMovingGap);
+    } else if (waitsForUs) {
+      // It moves off as soon as this car leaves its trigger: beyond the first metres, the
+      // path must neither run into it nor lie where it drives first.
+      std::vector<Pose2> beyond;
+      for (std::size_t i = std::min(ahead.size(), kLeavingPoints); i < ahead.size(); ++i)
+        if (!overlap(*other.trigger, {ahead[i], 0, 0})) beyond.push_back(ahead[i]);
+      inTheWay = pathRunsInto(other.body(), ahead, car_.width / 2 + kStandingGap) ||
+                 courseCrosses(other, 0, other.topSpeed * kForesight, beyond, car_.width / 2 + kStandingGap);
+    } else {
+      const double speed = std::hypot(other.velocity.x, other.velocity.z);
+      const double fastest = std::max(speed, other.topSpeed);
+      for (double t = 0; t <= kForesight && !inTheWay; t += kLookStep)
+        inTheWay = courseCrosses(other, kSlowestShare * speed * t, fastest * t, ahead, car_.width / 2 + kMovingGap);
+    }
+    if (!inTheWay) continue;
+    verdict.inTheWay.push_back(index);
+    verdict.deadlock = verdict.deadlock || waitsForUs;
+  }
+  return verdict;
+}
+
+bool TrafficWatch::outOfTheWay(const std::vector<TrafficView>& traffic, const Pose2& rearAxle, const Pose2& now,
+                               double margin) const {
+  const GroundRect self = bodyOf(now, car_);
+  const GroundRect there = bodyOf(rearAxle, car_).grown(margin);
+  for (const TrafficView& other : traffic) {
+    if (!other.drivesOn(self)) continue;
+    if (overlap(there, other.body()) || (other.trigger && overlap(there, *other.trigger))) return false;
+    for (const std::vector<Pose2>* line : {&other.course, &other.cutCourse}) {
+      for (std::size_t i = 0; i + 1 < line->size(); ++i) {
+        const Pose2& a = (*line)[i];
+        const Pose2& b = (*line)[i + 1];
+        const double leg = distanceBetween(a, b);
+        const GroundRect swept{{(a.x + b.x) / 2, (a.y + b.y) / 2, a.theta}, leg / 2 + other.length / 2,
+                               other.width / 2};
+        if (overlap(there, swept)) return false;
+      }
+    }
+  }
+  return true;
 }
 
 FloorMap TrafficWatch::withTraffic(const FloorMap& map, const std::vector<TrafficView>& traffic, double margin) const {
@@ -80,17 +157,11 @@ FloorMap TrafficWatch::withTraffic(const FloorMap& map, const std::vector<Traffi
     const auto layer = map.layerAt(other.position.x, other.position.z, other.position.y);
     if (!layer) continue;
     OccupancyGrid& grid = copy.grid(*layer);
-    const double heading = other.heading * std::numbers::pi / 180;
-    const double fx = std::sin(heading), fz = std::cos(heading);
-    const double halfL = other.length / 2 + margin, halfW = other.width / 2 + margin;
-    const double reach = std::hypot(halfL, halfW);
-    for (int r = grid.rowOf(other.position.z - reach); r <= grid.rowOf(other.position.z + reach); ++r) {
-      for (int c = grid.colOf(other.position.x - reach); c <= grid.colOf(other.position.x + reach); ++c) {
-        const double dx = grid.centerX(c) - other.position.x, dz = grid.centerY(r) - other.position.z;
-        const double along = dx * fx + dz * fz, across = dx * fz - dz * fx;
-        if (std::abs(along) <= halfL && std::abs(across) <= halfW) grid.setBlocked(c, r, true);
-      }
-    }
+    const GroundRect body = other.body().grown(margin);
+    const double reach = std::hypot(body.halfLength, body.halfWidth);
+    for (int r = grid.rowOf(other.position.z - reach); r <= grid.rowOf(other.position.z + reach); ++r)
+      for (int c = grid.colOf(other.position.x - reach); c <= grid.colOf(other.position.x + reach); ++c)
+        if (depthInside(body, 0, grid.centerX(c), grid.centerY(r)) >= 0) grid.setBlocked(c, r, true);
     grid.updateClearance();
   }
   return copy;

@@ -30,6 +30,12 @@ constexpr float kClearAhead = 8;
 constexpr float kHeightSlack = 0.05f;
 /// The heading the car may stray from the place's axis while it parks.
 constexpr int kParkingSlack = 5;
+/// Room on each side of a traffic car's body that its lane takes up, metres.
+constexpr float kLaneMargin = 0.5f;
+/// A checkpoint passed within this many degrees of a lane's direction is passed along the lane.
+constexpr float kAlongLane = 30;
+/// A checkpoint's middle floats about this high over its ground, metres.
+constexpr float kGateLift = 1.5f;
 
 std::string fixed(float v, int digits = 2) {
   std::ostringstream out;
@@ -242,8 +248,50 @@ class Checker {
           ok = false;
         }
       }
+      // The car steers for its next waypoint; one straight behind it gives no direction,
+      // so a loop of two waypoints sends it on past its end.
+      if (car.loop && car.route.size() < 3) {
+        fail("traffic", "traffic[" + std::to_string(c) + "].route",
+             "a looping route needs three waypoints or more (the car cannot turn back for one right behind it)");
+        ok = false;
+      }
+      ok = checkLanes(c, plan) && ok;
     }
-    if (ok) pass("traffic", std::to_string(level_.traffic.size()) + " traffic routes on the ground");
+    if (ok)
+      pass("traffic", std::to_string(level_.traffic.size()) +
+                          " traffic routes on the ground, clear of every checkpoint and the parking place");
+  }
+
+  /// No lane of the car's route runs through the parking place or along the way through a
+  /// checkpoint (crossing one is fair): the player would stand in the lane while the
+  /// traffic waits for it, and a car there could stop the player for good.
+  bool checkLanes(std::size_t c, const CarPlan& plan) {
+    const LevelTrafficCar& car = level_.traffic[c];
+    std::vector<Vec3> points = car.route;
+    if (car.loop && points.size() > 2) points.push_back(points.front());
+    bool ok = true;
+    for (std::size_t w = 0; w + 1 < points.size(); ++w) {
+      const Vec3 a = points[w], b = points[w + 1];
+      const float dx = b.x - a.x, dz = b.z - a.z;
+      const float length = std::sqrt(dx * dx + dz * dz);
+      const PlacedBox lane{"lane", (a + b) * 0.5f + Vec3{0, plan.bodySize.y / 2, 0},
+                           std::atan2(dx, dz) / kDegToRad,
+                           {plan.bodySize.x + 2 * kLaneMargin, plan.bodySize.y + 2, length + plan.bodySize.z}};
+      const FlatBox band = FlatBox::of(lane);
+      const auto fault = [&](const std::string& what) {
+        fail("traffic", "traffic[" + std::to_string(c) + "].route[" + std::to_string(w) + "]", what);
+        ok = false;
+      };
+      for (std::size_t i = 0; i < level_.checkpoints.size(); ++i) {
+        const PlacedBox& gate = level_.checkpoints[i];
+        const float across = std::remainder(gate.heading - lane.heading, 180.0f);
+        const bool sameFloor = gate.position.y > band.bottom && gate.position.y - kGateLift < band.top;
+        if (sameFloor && band.contains(gate.position.x, gate.position.z) && std::abs(across) < kAlongLane)
+          fault("its lane runs along the way through checkpoints[" + std::to_string(i) + "]");
+      }
+      if (band.overlaps(FlatBox::of(level_.parking))) fault("its lane runs through the parking place");
+    }
+    return ok;
   }
 
   const WorldLayout& world_;

@@ -30,6 +30,14 @@ struct Fixture {
     level.parking = {"ParkingPlace", ahead(pose, 44, ground + 0.025f), parkingHeading, {3, 0.05f, 5.6f}};
   }
 
+  /// A point on the floor `distance` ahead of the start and `across` metres to its right.
+  Vec3 beside(float distance, float across) const {
+    const StartPose pose = *startPose(level.mode, level.level);
+    const float h = pose.heading * std::numbers::pi_v<float> / 180;
+    const Vec3 along = ahead(pose, distance, world.floors[0]);
+    return {along.x + std::cos(h) * across, along.y, along.z - std::sin(h) * across};
+  }
+
   static Vec3 ahead(const StartPose& pose, float distance, float y) {
     const float h = pose.heading * std::numbers::pi_v<float> / 180;
     return {pose.position.x + std::sin(h) * distance, y, pose.position.z + std::cos(h) * distance};
@@ -51,6 +59,16 @@ TEST(LevelCheck, AStraightRouteOnFloorUnderTheStartPasses) {
   for (const LevelCheckItem& item : report.items) names.push_back(item.check);
   EXPECT_EQ(names, (std::vector<std::string>{"start", "start ahead", "checkpoints", "parking", "heading", "clear",
                                              "traffic"}));
+}
+
+TEST(LevelCheck, ALoopThatCrossesTheRouteBetweenCheckpointsIsFair) {
+  Fixture fixture(1, 1, 90);
+  LevelTrafficCar loop;
+  loop.loop = true;
+  loop.route = {fixture.beside(20, -20), fixture.beside(20, 20), fixture.beside(24, 20), fixture.beside(24, -20)};
+  loop.start = loop.route[0];
+  fixture.level.traffic.push_back(loop);
+  EXPECT_TRUE(fixture.failures().empty()) << fixture.failures().front();
 }
 
 TEST(LevelCheck, EachBrokenLevelIsRefusedNamingTheField) {
@@ -101,6 +119,28 @@ TEST(LevelCheck, EachBrokenLevelIsRefusedNamingTheField) {
          f.level.obstacles.push_back({"Barrier", f.level.traffic[0].start + Vec3{0, 0.55f, 1}, 0, {2.5f, 1.1f, 0.4f}});
        },
        "level.json: level 1-1: traffic[0].start: the car starts inside a wall or an obstacle"},
+      {"a looping traffic route of two waypoints, beside the checkpoints",
+       [](Fixture& f) {
+         f.level.traffic.push_back({});
+         f.level.traffic[0].loop = true;
+         f.level.traffic[0].route = {f.beside(10, 12), f.beside(34, 12)};
+         f.level.traffic[0].start = f.level.traffic[0].route[0];
+       },
+       "level.json: level 1-1: traffic[0].route: a looping route needs three waypoints or more"},
+      {"a traffic lane along the way through the checkpoints",
+       [](Fixture& f) {
+         f.level.traffic.push_back({});
+         f.level.traffic[0].route = {f.beside(6, 0), f.beside(30, 0)};
+         f.level.traffic[0].start = f.level.traffic[0].route[0];
+       },
+       "level.json: level 1-1: traffic[0].route[0]: its lane runs along the way through checkpoints[0]"},
+      {"a traffic lane across the parking place",
+       [](Fixture& f) {
+         f.level.traffic.push_back({});
+         f.level.traffic[0].route = {f.beside(44, -15), f.beside(44, 15)};
+         f.level.traffic[0].start = f.level.traffic[0].route[0];
+       },
+       "level.json: level 1-1: traffic[0].route[0]: its lane runs through the parking place"},
   };
   for (const Case& c : cases) {
     Fixture fixture(1, 1, 90);

@@ -42,18 +42,22 @@ double parkingRoom(Engine& engine) {
   return parkingGoal(*place, level.headingRule(), level.carGeometry(), *level.carMiddle()).wheelMargin;
 }
 
-class DriverPlaysModeOne : public testing::TestWithParam<int> {};
+struct LevelCase {
+  int mode;
+  int level;
+};
 
-TEST_P(DriverPlaysModeOne, WinsWithoutACrashWithinTheTwoStarLimit) {
-  const int level = GetParam();
+class DriverPlaysEveryLevel : public testing::TestWithParam<LevelCase> {};
+
+TEST_P(DriverPlaysEveryLevel, WinsWithoutACrashWithinTheTwoStarLimit) {
+  const LevelCase& c = GetParam();
   auto engine = freshGame();
-  enterLevel(*engine, 1, 1, level);
+  enterLevel(*engine, c.mode, 1, c.level);
   ASSERT_TRUE(openPlayArea(*engine));
-  if (parkingRoom(*engine) < 0)
-    GTEST_SKIP() << "level 1-" << level << ": its parking place is too small for its car at the accepted heading";
+  ASSERT_GE(parkingRoom(*engine), 0) << "the level's car fits its parking place at an accepted heading";
   const int twoStarLimit = PlayArea::shared(*engine).instance->StarP2;
 
-  const LevelResult result = playLevel(*engine, 1, 1, level, kLimit);
+  const LevelResult result = playLevel(*engine, c.mode, 1, c.level, kLimit);
   EXPECT_EQ(result.result, "win");
   EXPECT_EQ(result.crashes, 0);
   EXPECT_LE(result.time, twoStarLimit);
@@ -61,8 +65,16 @@ TEST_P(DriverPlaysModeOne, WinsWithoutACrashWithinTheTwoStarLimit) {
   EXPECT_GT(result.score, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DriverPlaysModeOne, testing::Range(1, 11),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+std::vector<LevelCase> everyLevel() {
+  std::vector<LevelCase> cases;
+  for (int mode = 1; mode <= 3; ++mode)
+    for (int level = 1; level <= 10; ++level) cases.push_back({mode, level});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DriverPlaysEveryLevel, testing::ValuesIn(everyLevel()), [](const auto& info) {
+  return "Mode" + std::to_string(info.param.mode) + "Level" + std::to_string(info.param.level);
+});
 
 /// How a level goes on after a deliberate crash, by sub-mode: a free rewind is taken and
 /// the level won; a rewind that needs a video is declined and the level lost.
@@ -167,8 +179,9 @@ TEST(DriverEndToEnd, CampaignPlaysEveryLevelInOrderAndClosesWithATable) {
     wins += line["result"] == "win" ? 1 : 0;
   }
   EXPECT_EQ(index, 30);
-  EXPECT_NE(run.err.find("won " + std::to_string(wins) + " of 30 levels"), std::string::npos) << run.err;
-  EXPECT_EQ(run.exitCode, wins == 30 ? 0 : 3);
+  EXPECT_EQ(wins, 30);
+  EXPECT_NE(run.err.find("won 30 of 30 levels"), std::string::npos) << run.err;
+  EXPECT_EQ(run.exitCode, 0);
 }
 
 }  // namespace
