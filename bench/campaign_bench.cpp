@@ -11,9 +11,9 @@
 namespace vm {
 namespace {
 
-/// Level seconds before a level counts as a timeout; short, so that a level the driver
-/// cannot win does not swamp the figures.
-constexpr double kLimit = 60;
+/// Level seconds before a level counts as a timeout: the end-to-end tests' limit, past
+/// the longest level's two-star time.
+constexpr double kLimit = 240;
 
 void Campaign(benchmark::State& state) {
   double simulated = 0;
