@@ -11,10 +11,8 @@ namespace {
 /// Seconds of a traffic car's course that are looked at, and the step between looks.
 constexpr double kForesight = 2.5;
 constexpr double kLookStep = 0.25;
-/// Metres between the poses looked at along a traffic car's course at one moment.
+/// Metres between the poses looked at along a traffic car's course.
 constexpr double kCourseStep = 1;
-/// The least share of its present speed a driving car is expected to keep.
-constexpr double kSlowestShare = 0.5;
 /// Room kept from a moving car, and from a standing one, beyond the two cars' bodies, metres.
 constexpr double kMovingGap = 0.9;
 constexpr double kStandingGap = 0.2;
@@ -103,6 +101,10 @@ TrafficVerdict TrafficWatch::verdict(const std::vector<TrafficView>& traffic, co
   const GroundRect self = bodyOf(rearAxle, car_);
   for (std::size_t index = 0; index < traffic.size(); ++index) {
     const TrafficView& other = traffic[index];
+    // A car too far off to reach the stretch looked at within the foresight is left out.
+    const double fastest = std::max(static_cast<double>(std::hypot(other.velocity.x, other.velocity.z)), other.topSpeed);
+    const double apart = std::hypot(other.position.x - self.middle.x, other.position.z - self.middle.y);
+    if (apart > lookMetres + car_.length + other.length + fastest * kForesight) continue;
     bool inTheWay = false;
     const bool waitsForUs = other.waitingFor(self);
     if (other.course.empty() || !other.drivesOn(self)) {
@@ -118,10 +120,10 @@ TrafficVerdict TrafficWatch::verdict(const std::vector<TrafficView>& traffic, co
       inTheWay = pathRunsInto(other.body(), ahead, car_.width / 2 + kStandingGap) ||
                  courseCrosses(other, 0, other.topSpeed * kForesight, beyond, car_.width / 2 + kStandingGap);
     } else {
-      const double speed = std::hypot(other.velocity.x, other.velocity.z);
-      const double fastest = std::max(speed, other.topSpeed);
-      for (double t = 0; t <= kForesight && !inTheWay; t += kLookStep)
-        inTheWay = courseCrosses(other, kSlowestShare * speed * t, fastest * t, ahead, car_.width / 2 + kMovingGap);
+      // The stretch ahead is looked at whole, whenever the car gets there: so the car is
+      // looked for anywhere it may be within the foresight, from here to where its top
+      // speed takes it.
+      inTheWay = courseCrosses(other, 0, fastest * kForesight, ahead, car_.width / 2 + kMovingGap);
     }
     if (!inTheWay) continue;
     verdict.inTheWay.push_back(index);
