@@ -41,7 +41,8 @@ struct TrafficView {
 
   /// Below this speed (m/s) a traffic car counts as standing: the driver plans round it.
   static constexpr double kStandingSpeed = 0.5;
-  /// Metres of course looked at; a lap of the longest looping route.
+  /// Metres of course read: far beyond the foresight, so that a place to make way in also
+  /// keeps clear of the rest of a looping route, most of a lap of the levels' loops.
   static constexpr double kCourseAhead = 90;
 
   bool standing() const;
