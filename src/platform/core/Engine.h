@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/FrameDefaults.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoadQueue.h"
 #include "platform/core/Time.h"
@@ -32,10 +33,10 @@ class ResilientPrefsStore;
 /// How an engine runs; the program's settings fill it.
 struct EngineConfig {
   /// Frame time of headless runs, seconds.
-  double frameTime = 1.0 / 60.0;
+  double frameTime = kDefaultFrameTime;
   /// Physics fixed step, seconds of scaled time.
-  double fixedStep = 0.02;
-  std::uint64_t seed = 1;
+  double fixedStep = kDefaultFixedStep;
+  std::uint64_t seed = kDefaultSeed;
   /// Keep frames from running ahead of the wall clock: a frame that would end
   /// before its unscaled time has passed in real time waits for it. Headless
   /// runs that reach outside services (web requests, the analytics check) need

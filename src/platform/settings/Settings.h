@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/FrameDefaults.h"
+#include "platform/services/RewardedVideoSimulator.h"
+#include "platform/web/WebClientConfig.h"
+
 namespace vm {
 
 /// A settings file or override that was refused. The message reads
@@ -43,11 +47,11 @@ std::filesystem::path defaultAssetsDir();
 /// Frame clock and randomness of a run (TOML table `[engine]`).
 struct EngineSettings {
   /// Fixed frame time of headless runs, in seconds.
-  double frameTime = 1.0 / 60.0;
+  double frameTime = kDefaultFrameTime;
   /// Length of one physics step, in seconds of scaled game time.
-  double fixedStep = 0.02;
+  double fixedStep = kDefaultFixedStep;
   /// Seed of the run's random source; the same seed replays the same headless run.
-  uint64_t seed = 1;
+  uint64_t seed = kDefaultSeed;
   /// "auto" (headless runs keep to the wall clock, the automation protocol runs as fast as it can),
   /// "real_time" or "fast".
   std::string pacing = "auto";
@@ -80,9 +84,9 @@ struct LocaleSettings {
 /// Limits of every web request (TOML table `[web]`).
 struct WebSettings {
   /// Longest a request may take, in seconds, before it fails.
-  double timeoutSeconds = 10.0;
+  double timeoutSeconds = WebClientConfig{}.timeoutSeconds;
   /// Largest response body accepted, in bytes; a longer one fails the request.
-  int64_t maxBodyBytes = 8 * 1024 * 1024;
+  int64_t maxBodyBytes = WebClientConfig{}.maxBodyBytes;
 };
 
 /// The embedded analytics service (TOML table `[analytics]`).
@@ -116,17 +120,17 @@ struct OnlineSettings {
   /// A PEM file of certificate authorities trusted besides the system's; empty for none.
   std::filesystem::path caFile;
   /// True makes every web request fail as a network error.
-  bool offline = false;
+  bool offline = WebClientConfig{}.offline;
 };
 
 /// The embedded rewarded-video simulator and the advertising key (TOML table `[ads]`).
 struct AdsSettings {
   /// Whether a rewarded video is available.
-  bool available = true;
+  bool available = RewardedVideoSimulatorConfig{}.available;
   /// How a video ends: "reward", "close" or "fail".
-  std::string outcome = "reward";
+  std::string outcome{adOutcomeName(RewardedVideoSimulatorConfig{}.outcome)};
   /// Length of one video, in unscaled seconds.
-  double videoSeconds = 3.0;
+  double videoSeconds = RewardedVideoSimulatorConfig{}.videoSeconds;
   /// Application key of the advertising service: 8 lower-case hexadecimal characters.
   std::string appKey = "1c5e9a7d";
 };
