@@ -60,5 +60,21 @@ TEST(Readme, TheLayoutTableNamesOnlyFoldersThatExist) {
   EXPECT_GE(folders, 10) << "the layout table was found";
 }
 
+TEST(Readme, TheLayoutTableAndTheHouseStyleDescribeEveryFolderOfSrc) {
+  const std::string readme = readFile(kRoot / "README.md");
+  const std::string style = readFile(kRoot / "docs" / "style.md");
+  int folders = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kRoot / "src")) {
+    if (!entry.is_directory()) continue;
+    ++folders;
+    const std::string name = entry.path().filename().string();
+    EXPECT_NE(readme.find("`src/" + name + "/`"), std::string::npos)
+        << "src/" << name << "/ is missing from the README's layout table";
+    EXPECT_NE(style.find("`" + name + "`"), std::string::npos)
+        << "src/" << name << "/ is missing from the layer order in docs/style.md";
+  }
+  EXPECT_GE(folders, 10);
+}
+
 }  // namespace
 }  // namespace vm
