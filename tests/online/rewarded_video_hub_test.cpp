@@ -234,9 +234,11 @@ struct MenuWithPoster {
     run.engine->tick();
     run.hub = Hub::Instance(*run.engine);
   }
+  /// Runs until the sheet and its picture have been fetched or have failed.
   bool settle() {
     return test::runPacedUntil(
-        *run.engine, [&] { return run.hub->marketingTexture.has_value() || run.log->contains("error:"); }, 10);
+        *run.engine, [&] { return run.hub->runningRoutines("getAllData") + run.hub->runningRoutines("getTexture") == 0; },
+        10);
   }
   HubRun run;
 };

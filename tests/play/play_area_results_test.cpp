@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
+#include "platform/services/RewardedVideoSimulator.h"
 #include "platform/ui/RawImage.h"
 
 namespace vm::test {
@@ -213,14 +214,22 @@ TEST_F(PlayAreaResults, NextOnALockedLevelOffersAFreeUnlock) {
   area().CloseFreeUnlock();
   EXPECT_FALSE(shown(area().FreeUnlockAlert));
 
-  // Without network the offer shows the notice and stores nothing; without the hub it stops.
+  // Without network the offer shows the notice and stores nothing; with it the video is asked for.
   engine.services().network.set(NetworkReachability::NotReachable);
   area().UnlockFree();
   EXPECT_TRUE(shown(area().NoInternetAlert));
   EXPECT_EQ(prefInt(keys::freeUnlockKey(1, 1)), 0);
   engine.services().network.set(NetworkReachability::ViaLocalArea);
   area().UnlockFree();
-  EXPECT_EQ(prefInt(keys::freeUnlockKey(1, 1)), 0) << "no rewarded-video hub in this run";
+  EXPECT_EQ(prefInt(keys::freeUnlockKey(1, 1)), 4) << "the play scene started alone has its rewarded-video hub";
+  EXPECT_TRUE(dynamic_cast<RewardedVideoSimulator&>(*engine.services().ads).view().showing);
+
+  // Without the hub the offer stops before it stores anything.
+  engine.prefs().setInt(keys::freeUnlockKey(1, 1), 0);
+  engine.destroy(*engine.find("GogleAds"));
+  engine.tick();
+  area().UnlockFree();
+  EXPECT_EQ(prefInt(keys::freeUnlockKey(1, 1)), 0);
 }
 
 }  // namespace
