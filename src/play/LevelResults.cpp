@@ -3,6 +3,7 @@
 #include "menu/BGSound.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/web/NetworkCheck.h"
 #include "play/LevelClock.h"
 #include "play/PlayAreaPanels.h"
 #include "play/PlayAreaReport.h"
@@ -69,6 +70,7 @@ void LevelResults::next() {
   if (progression.hasNextLevel()) {
     if (!progression.nextLevelUnlocked()) {
       panels_.offerFreeUnlock(progression.stored().level + 1);
+      owner_.startRoutine("RefreshReachability", checkReachability(e));
       PlayAreaReport(e).tap("next");
       return;
     }
