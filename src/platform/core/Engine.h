@@ -17,12 +17,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/RoutineScheduler.h"
-#include "platform/core/FrameDefaults.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoadQueue.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
+#include "platform/settings/Settings.h"
 
 namespace vm {
 
@@ -33,10 +33,10 @@ class ResilientPrefsStore;
 /// How an engine runs; the program's settings fill it.
 struct EngineConfig {
   /// Frame time of headless runs, seconds.
-  double frameTime = kDefaultFrameTime;
+  double frameTime = EngineSettings{}.frameTime;
   /// Physics fixed step, seconds of scaled time.
-  double fixedStep = kDefaultFixedStep;
-  std::uint64_t seed = kDefaultSeed;
+  double fixedStep = EngineSettings{}.fixedStep;
+  std::uint64_t seed = EngineSettings{}.seed;
   /// Keep frames from running ahead of the wall clock: a frame that would end
   /// before its unscaled time has passed in real time waits for it. Headless
   /// runs that reach outside services (web requests, the analytics check) need

@@ -8,10 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/FrameDefaults.h"
-#include "platform/services/RewardedVideoSimulator.h"
-#include "platform/web/WebClientConfig.h"
-
 namespace vm {
 
 /// A settings file or override that was refused. The message reads
@@ -47,11 +43,11 @@ std::filesystem::path defaultAssetsDir();
 /// Frame clock and randomness of a run (TOML table `[engine]`).
 struct EngineSettings {
   /// Fixed frame time of headless runs, in seconds.
-  double frameTime = kDefaultFrameTime;
+  double frameTime = 1.0 / 60.0;
   /// Length of one physics step, in seconds of scaled game time.
-  double fixedStep = kDefaultFixedStep;
+  double fixedStep = 0.02;
   /// Seed of the run's random source; the same seed replays the same headless run.
-  uint64_t seed = kDefaultSeed;
+  uint64_t seed = 1;
   /// "auto" (headless runs keep to the wall clock, the automation protocol runs as fast as it can),
   /// "real_time" or "fast".
   std::string pacing = "auto";
@@ -84,9 +80,9 @@ struct LocaleSettings {
 /// Limits of every web request (TOML table `[web]`).
 struct WebSettings {
   /// Longest a request may take, in seconds, before it fails.
-  double timeoutSeconds = WebClientConfig{}.timeoutSeconds;
+  double timeoutSeconds = 10.0;
   /// Largest response body accepted, in bytes; a longer one fails the request.
-  int64_t maxBodyBytes = WebClientConfig{}.maxBodyBytes;
+  int64_t maxBodyBytes = 8 * 1024 * 1024;
 };
 
 /// The embedded analytics service (TOML table `[analytics]`).
@@ -120,17 +116,17 @@ struct OnlineSettings {
   /// A PEM file of certificate authorities trusted besides the system's; empty for none.
   std::filesystem::path caFile;
   /// True makes every web request fail as a network error.
-  bool offline = WebClientConfig{}.offline;
+  bool offline = false;
 };
 
 /// The embedded rewarded-video simulator and the advertising key (TOML table `[ads]`).
 struct AdsSettings {
   /// Whether a rewarded video is available.
-  bool available = RewardedVideoSimulatorConfig{}.available;
+  bool available = true;
   /// How a video ends: "reward", "close" or "fail".
-  std::string outcome{adOutcomeName(RewardedVideoSimulatorConfig{}.outcome)};
+  std::string outcome = "reward";
   /// Length of one video, in unscaled seconds.
-  double videoSeconds = RewardedVideoSimulatorConfig{}.videoSeconds;
+  double videoSeconds = 3.0;
   /// Application key of the advertising service: 8 lower-case hexadecimal characters.
   std::string appKey = "1c5e9a7d";
 };
