@@ -70,7 +70,7 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   }
   if (options.checkLevels) return runLevelCheck(settings.assetsFolder(), std::cout);
 
-  auto log = std::make_shared<StderrLogSink>();
+  auto log = std::make_shared<StderrLogSink>(options.verbose);
   std::shared_ptr<FileLogSink> fileLog;
   if (!settings.log.file.empty()) fileLog = std::make_shared<FileLogSink>(settings.log.file.string());
 

@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_flag("--fps-report", options.fpsReport, "Windowed: print frame-time percentiles on exit");
   app.add_flag("--profile", options.profile, "Print the per-class frame-time report on standard error on exit");
+  app.add_flag("--verbose", options.verbose, "Show the debug lines (the built-in driver's) on standard error too");
   auto* autoplay = app.add_flag("--autoplay", options.autoplay, "Let the built-in driver play one level");
   auto* campaign = app.add_flag("--campaign", options.campaign, "Let the built-in driver play all thirty levels");
   autoplay->excludes(campaign);
