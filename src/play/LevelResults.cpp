@@ -90,7 +90,7 @@ void LevelResults::unlockForVideo() {
   const RewardHub hub(e);
   if (!hub.present()) return;
   Progression(e.prefs()).requestFreeUnlock();
-  hub.call("Show_R");
+  hub.showRewardedVideo();
   PlayAreaReport(e).freeUnlock();
 }
 
