@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "driver/LevelReader.h"
+#include "driver/LevelSurvey.h"
 #include "driver/TrafficWatch.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
@@ -96,19 +97,8 @@ void Driver::survey() {
   FollowerSettings following = settings.follower;
   following.maxSteerAngle = level.playerController()->maxSteerAngle;
   follower_ = std::make_unique<PathFollower>(*car_, following);
-  const Vec3 start = *level.carPosition();
-  double minX = start.x, maxX = start.x, minZ = start.z, maxZ = start.z;
-  auto include = [&](Vec3 p) {
-    minX = std::min(minX, static_cast<double>(p.x));
-    maxX = std::max(maxX, static_cast<double>(p.x));
-    minZ = std::min(minZ, static_cast<double>(p.z));
-    maxZ = std::max(maxZ, static_cast<double>(p.z));
-  };
-  for (const LevelBox& gate : level.checkpoints()) include(gate.center);
-  if (const auto place = level.parkingPlace()) include(place->center);
   if (border_ <= 0) border_ = settings.scanBorder;
-  const double b = border_;
-  map_ = FloorScan(engine().physics(), settings.scan).scan(start, minX - b, minZ - b, maxX + b, maxZ + b);
+  map_ = surveyLevel(engine(), settings.scan, border_);
   planner_.emplace(*car_, settings.planner, settings.clearance, settings.tightClearance);
   int free = 0;
   const OccupancyGrid& shape = map_->grid(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct ProgramOptions {
   bool verbose = false;
   /// Check every level file against the world and exit.
   bool checkLevels = false;
+  /// With `checkLevels`: the file the levels' lines are also written to, as one document.
+  std::filesystem::path levelsJson;
   std::optional<std::uint64_t> frames;
   std::optional<double> seconds;
   std::string scene = "Startup";

@@ -68,7 +68,7 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
     std::cerr << "[error] " << ex.what() << '\n';
     return 2;
   }
-  if (options.checkLevels) return runLevelCheck(settings.assetsFolder(), std::cout);
+  if (options.checkLevels) return runLevelCheck(settings.assetsFolder(), std::cout, options.levelsJson);
 
   auto log = std::make_shared<StderrLogSink>(options.verbose);
   std::shared_ptr<FileLogSink> fileLog;

@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
   app.add_option("--time-limit", options.timeLimit, "Level seconds before an autoplayed level times out")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
-  app.add_flag("--check-levels", options.checkLevels, "Check every level file against the world, print a line per level");
+  CLI::Option* checkLevels =
+      app.add_flag("--check-levels", options.checkLevels, "Check every level file against the world, print a line per level");
+  app.add_option("--json", options.levelsJson, "With --check-levels: also write every level's line to this file")
+      ->needs(checkLevels);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
