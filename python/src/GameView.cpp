@@ -107,9 +107,14 @@ void fillGrid(const PhysicsWorld& physics, const Transform& car, const RigidBody
       const Vec3 cell = at + ahead * ((middle - static_cast<float>(row)) * s.gridCell) +
                         right * ((static_cast<float>(col) - middle) * s.gridCell);
       const auto hit = firstHit(physics, Vec3{cell.x, floorY + kGridRayTop, cell.z}, down, kGridRayLength, own);
-      const bool blocked = !hit || hit->collider->object().compareTag(tags::kObstacle) ||
-                           hit->collider->object().compareTag(tags::kAICar) ||
-                           std::fabs(hit->point.y - floorY) > kGridStep;
+      bool blocked = !hit || hit->collider->object().compareTag(tags::kObstacle) ||
+                     hit->collider->object().compareTag(tags::kAICar) || std::fabs(hit->point.y - floorY) > kGridStep;
+      // A ray that starts inside a wall taller than the storey does not see it; the line
+      // from the car does, and marks what lies behind it as out of reach too.
+      const Vec3 eye = at + Vec3{0, kRayHeight, 0};
+      const Vec3 toCell = Vec3{cell.x, eye.y, cell.z} - eye;
+      const float reach = std::sqrt(toCell.dot(toCell));
+      if (!blocked && reach > 1e-3f) blocked = firstHit(physics, eye, toCell / reach, reach, own).has_value();
       view.grid[static_cast<std::size_t>(row * s.gridSize + col)] = blocked ? 1 : 0;
     }
 }

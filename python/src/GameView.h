@@ -46,8 +46,10 @@ struct GameView {
   float headingTolerance = 180;
   /// Metres to the nearest wall, obstacle or car along each ray.
   std::vector<float> rays;
-  /// Row by row from the farthest ahead, left to right: 1 where the car cannot be
-  /// (walls, obstacles, traffic, no floor, a step of more than `kGridStep` metres).
+  /// Row by row from the farthest ahead, left to right, the car in the middle: 1 where
+  /// the car cannot go straight (an obstacle or traffic on the cell, no floor or a step
+  /// of more than `kGridStep` metres there, or a wall, obstacle or car on the straight
+  /// line from the car to the cell's middle).
   std::vector<std::uint8_t> grid;
 };
 

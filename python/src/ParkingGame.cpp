@@ -135,6 +135,8 @@ void ParkingGame::runStepFrames() {
 
 void ParkingGame::step(const ParkingAction& action) {
   if (!engine_) throw std::logic_error("step before reset");
+  // The built-in driver of earlier steps hands the controls back.
+  if (Driver* driver = engine_->findObjectOfType<Driver>(); driver && driver->enabled()) driver->setEnabled(false);
   shiftFor(action.throttle);
   engine_->input().setDriving({std::fabs(action.throttle), action.brake, action.steer, 0});
   runStepFrames();
@@ -144,7 +146,10 @@ void ParkingGame::step(const ParkingAction& action) {
 
 ParkingAction ParkingGame::driverStep() {
   if (!engine_) throw std::logic_error("step before reset");
-  if (!engine_->findObjectOfType<Driver>()) engine_->createObject("Driver").addComponent<Driver>();
+  if (Driver* driver = engine_->findObjectOfType<Driver>())
+    driver->setEnabled(true);
+  else
+    engine_->createObject("Driver").addComponent<Driver>();
   runStepFrames();
   snapshot_.actions.push_back({});
   snapshot_.byDriver.push_back(true);

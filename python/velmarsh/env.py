@@ -106,6 +106,10 @@ class ParkingEnv(_EnvBase):
             raise ValueError(f"render_mode must be None or 'rgb_array', not {render_mode!r}")
         if not (time_limit > 0):
             raise ValueError("time_limit must be more than 0 seconds")
+        if not 1 <= int(frame_skip) <= 600:
+            raise ValueError("frame_skip must lie in 1..600")
+        if not 0 < float(frame_time) <= 1:
+            raise ValueError("frame_time must lie in (0, 1] seconds")
         self.render_mode = render_mode
         self.submode = int(submode)
         self.levels = [_level_pair(l) for l in levels] if levels else [_level_pair((mode, level))]
@@ -157,11 +161,14 @@ class ParkingEnv(_EnvBase):
         else:
             game_seed = int(self.np_random.integers(2**63))
         settings = self._settings_for(options or {})
+        self._ended = True  # until the new episode has begun: a refused reset leaves nothing to step
         self._game.reset(game_seed, settings, self._view)
         self._steps = 0
         self._ended = False
         obs, status = self._game.look()
-        return obs, self._info(status, with_hash=True)
+        info = self._info(status, with_hash=True)
+        info.update(mode=settings.mode, level=settings.level, submode=settings.submode, seed=game_seed)
+        return obs, info
 
     def step(self, action):
         if self._ended:
