@@ -6,6 +6,7 @@
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <stdexcept>
@@ -119,7 +120,7 @@ class PyGame {
       r = playLevel(*game_.engine(), s.settings.mode, s.settings.subMode, s.settings.level, timeLimit);
     }
     return py::dict("mode"_a = r.mode, "submode"_a = r.subMode, "level"_a = r.level, "result"_a = r.result,
-                    "time"_a = r.time, "stars"_a = r.stars, "score"_a = r.score, "crashes"_a = r.crashes,
+                    "time"_a = std::round(r.time * 100) / 100, "stars"_a = r.stars, "score"_a = r.score, "crashes"_a = r.crashes,
                     "rewinds"_a = r.rewindsUsed, "heading"_a = r.parkingHeading, "hash"_a = r.hash);
   }
 
