@@ -68,6 +68,7 @@ ParkingGame::~ParkingGame() = default;
 
 void ParkingGame::reset(std::uint64_t seed, const ParkingGameSettings& settings) {
   checkSettings(settings);
+  driver_.reset();
   engine_.reset();  // the old run's threads and files are gone before the new one starts
   engine_ = freshEngine(seed, settings);
   snapshot_ = ParkingSnapshot{seed, settings, {}, {}};
@@ -136,7 +137,7 @@ void ParkingGame::runStepFrames() {
 void ParkingGame::step(const ParkingAction& action) {
   if (!engine_) throw std::logic_error("step before reset");
   // The built-in driver of earlier steps hands the controls back.
-  if (Driver* driver = engine_->findObjectOfType<Driver>(); driver && driver->enabled()) driver->setEnabled(false);
+  if (Driver* driver = driver_.get(); driver && driver->enabled()) driver->setEnabled(false);
   shiftFor(action.throttle);
   engine_->input().setDriving({std::fabs(action.throttle), action.brake, action.steer, 0});
   runStepFrames();
@@ -146,10 +147,10 @@ void ParkingGame::step(const ParkingAction& action) {
 
 ParkingAction ParkingGame::driverStep() {
   if (!engine_) throw std::logic_error("step before reset");
-  if (Driver* driver = engine_->findObjectOfType<Driver>())
+  if (Driver* driver = driver_.get())
     driver->setEnabled(true);
   else
-    engine_->createObject("Driver").addComponent<Driver>();
+    driver_ = &engine_->createObject("Driver").addComponent<Driver>();
   runStepFrames();
   snapshot_.actions.push_back({});
   snapshot_.byDriver.push_back(true);

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Ref.h"
 #include "platform/ui/RectTransform.h"
 
 namespace vm {
 
+class Driver;
 class Engine;
 
 /// Which level a game plays, how it is stepped and where the car starts.
@@ -103,6 +105,8 @@ class ParkingGame {
 
   std::unique_ptr<Engine> engine_;
   ParkingSnapshot snapshot_;
+  /// The built-in driver, once a step has asked for it.
+  Ref<Driver> driver_;
   /// The drive/reverse button's pivot while it shows drive, as the level starts.
   Vec2 drivePivot_;
 };
