@@ -11,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "FrameRenderer.h"
 #include "GameView.h"
 #include "ParkingGame.h"
 #include "StepPool.h"
@@ -46,8 +47,20 @@ class PyGame {
     if (!(view.rayLength > 0) || !(view.gridCell > 0))
       throw std::invalid_argument("ray_length and grid_cell must be more than 0");
     view_ = view;
+    renderer_.reset();  // it draws the engine that is about to go
     py::gil_scoped_release unlocked;
     game_.reset(seed, settings);
+  }
+
+  /// The game as its window draws it, width x height x 3 bytes; the window opens at the first call.
+  /// The GIL is kept: the renderer's UI library has one context per process.
+  py::array_t<std::uint8_t> render(int width, int height) {
+    if (!game_.engine()) throw std::logic_error("render before reset");
+    if (width < 16 || height < 16 || width > 4096 || height > 4096)
+      throw std::invalid_argument("a frame is 16 to 4096 pixels wide and high");
+    if (!renderer_) renderer_ = std::make_unique<FrameRenderer>(*game_.engine(), width, height);
+    const Frame frame = renderer_->frame();
+    return toArray(frame.rgb, {frame.height, frame.width, 3});
   }
 
   /// What one step left behind.
@@ -106,6 +119,7 @@ class PyGame {
   std::size_t steps() const { return game_.steps(); }
   ParkingSnapshot snapshot() const { return game_.snapshot(); }
   void restore(const ParkingSnapshot& snapshot) {
+    renderer_.reset();
     py::gil_scoped_release unlocked;
     game_.restore(snapshot);
   }
@@ -141,6 +155,7 @@ class PyGame {
 
   ParkingGame game_;
   ViewSettings view_;
+  std::unique_ptr<FrameRenderer> renderer_;
 };
 
 /// Steps several games at once on a pool of threads, the GIL let go meanwhile.
@@ -252,6 +267,7 @@ PYBIND11_MODULE(_velmarsh, m) {
       .def("driver_step", &PyGame::driverStep,
            "Runs one step with the built-in driver; returns (action, observation, status).")
       .def("look", &PyGame::look, "The observation and status as they stand.")
+      .def("render", &PyGame::render, "width"_a, "height"_a)
       .def("hash", &PyGame::hash)
       .def_property_readonly("steps", &PyGame::steps)
       .def("snapshot", &PyGame::snapshot)

@@ -4,6 +4,7 @@ determinism of reset(seed) and step, and clear refusals of misuse."""
 
 import math
 import unittest
+import warnings
 
 import numpy as np
 
@@ -215,7 +216,27 @@ class Refusals(unittest.TestCase):
         self.assertIn("hash", info)
         with self.assertRaisesRegex(RuntimeError, "reset"):
             env.step([0, 0, 0])
-        self.assertIsNone(env.render())
+
+
+class Rendering(unittest.TestCase):
+    def test_rgb_array_frames_show_the_game_and_change_nothing_about_the_run(self):
+        actions = [[0.2, 0.6, 0.0]] * 40
+        plain = velmarsh.ParkingEnv(hash_every_step=True)
+        drawn = velmarsh.ParkingEnv(hash_every_step=True, render_mode="rgb_array", render_size=(320, 180))
+        plain.reset(seed=6)
+        drawn.reset(seed=6)
+        with warnings.catch_warnings():
+            warnings.simplefilter("error")  # a frame that cannot be drawn fails here, not as None
+            first = drawn.render()
+        self.assertEqual((first.shape, first.dtype), ((180, 320, 3), np.uint8))
+        self.assertGreater(first.std(), 10, "a picture, not a blank")
+        frames = []
+        for action in actions:
+            a, b = plain.step(action), drawn.step(action)
+            frames.append(drawn.render())
+            self.assertEqual(a[4]["hash"], b[4]["hash"])
+        self.assertGreater(np.abs(frames[-1].astype(int) - first).mean(), 1, "the car drove on")
+        self.assertIsNone(plain.render(), "no render mode, no frame")
 
 
 class StandInSpaces(unittest.TestCase):

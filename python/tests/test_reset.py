@@ -5,6 +5,7 @@ import json
 import subprocess
 import sys
 import unittest
+from pathlib import Path
 
 import numpy as np
 
@@ -13,23 +14,9 @@ import velmarsh
 OPTIONS = {"levels": ["1-3", "2-6"], "submode": 2, "start_noise": [0.5, 0.5, 8.0]}
 ACTIONS = np.random.default_rng(3).uniform(-1, 1, (120, 3)).tolist()
 
-# Run in a fresh interpreter: the hashes of a reset on `seed` and of the steps after it.
-FRESH_RUN = """
-import json, sys, velmarsh
-seed, options, actions = json.loads(sys.argv[1])
-env = velmarsh.ParkingEnv(hash_every_step=True)
-obs, info = env.reset(seed=seed, options=options)
-hashes = [info["hash"]]
-for action in actions:
-    obs, reward, terminated, truncated, info = env.step(action)
-    hashes.append(info["hash"])
-    if terminated or truncated:
-        break
-print(json.dumps(hashes))
-"""
-
 
 def run_hashes(env, seed):
+    """The hashes of a reset on `seed` and of the steps after it."""
     obs, info = env.reset(seed=seed, options=OPTIONS)
     hashes = [info["hash"]]
     for action in ACTIONS:
@@ -41,8 +28,11 @@ def run_hashes(env, seed):
 
 
 def fresh_process_hashes(seed):
-    out = subprocess.run([sys.executable, "-c", FRESH_RUN, json.dumps([seed, OPTIONS, ACTIONS])],
-                         check=True, capture_output=True, text=True, timeout=120).stdout
+    """`run_hashes` of a fresh env in a fresh interpreter."""
+    script = (f"import json, sys; sys.path.insert(0, {str(Path(__file__).resolve().parent)!r}); "
+              f"import test_reset, velmarsh; "
+              f"print(json.dumps(test_reset.run_hashes(velmarsh.ParkingEnv(hash_every_step=True), {seed})))")
+    out = subprocess.run([sys.executable, "-c", script], check=True, capture_output=True, text=True, timeout=120).stdout
     return json.loads(out)
 
 

@@ -4,6 +4,7 @@ from __future__ import annotations
 
 import math
 import os
+import warnings
 from pathlib import Path
 
 import numpy as np
@@ -100,6 +101,7 @@ class ParkingEnv(_EnvBase):
         heading_weight: float = 2.0,
         hash_every_step: bool = False,
         render_mode=None,
+        render_size=(640, 360),
         assets_dir=None,
     ):
         if render_mode not in (None, "rgb_array"):
@@ -111,6 +113,8 @@ class ParkingEnv(_EnvBase):
         if not 0 < float(frame_time) <= 1:
             raise ValueError("frame_time must lie in (0, 1] seconds")
         self.render_mode = render_mode
+        self.render_size = (int(render_size[0]), int(render_size[1]))
+        self._no_render = False
         self.submode = int(submode)
         self.levels = [_level_pair(l) for l in levels] if levels else [_level_pair((mode, level))]
         self.frame_skip = int(frame_skip)
@@ -187,8 +191,18 @@ class ParkingEnv(_EnvBase):
         return -(distance + self.heading_weight * _heading_excess(achieved, desired, tolerance) / 180.0)
 
     def render(self):
-        """The frame as an RGB array, or None: this build runs the game without a window."""
-        return None
+        """With `render_mode="rgb_array"`, the game as its window draws it (the player's
+        camera and the driving display), a `render_size` (width, height) array of RGB
+        bytes, drawn off-screen where no display is named; None without a render mode,
+        or where no OpenGL 3.3 context can be had (said once as a warning)."""
+        if self.render_mode != "rgb_array" or self._no_render:
+            return None
+        try:
+            return self._game.render(*self.render_size)
+        except RuntimeError as error:
+            warnings.warn(f"velmarsh: render() returns None: {error}")
+            self._no_render = True
+            return None
 
     def close(self):
         self._game = None
