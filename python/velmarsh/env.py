@@ -316,11 +316,15 @@ class ParkingEnv(_EnvBase):
 
 
 def _clipped(action):
-    """(steer, throttle, brake) as floats within -1..1; a NaN refuses the step."""
-    values = [float(v) for v in np.asarray(action, dtype=np.float64).reshape(-1)]
-    if len(values) != 3 or any(math.isnan(v) for v in values):
+    """(steer, throttle, brake) as floats within -1..1; a NaN or another shape refuses the step."""
+    try:
+        steer, throttle, brake = action.tolist() if isinstance(action, np.ndarray) else action
+        values = (float(steer), float(throttle), float(brake))
+    except (TypeError, ValueError):
+        raise ValueError(f"an action is [steer, throttle, brake], each a number: {action!r}") from None
+    if any(v != v for v in values):
         raise ValueError(f"an action is [steer, throttle, brake], each a number: {action!r}")
-    return tuple(min(1.0, max(-1.0, v)) for v in values)
+    return tuple(-1.0 if v < -1.0 else 1.0 if v > 1.0 else v for v in values)
 
 
 def _tolerances(info, shape) -> np.ndarray:

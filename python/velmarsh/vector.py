@@ -6,7 +6,7 @@ import os
 import numpy as np
 
 from velmarsh import _velmarsh
-from velmarsh.env import ParkingEnv, _clipped
+from velmarsh.env import ParkingEnv
 from velmarsh.spaces import Box, Dict
 
 
@@ -59,21 +59,19 @@ class VectorEnv:
         actions = np.asarray(actions, dtype=np.float32)
         if actions.shape != (self.num_envs, 3):
             raise ValueError(f"actions must have the shape ({self.num_envs}, 3), not {actions.shape}")
-
+        if np.isnan(actions).any():
+            raise ValueError("an action is [steer, throttle, brake], each a number, not NaN")
         if self.envs[0]._closed:
             raise RuntimeError("the environment is closed")
+        stepping = [i for i in range(self.num_envs) if not self._needs_reset[i]]
+        if any(self.envs[i]._ended for i in stepping):
+            raise RuntimeError("step after the episode ended: call reset() first")
         # The games that ended last step start again; the others step together on the threads.
         results = [None] * self.num_envs
-        stepping = []
-        for i, env in enumerate(self.envs):
-            if self._needs_reset[i]:
-                obs, info = env.reset()
-                results[i] = (obs, 0.0, False, False, info)
-            else:
-                if env._ended:
-                    raise RuntimeError("step after the episode ended: call reset() first")
-                stepping.append(i)
-        clipped = np.array([_clipped(actions[i]) for i in stepping], dtype=np.float32).reshape(-1, 3)
+        for i in np.flatnonzero(self._needs_reset):
+            obs, info = self.envs[i].reset()
+            results[i] = (obs, 0.0, False, False, info)
+        clipped = np.clip(actions[stepping], -1.0, 1.0)
         outcomes = self._stepper.step([self.envs[i]._game for i in stepping], clipped)
         for i, (obs, status) in zip(stepping, outcomes):
             results[i] = self.envs[i]._finish_step(obs, status)
