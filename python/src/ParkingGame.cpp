@@ -8,6 +8,7 @@
 #include "driver/LevelRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/Clock.h"
@@ -111,13 +112,16 @@ void ParkingGame::applyStartOffset() {
     body->setAngularVelocity({});
   }
   const LevelBox box = levelBoxOf(car);
+  const RigidBody* own = car.getComponent<RigidBody>();
+  auto overGround = [&](Vec3 from) {
+    for (const RaycastHit& hit : engine_->physics().raycastAll(from, Vec3{0, -1, 0}, kGroundProbe))
+      if (!hit.isTrigger() && hit.collider->attachedRigidBody() != own) return true;
+    return false;
+  };
   for (float across : {-0.5f, 0.5f})
-    for (float along : {-0.5f, 0.5f}) {
-      const Vec3 corner = t.position() + t.right() * (across * box.size.x) + t.forward() * (along * box.size.z);
-      RaycastHit hit;
-      if (!engine_->physics().raycast(corner, Vec3{0, -1, 0}, kGroundProbe, hit, false))
+    for (float along : {-0.5f, 0.5f})
+      if (!overGround(t.position() + t.right() * (across * box.size.x) + t.forward() * (along * box.size.z)))
         throw std::invalid_argument("the start offset puts the car off the ground");
-    }
 }
 
 void ParkingGame::shiftFor(float throttle) {
