@@ -134,8 +134,9 @@ class PyGame {
       r = playLevel(*game_.engine(), s.settings.mode, s.settings.subMode, s.settings.level, timeLimit);
     }
     return py::dict("mode"_a = r.mode, "submode"_a = r.subMode, "level"_a = r.level, "result"_a = r.result,
-                    "time"_a = std::round(r.time * 100) / 100, "stars"_a = r.stars, "score"_a = r.score, "crashes"_a = r.crashes,
-                    "rewinds"_a = r.rewindsUsed, "heading"_a = r.parkingHeading, "hash"_a = r.hash);
+                    "time"_a = std::round(r.time * 100) / 100, "stars"_a = r.stars, "score"_a = r.score,
+                    "crashes"_a = r.crashes, "rewinds"_a = r.rewindsUsed, "heading"_a = r.parkingHeading,
+                    "hash"_a = r.hash);
   }
 
  private:
@@ -163,7 +164,8 @@ class PyStepper {
  public:
   explicit PyStepper(int threads) : pool_(std::max(1, threads)) {}
 
-  py::list step(const std::vector<PyGame*>& games, const py::array_t<float, py::array::c_style | py::array::forcecast>& actions) {
+  py::list step(const std::vector<PyGame*>& games,
+                const py::array_t<float, py::array::c_style | py::array::forcecast>& actions) {
     if (actions.ndim() != 2 || actions.shape(0) != static_cast<py::ssize_t>(games.size()) || actions.shape(1) != 3)
       throw std::invalid_argument("actions must have the shape (games, 3)");
     if (std::set<PyGame*>(games.begin(), games.end()).size() != games.size())
@@ -253,7 +255,8 @@ PYBIND11_MODULE(_velmarsh, m) {
            }),
            "rays"_a = 0, "ray_length"_a = 20.0f, "grid"_a = 0, "grid_cell"_a = 0.5f);
 
-  py::class_<ParkingSnapshot>(m, "Snapshot", "A moment of a game's run: its seed, settings and the steps since the reset.")
+  py::class_<ParkingSnapshot>(m, "Snapshot",
+                              "A moment of a game's run: its seed, settings and the steps since the reset.")
       .def_property_readonly("seed", [](const ParkingSnapshot& s) { return s.seed; })
       .def_property_readonly("steps", [](const ParkingSnapshot& s) { return s.actions.size(); })
       .def(py::pickle([](const ParkingSnapshot& s) { return snapshotState(s); },
@@ -262,8 +265,7 @@ PYBIND11_MODULE(_velmarsh, m) {
   py::class_<PyGame>(m, "Game", "One headless game of a level.")
       .def(py::init<>())
       .def("reset", &PyGame::reset, "seed"_a, "settings"_a, "view"_a)
-      .def("step", &PyGame::step, "steer"_a, "throttle"_a, "brake"_a,
-           "Runs one step; returns (observation, status).")
+      .def("step", &PyGame::step, "steer"_a, "throttle"_a, "brake"_a, "Runs one step; returns (observation, status).")
       .def("driver_step", &PyGame::driverStep,
            "Runs one step with the built-in driver; returns (action, observation, status).")
       .def("look", &PyGame::look, "The observation and status as they stand.")

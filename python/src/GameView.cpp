@@ -134,7 +134,14 @@ GameView viewOf(Engine& engine, const ViewSettings& settings) {
   const auto h = headingVector(car.eulerAngles().y);
   const Vec3 velocity = body ? body->velocity() : Vec3{};
   const float turnRate = body ? body->angularVelocity().y : 0.0f;
-  view.car = {p.x, p.y, p.z, h[0], h[1], velocity.dot(car.forward()), velocity.dot(car.right()), turnRate,
+  view.car = {p.x,
+              p.y,
+              p.z,
+              h[0],
+              h[1],
+              velocity.dot(car.forward()),
+              velocity.dot(car.right()),
+              turnRate,
               controller->gear() < 0 ? 1.0f : 0.0f};
   view.achievedGoal = {p.x, p.z, h[0], h[1]};
   readGoal(level, engine, car, view);

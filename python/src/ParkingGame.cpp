@@ -52,10 +52,9 @@ std::unique_ptr<Engine> freshEngine(std::uint64_t seed, const ParkingGameSetting
 
 void checkSettings(const ParkingGameSettings& s) {
   if (!isLevel(s.mode, s.level) || s.subMode < 1 || s.subMode > kSubModes)
-    throw std::invalid_argument("no level " + std::to_string(s.mode) + "-" + std::to_string(s.level) +
-                                " in sub-mode " + std::to_string(s.subMode) + " (modes 1-" + std::to_string(kModes) +
-                                ", levels 1-" + std::to_string(kLevelsPerMode) + ", sub-modes 1-" +
-                                std::to_string(kSubModes) + ")");
+    throw std::invalid_argument("no level " + std::to_string(s.mode) + "-" + std::to_string(s.level) + " in sub-mode " +
+                                std::to_string(s.subMode) + " (modes 1-" + std::to_string(kModes) + ", levels 1-" +
+                                std::to_string(kLevelsPerMode) + ", sub-modes 1-" + std::to_string(kSubModes) + ")");
   if (!(s.frameTime > 0 && s.frameTime <= 1)) throw std::invalid_argument("frame_time must lie in (0, 1] seconds");
   if (s.framesPerStep < 1 || s.framesPerStep > 600) throw std::invalid_argument("frame_skip must lie in 1..600");
   for (double offset : {s.startRight, s.startAhead, s.startTurn})
@@ -100,8 +99,8 @@ void ParkingGame::applyStartOffset() {
   VehicleController* controller = LevelReader(*engine_).playerController();
   SceneObject& car = controller->object();
   Transform& t = car.transform();
-  const Vec3 at = t.position() + t.right() * static_cast<float>(s.startRight) +
-                  t.forward() * static_cast<float>(s.startAhead);
+  const Vec3 at =
+      t.position() + t.right() * static_cast<float>(s.startRight) + t.forward() * static_cast<float>(s.startAhead);
   Vec3 euler = t.eulerAngles();
   euler.y += static_cast<float>(s.startTurn);
   // The same move as the drive protocol's `place`: the pose set, the body stopped.
