@@ -5,12 +5,14 @@ actions on level 1-1, episodes ending and starting again included.
     PYTHONPATH=build/python /usr/bin/python3 bench/env_steps.py [--steps N] [--repeats R]
 
 Prints, each as the median and the best of the repeats: one env on one core; a
-`VectorEnv` of 8 stepped in turn on one core; a `VectorEnv` with one game per core
-on as many threads; and the time of a seeded reset. The machine's load is printed
+`VectorEnv` of 8 stepped in turn on one core; one env per core, each in a process of
+its own pinned to its core; a `VectorEnv` with one game per core on as many threads;
+and the time of a seeded reset. The machine's load is printed
 with them: other work on the machine lowers the figures.
 """
 
 import argparse
+import multiprocessing
 import os
 import statistics
 import time
@@ -48,6 +50,18 @@ def vector(n, threads, steps, actions):
     return rate
 
 
+def one_env_on_core(job):
+    core, steps = job
+    pinned({core})
+    return one_env(steps, np.random.default_rng(core).uniform(-1, 1, (50_000, 3)).astype(np.float32))
+
+
+def one_per_core(cores, steps):
+    """The summed rate of one env per core, each in its own process."""
+    with multiprocessing.get_context("spawn").Pool(len(cores)) as pool:
+        return sum(pool.map(one_env_on_core, [(c, steps) for c in cores]))
+
+
 def reset_ms(count):
     env = velmarsh.ParkingEnv()
     times = []
@@ -79,6 +93,9 @@ def main():
     times = reset_ms(50)
     print(f"{'seeded reset, 1 core':<34} median {statistics.median(times):9.2f}  best {min(times):9.2f} ms", flush=True)
     pinned(set(every_core))
+    rates = [one_per_core(every_core, args.steps) for _ in range(args.repeats)]
+    report(f"1 env per core, {cores} processes", rates)
+    report("  the same, per core", [r / cores for r in rates])
     rates = [vector(cores, cores, args.steps * 2, actions) for _ in range(args.repeats)]
     report(f"vector of {cores} on {cores} threads", rates)
     report("  the same, per core", [r / cores for r in rates])
