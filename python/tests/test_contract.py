@@ -202,6 +202,8 @@ class Refusals(unittest.TestCase):
         env.close()
         with self.assertRaisesRegex(RuntimeError, "closed"):
             env.reset()
+        with self.assertRaisesRegex(RuntimeError, "closed"):
+            env.step([0, 0, 0])
 
     def test_a_step_after_the_end_asks_for_a_reset(self):
         env = velmarsh.ParkingEnv(time_limit=0.5)

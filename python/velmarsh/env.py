@@ -19,6 +19,8 @@ try:  # pragma: no cover - a real gymnasium.Env when Gymnasium is there
 except ImportError:
     _EnvBase = object
 
+_ENDED = "step after the episode ended: call reset() first"
+
 #: Modes, levels and sub-modes of the game.
 MODES, LEVELS, SUBMODES = 3, 10, 5
 #: Bounds of the world's coordinates and of the speeds the observation reports.
@@ -176,7 +178,7 @@ class ParkingEnv(_EnvBase):
 
     def step(self, action):
         if self._ended:
-            raise RuntimeError("step after the episode ended: call reset() first")
+            raise RuntimeError(_ENDED if not self._closed else "the environment is closed")
         obs, status = self._game.step(*_clipped(action))
         return self._finish_step(obs, status)
 
@@ -207,6 +209,7 @@ class ParkingEnv(_EnvBase):
     def close(self):
         self._game = None
         self._closed = True
+        self._ended = True
 
     # --- snapshots --------------------------------------------------------------------
 
@@ -229,7 +232,7 @@ class ParkingEnv(_EnvBase):
         """One step with the built-in driver at the controls: (action, obs, reward,
         terminated, truncated, info), the action being what it did in this env's terms."""
         if self._ended:
-            raise RuntimeError("step after the episode ended: call reset() first")
+            raise RuntimeError(_ENDED if not self._closed else "the environment is closed")
         action, obs, status = self._game.driver_step()
         return (np.asarray(action, dtype=np.float32), *self._finish_step(obs, status))
 
