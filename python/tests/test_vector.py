@@ -63,6 +63,19 @@ class Vector(unittest.TestCase):
         _, _, _, _, info = vector.step(np.zeros((2, 3), np.float32))
         self.assertNotIn("mode", info, "no game reset this step")
 
+    def test_a_failure_on_a_thread_reaches_the_caller(self):
+        from velmarsh import _velmarsh
+
+        ready = velmarsh.ParkingEnv()
+        ready.reset(seed=1)
+        stepper = _velmarsh.Stepper(3)
+        with self.assertRaisesRegex(RuntimeError, "step before reset"):
+            stepper.step([ready._game, _velmarsh.Game(), _velmarsh.Game()], np.zeros((3, 3), np.float32))
+        with self.assertRaisesRegex(ValueError, "only once"):
+            stepper.step([ready._game, ready._game], np.zeros((2, 3), np.float32))
+        stepper.step([ready._game], np.zeros((1, 3), np.float32))
+        self.assertEqual(ready._game.steps, 2, "the good game stepped in the failed batch, and the pool goes on")
+
     def test_bad_actions_are_refused(self):
         vector = velmarsh.VectorEnv(2, threads=2)
         vector.reset(seed=1)
