@@ -33,7 +33,9 @@ Routine FirebaseInit::CheckInternetConnection() {
   const std::shared_ptr<WebRequest> request = e.services().web->getText(e.services().online.networkCheckUrl);
   co_await WaitForRequest{request};
   e.log().log("Checking Internet Connection !");
-  if (request->result() != WebResultKind::Success) {
+  const bool answered = request->result() == WebResultKind::Success;
+  e.services().network.followCheck(answered);
+  if (!answered) {
     e.log().log("Internet is not Connected");
     if (SceneObject* panel = noInternetPanel.get(); panel && !panel->activeSelf()) panel->setActive(true);
     co_await WaitForSeconds{1};

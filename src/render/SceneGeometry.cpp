@@ -15,6 +15,7 @@
 #include "platform/ui/Renderer.h"
 #include "render/WorldMesh.h"
 #include "state/PrefsKeys.h"
+#include "state/Tags.h"
 #include "vehicles/WheelAlignment.h"
 
 namespace vm {
@@ -36,7 +37,7 @@ std::optional<Color> paintOf(const SceneObject& object) {
     if (!renderer->material.shader.transparent) c.a = 1;
     return c;
   }
-  if (object.tag() == "Player") return SceneGeometry::kPlayerPaint;
+  if (object.tag() == tags::kPlayer) return SceneGeometry::kPlayerPaint;
   return kUnpainted;
 }
 
@@ -201,7 +202,7 @@ void SceneGeometry::collect(Engine& engine, WorldMesh& mesh, const SceneObject* 
     }
     const std::optional<Color> paint = paintOf(object);
     if (!paint) return;
-    if (object.tag() == "ParkingPlace") {
+    if (object.tag() == tags::kParkingPlace) {
       addParkingPlace(mesh, object, *paint, headingRule);
       return;
     }

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "scenes/JsonFields.h"
+#include "state/LevelTable.h"
+#include "state/Tags.h"
 
 namespace vm {
 
@@ -48,13 +50,14 @@ LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName)
   layout.mode = top.integer("mode");
   layout.level = top.integer("level");
   if (layout.mode < 1 || layout.mode > 3) top.fail("mode", "must be 1 to 3");
-  if (layout.level < 1 || layout.level > 10) top.fail("level", "must be 1 to 10");
+  if (layout.level < 1 || layout.level > kLevelsPerMode)
+    top.fail("level", "must be 1 to " + std::to_string(kLevelsPerMode));
   where = fileName + ": level " + std::to_string(layout.mode) + "-" + std::to_string(layout.level);
 
-  layout.obstacles = readPlacedBoxes(top, "obstacles", "Obstacle");
+  layout.obstacles = readPlacedBoxes(top, "obstacles", tags::kObstacle);
   layout.checkpoints = readPlacedBoxes(top, "checkpoints", "CheckPoint");
   if (layout.checkpoints.size() < 2) top.fail("checkpoints", "a route needs at least 2 checkpoints");
-  layout.parking = readPlacedBox(top.child(top.member("parking"), "parking"), "ParkingPlace");
+  layout.parking = readPlacedBox(top.child(top.member("parking"), "parking"), tags::kParkingPlace);
   const json& traffic = top.array("traffic");
   for (std::size_t i = 0; i < traffic.size(); ++i)
     layout.traffic.push_back(readTraffic(top.child(traffic[i], "traffic[" + std::to_string(i) + "]")));
@@ -76,8 +79,8 @@ std::filesystem::path levelFile(const std::filesystem::path& folder, int mode, i
 
 LevelSet loadLevelSet(const std::filesystem::path& folder) {
   LevelSet set;
-  for (int mode = 1; mode <= 3; ++mode) {
-    for (int level = 1; level <= 10; ++level) {
+  for (int mode = 1; mode <= kModes; ++mode) {
+    for (int level = 1; level <= kLevelsPerMode; ++level) {
       const auto file = levelFile(folder, mode, level);
       try {
         LevelLayout layout = loadLevelLayout(file);

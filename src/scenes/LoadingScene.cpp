@@ -3,12 +3,14 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
+#include "scenes/LastingObjects.h"
 #include "state/Loading.h"
 
 namespace vm {
 
 void registerLoadingScene(Engine& engine) {
   engine.registerScene("Loading", [](Scene& scene) {
+    buildMissingLastingObjects(scene);
     SceneObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<Panel>();
     SceneObject& label = scene.createObject("LoadingText", &canvas);

@@ -51,7 +51,9 @@ void buildDrivingDisplay(UiBuilder& ui, SceneObject& canvas, PlayArea& area, Car
   const int angles[] = {40, 360, 0, 90, 180};
   for (int i = 0; i < 5; ++i) {
     RawImage& img = ui.image("CameraButton" + std::to_string(i), d, "Camera", {-470.0f, 180.0f - 60 * i}, {48, 48});
-    img.object().addComponent<Button>().bind(carCamera.object(), "CarCamera", "ChangeCameraAngle", {angles[i]});
+    Button& button = img.object().addComponent<Button>();
+    button.bind(carCamera.object(), "CarCamera", "ChangeCameraAngle", {angles[i]});
+    button.alsoCall("ChangeCameraColor", {i});
     carCamera.CameraImg.push_back(&img);
   }
 

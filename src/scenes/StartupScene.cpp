@@ -2,14 +2,13 @@
 
 #include <filesystem>
 
-#include "analytics/AnalyticsManager.h"
 #include "analytics/CrashlyticsInit.h"
 #include "analytics/FirebaseInit.h"
-#include "online/GameURL.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/LastingObjects.h"
 #include "scenes/UiBuilder.h"
 
 namespace vm {
@@ -23,9 +22,7 @@ void buildStartup(Scene& scene) {
   Panel& noInternet = ui.panel("NoInternetPanel", &canvas, true);
   noInternet.object().setActive(false);
 
-  SceneObject& front = scene.createObject("AnalyticsManager");
-  AnalyticsManager& manager = front.addComponent<AnalyticsManager>();
-  manager.gameURL = GameURL::withBuildContent(scene.engine(), scene.engine().assetsDir() / "online");
+  buildAnalyticsManager(scene);
 
   SceneObject& startup = scene.createObject("FirebaseInit");
   FirebaseInit& init = startup.addComponent<FirebaseInit>();

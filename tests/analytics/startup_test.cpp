@@ -100,11 +100,13 @@ TEST(Startup, OfflineShowsThePanelAndChecksEverySecondUntilTheNetworkAnswers) {
   EXPECT_GE(run.count("Internet is not Connected"), 3);
   EXPECT_EQ(run.service->checksWaiting(), 0u) << "the service is not started while offline";
   EXPECT_TRUE(run.inScene("Startup"));
+  EXPECT_FALSE(run.engine->services().network.reachable()) << "the game's network state follows the check";
 
   run.checkAt(run.server.base() + "/ok");
   ASSERT_TRUE(runPacedUntil(
       *run.engine, [&] { return run.service->checksWaiting() == 1; }, 3));
   EXPECT_FALSE(run.panelShown());
+  EXPECT_TRUE(run.engine->services().network.reachable());
   EXPECT_EQ(run.count("Internet is Connected !"), 1);
   run.service->completeCheck(DependencyStatus::Available);
   ASSERT_TRUE(runPacedUntil(

@@ -8,6 +8,7 @@
 #include "app/velmarsh/CampaignFlow.h"
 #include "driver/LevelRun.h"
 #include "platform/core/Engine.h"
+#include "state/LevelTable.h"
 
 namespace vm {
 
@@ -51,14 +52,13 @@ int runCampaign(Engine& engine, const ProgramOptions& options) {
     std::cerr << "[error] campaign: the start-up did not reach the menu\n";
     return 3;
   }
-  constexpr int kLevels = 30;
-  for (int i = 0; i < kLevels; ++i) {
-    const int mode = i / 10 + 1, level = i % 10 + 1;
+  for (int i = 0; i < kLevelObjects; ++i) {
+    const int mode = i / kLevelsPerMode + 1, level = i % kLevelsPerMode + 1;
     if (terminal) std::fputs("\r\033[K", stderr);  // the level's log lines go above the bar
     flow.enter(mode, level, !results.empty() && results.back().result == "win");
     results.push_back(playLevel(engine, mode, 1, level, options.timeLimit));
     std::cout << toJson(results.back()).dump() << '\n' << std::flush;
-    if (terminal) printProgress(i + 1, kLevels, results.back());
+    if (terminal) printProgress(i + 1, kLevelObjects, results.back());
   }
   printTable(results);
   for (const LevelResult& r : results)

@@ -35,7 +35,7 @@ CampaignFlow::CampaignFlow(Engine& engine) : engine_(engine) {
   online.feedBaseUrl = server_->base();
   online.marketingBaseUrl = server_->base();
   online.networkCheckUrl = server_->base() + "/generate_204";
-  engine.log().log("campaign: online content from " + server_->base());
+  engine.log().debug("campaign: online content from " + server_->base());
 }
 
 CampaignFlow::~CampaignFlow() {

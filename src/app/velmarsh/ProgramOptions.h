@@ -16,6 +16,8 @@ struct ProgramOptions {
   bool drive = false;
   /// Print the per-class frame-time report on standard error on exit.
   bool profile = false;
+  /// Show the debug log lines on standard error (the log file always has them).
+  bool verbose = false;
   /// Check every level file against the world and exit.
   bool checkLevels = false;
   std::optional<std::uint64_t> frames;
