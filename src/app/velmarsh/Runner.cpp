@@ -6,6 +6,7 @@
 #include "app/velmarsh/Autoplay.h"
 #include "app/velmarsh/LevelCheckRun.h"
 #include "app/velmarsh/ProfileReport.h"
+#include "app/velmarsh/ResetOp.h"
 #include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Engine.h"
@@ -33,10 +34,12 @@ Settings settingsFor(const ProgramOptions& options) {
 }
 
 /// The headless game: the automation protocol, a number of frames or seconds, or until it quits.
-int playHeadless(Engine& engine, const ProgramOptions& options) {
+/// A drive session's `reset` sets `restartSeed`.
+int playHeadless(Engine& engine, const ProgramOptions& options, std::optional<std::uint64_t>& restartSeed) {
   if (options.drive) {
     DriveSession session(engine);
     registerGameOps(session);
+    registerResetOp(session, restartSeed);
     runDriveLoop(session, std::cin, std::cout);
     return 0;
   }
@@ -128,7 +131,15 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
 }
 
 int runHeadless(const ProgramOptions& options) {
-  return runGame(options, [&](Engine& engine, const Settings&) { return playHeadless(engine, options); });
+  ProgramOptions run = options;
+  for (;;) {
+    std::optional<std::uint64_t> restartSeed;
+    const int status =
+        runGame(run, [&](Engine& engine, const Settings&) { return playHeadless(engine, run, restartSeed); });
+    if (!restartSeed) return status;
+    // A fresh engine, as a process started with --seed S would make it; the session reads on.
+    run.seed = *restartSeed;
+  }
 }
 
 }  // namespace vm
