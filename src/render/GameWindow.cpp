@@ -96,7 +96,9 @@ struct GameWindow::Parts {
 };
 
 GameWindow::GameWindow(Engine& engine, const DesktopOptions& options, const ControlsSettings& controls)
-    : engine_(engine), parts_(std::make_unique<Parts>(engine, options, controls)) {}
+    : engine_(engine),
+      parts_(std::make_unique<Parts>(engine, options, controls)),
+      finishEachFrame_(options.finishEachFrame) {}
 
 GameWindow::~GameWindow() = default;
 
@@ -187,9 +189,10 @@ void GameWindow::frame(double seconds) {
   p.skids.update(engine_);
   p.sound.update();
   draw();
-  const auto drawn = std::chrono::steady_clock::now();
-  p.stats.add(std::chrono::duration<double, std::milli>(drawn - start).count());
   p.window.swap();
+  if (finishEachFrame_) p.window.finish();
+  const auto shown = std::chrono::steady_clock::now();
+  p.stats.add(std::chrono::duration<double, std::milli>(shown - start).count());
 }
 
 void GameWindow::redraw() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/math/Color.h"
@@ -7,11 +8,25 @@
 
 namespace vm {
 
+/// What a triangle is made of: which grain the lit pass lays over its colour, or none for a lamp
+/// that shines by itself. The values are the layers of the renderer's surface textures.
+enum class Surface { Glow = -1, Paint = 0, Asphalt = 1, Concrete = 2, Pavement = 3, Hazard = 4, Tyre = 5 };
+
 /// One corner of a drawn triangle, in world space.
 struct WorldVertex {
   float position[3];
   float normal[3];
   float color[4];
+  /// Where the surface's grain is read, from the world position across the face.
+  float uv[2];
+  /// The `Surface` as a number.
+  float surface;
+};
+
+/// A corner of a flat outline: across (u) and up (v).
+struct Outline2 {
+  float u;
+  float v;
 };
 
 /// The world's triangles for one frame, built on the CPU from simple shapes and
@@ -33,6 +48,15 @@ class WorldMesh {
   void addRing(const Mat4& model, Color color, float innerRadius, int segments = 24);
   /// One ground triangle in world space (see-through when its alpha is below 1); its normal faces up.
   void addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color);
+  /// A convex outline on the local ZY plane (u along Z, v along Y, counter-clockwise seen from +X),
+  /// extruded from x = -0.5 to 0.5 and placed by `model`: a car's side profile, a wedge.
+  void addPrism(const Mat4& model, std::span<const Outline2> outline, Color color);
+  /// A flat quad in world space, its corners in order, facing where their winding says.
+  void addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color);
+
+  /// What the shapes added from now on are made of (paint until set).
+  void setSurface(Surface surface) { surface_ = surface; }
+  Surface surface() const { return surface_; }
 
   const std::vector<WorldVertex>& ground() const { return ground_; }
   const std::vector<WorldVertex>& opaque() const { return opaque_; }
@@ -46,6 +70,7 @@ class WorldMesh {
   std::vector<WorldVertex> opaque_;
   std::vector<WorldVertex> transparent_;
   std::vector<WorldVertex>* target_ = &opaque_;
+  Surface surface_ = Surface::Paint;
 };
 
 }  // namespace vm
