@@ -19,11 +19,25 @@ Vec3 directionOf(const Mat4& model, Vec3 local) {
 
 }  // namespace
 
+void WorldMesh::route(Color& color, std::vector<WorldVertex>& solid) {
+  color.a *= fade_;
+  if (surface_ == Surface::Sky)
+    target_ = &background_;
+  else if (color.a < kOpaqueAlpha)
+    target_ = &transparent_;
+  else
+    target_ = moving_ && &solid == &opaque_ ? &movingSolids_ : &solid;
+}
+
 void WorldMesh::clear() {
   ground_.clear();
   opaque_.clear();
+  movingSolids_.clear();
+  background_.clear();
   transparent_.clear();
   surface_ = Surface::Paint;
+  fade_ = 1;
+  moving_ = false;
 }
 
 void WorldMesh::emit(Vec3 p, Vec3 n, Color c) {
@@ -39,14 +53,14 @@ void WorldMesh::emit(Vec3 p, Vec3 n, Color c) {
 }
 
 void WorldMesh::addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
-  target_ = color.a < kOpaqueAlpha ? &transparent_ : &opaque_;
+  route(color, opaque_);
   const Vec3 n = (b - a).cross(c - a).normalized();
   for (Vec3 p : {a, b, c, a, c, d}) emit(p, n, color);
 }
 
 void WorldMesh::addPrism(const Mat4& model, std::span<const Outline2> outline, Color color) {
   if (outline.size() < 3) return;
-  target_ = color.a < kOpaqueAlpha ? &transparent_ : &opaque_;
+  route(color, opaque_);
   auto at = [&](const Outline2& o, float x) { return model.transformPoint({x, o.v, o.u}); };
   const Vec3 left = directionOf(model, {-1, 0, 0});
   for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
@@ -70,7 +84,7 @@ void WorldMesh::addPrism(const Mat4& model, std::span<const Outline2> outline, C
 }
 
 void WorldMesh::addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color) {
-  target_ = color.a < kOpaqueAlpha ? &transparent_ : &ground_;
+  route(color, ground_);
   Vec3 n = (b - a).cross(c - a).normalized();
   // Ground and ramps are lit from above whatever their winding.
   if (n.y < 0) n = -n;
@@ -87,7 +101,7 @@ void WorldMesh::quad(const Mat4& model, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color co
 }
 
 void WorldMesh::addBox(const Mat4& model, Color color) {
-  target_ = color.a < kOpaqueAlpha ? &transparent_ : &opaque_;
+  route(color, opaque_);
   const float h = 0.5f;
   // Each face wound so that its normal points out of the box in a left-handed world.
   const Vec3 c[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
@@ -101,7 +115,7 @@ void WorldMesh::addBox(const Mat4& model, Color color) {
 }
 
 void WorldMesh::addCylinder(const Mat4& model, Color color, int segments) {
-  target_ = color.a < kOpaqueAlpha ? &transparent_ : &opaque_;
+  route(color, opaque_);
   const Vec3 left = model.transformPoint({-0.5f, 0, 0}), right = model.transformPoint({0.5f, 0, 0});
   const Vec3 axis = directionOf(model, {1, 0, 0});
   for (int i = 0; i < segments; ++i) {
@@ -131,7 +145,7 @@ void WorldMesh::addCylinder(const Mat4& model, Color color, int segments) {
 }
 
 void WorldMesh::addArrow(const Mat4& model, Color color) {
-  target_ = color.a < kOpaqueAlpha ? &transparent_ : &opaque_;
+  route(color, opaque_);
   const Vec3 up = directionOf(model, {0, 1, 0});
   auto tri = [&](Vec3 a, Vec3 b, Vec3 c) {
     for (Vec3 p : {a, b, c}) emit(model.transformPoint(p), up, color);
@@ -143,7 +157,7 @@ void WorldMesh::addArrow(const Mat4& model, Color color) {
 }
 
 void WorldMesh::addRing(const Mat4& model, Color color, float innerRadius, int segments) {
-  target_ = color.a < kOpaqueAlpha ? &transparent_ : &opaque_;
+  route(color, opaque_);
   const Vec3 up = directionOf(model, {0, 1, 0});
   for (int i = 0; i < segments; ++i) {
     const float a0 = 2 * std::numbers::pi_v<float> * i / segments,
