@@ -19,6 +19,7 @@
 #include "render/PointerRouter.h"
 #include "render/SceneGeometry.h"
 #include "render/SkidMarks.h"
+#include "render/Sky.h"
 #include "render/SoundOutput.h"
 #include "render/SteeringPrompt.h"
 #include "render/TextureCache.h"
@@ -71,6 +72,7 @@ struct GameWindow::Parts {
   Parts(Engine& engine, const DesktopOptions& options, const ControlsSettings& controls)
       : window(options.window),
         imgui(window.sdl(), window.glContext()),
+        world(options.render),
         ui(imgui.font, textures),
         input(bindingsFor(engine, controls), static_cast<float>(controls.steeringSensitivity)),
         sound(engine),
@@ -96,7 +98,9 @@ struct GameWindow::Parts {
 };
 
 GameWindow::GameWindow(Engine& engine, const DesktopOptions& options, const ControlsSettings& controls)
-    : engine_(engine), parts_(std::make_unique<Parts>(engine, options, controls)) {}
+    : engine_(engine),
+      parts_(std::make_unique<Parts>(engine, options, controls)),
+      finishEachFrame_(options.finishEachFrame) {}
 
 GameWindow::~GameWindow() = default;
 
@@ -157,9 +161,11 @@ void GameWindow::draw() {
   const int w = p.window.width(), h = p.window.height();
   p.cameras.update(engine_);
   p.mesh.clear();
-  SceneGeometry::collect(engine_, p.mesh, p.cameras.ridingIn());
+  SceneGeometry::collect(engine_, p.mesh, p.cameras.ridingIn(), !p.world.plan().shadowMap);
   p.skids.addTo(p.mesh);
-  p.world.draw(p.mesh, p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1), w, h);
+  const WorldView view = p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1);
+  Sky::addTo(p.mesh, view.eye, WorldRenderer::toSun());
+  p.world.draw(p.mesh, view, w, h);
 
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
@@ -187,9 +193,10 @@ void GameWindow::frame(double seconds) {
   p.skids.update(engine_);
   p.sound.update();
   draw();
-  const auto drawn = std::chrono::steady_clock::now();
-  p.stats.add(std::chrono::duration<double, std::milli>(drawn - start).count());
   p.window.swap();
+  if (finishEachFrame_) p.window.finish();
+  const auto shown = std::chrono::steady_clock::now();
+  p.stats.add(std::chrono::duration<double, std::milli>(shown - start).count());
 }
 
 void GameWindow::redraw() {

@@ -43,6 +43,8 @@ struct ProgramOptions {
   int mode = 1;
   int subMode = 1;
   int level = 1;
+  /// Autoplay: write the driver's run as automation requests that drive it again.
+  std::optional<std::string> recordDrive;
   /// Seconds of level time after which an autoplayed level counts as a timeout.
   double timeLimit = 300;
 };

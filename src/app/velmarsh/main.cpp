@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
   vm::ProgramOptions options;
   CLI::App app{"Velmarsh, a car-parking game"};
   app.add_flag("--headless", options.headless, "Run without a window");
-  app.add_option("--frames", options.frames, "Stop after N frames")->check(wholeUpTo("a whole number of frames", UINT64_MAX));
+  app.add_option("--frames", options.frames, "Stop after N frames")
+      ->check(wholeUpTo("a whole number of frames", UINT64_MAX));
   app.add_option("--seconds", options.seconds, "Stop after S seconds of unscaled time")
       ->check(numberIn("a number of seconds", 0, false, vm::kMaxRunSeconds));
   app.add_option("--scene", options.scene, "Scene to start in")->capture_default_str();
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
   app.add_option("--time-limit", options.timeLimit, "Level seconds before an autoplayed level times out")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  app.add_option("--record-drive", options.recordDrive,
+                 "Autoplay: write the driver's run to a file as automation requests that replay it")
+      ->needs(autoplay);
   CLI::Option* checkLevels =
       app.add_flag("--check-levels", options.checkLevels, "Check every level file against the world, print a line per level");
   app.add_option("--json", options.levelsJson, "With --check-levels: also write every level's line to this file")

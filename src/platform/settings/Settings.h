@@ -106,8 +106,7 @@ struct OnlineSettings {
   /// Scheme, host and port of the published marketing sheet.
   std::string marketingBaseUrl = "http://127.0.0.1:8765";
   /// Published document id of the marketing sheet.
-  std::string marketingDocId =
-      "2PACX-1vVelmarshMarketingSheet_published0a1b2c3d4e5f6g7h8i9j0k1l2m3n4o5p6q7r8s9t0u1v2w";
+  std::string marketingDocId = "2PACX-1vVelmarshMarketingSheet_published0a1b2c3d4e5f6g7h8i9j0k1l2m3n4o5p6q7r8s9t0u1v2w";
   /// Scheme and host of the app store's web pages (store links of the game and the maker).
   std::string storeBaseUrl = "https://play.google.com";
   /// Address fetched to decide whether the network is reachable: a well-known
@@ -145,6 +144,17 @@ struct ControlsSettings {
   double steeringSensitivity = 1.0;
 };
 
+/// How the desktop game draws its world and opens its window (TOML table `[render]`).
+struct RenderSettings {
+  /// "low", "medium" or "high": shadows, multisampling and effects traded for speed.
+  std::string quality = "medium";
+  /// Share of the window's width and height the 3D view is drawn at; the UI stays sharp.
+  double scale = 1.0;
+  /// Size of the window's drawing area when it opens, in pixels.
+  int64_t windowWidth = 1280;
+  int64_t windowHeight = 720;
+};
+
 /// Every setting of the program, with its documented default. Fields may be set
 /// directly; `applyOverride` and the settings file go through the same checks.
 struct Settings {
@@ -159,6 +169,8 @@ struct Settings {
   AdsSettings ads;
   /// Keys and steering of the desktop game (TOML table `[controls]`).
   ControlsSettings controls;
+  /// The desktop game's drawing (TOML table `[render]`).
+  RenderSettings render;
 
   /// The prefs store's file, with the default filled in.
   std::filesystem::path prefsFile() const;

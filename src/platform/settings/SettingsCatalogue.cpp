@@ -164,6 +164,11 @@ std::optional<std::string> adOutcome(const std::string& name, const std::string&
   return "'" + name + "' must be one of reward, close, fail, not '" + value + "'";
 }
 
+std::optional<std::string> renderQuality(const std::string& name, const std::string& value) {
+  if (value == "low" || value == "medium" || value == "high") return std::nullopt;
+  return "'" + name + "' must be one of low, medium, high, not '" + value + "'";
+}
+
 /// The advertising service's application key: 8 lower-case hexadecimal characters.
 std::optional<std::string> appKey(const std::string& name, const std::string& value) {
   const bool ok = value.size() == 8 && std::all_of(value.begin(), value.end(), [](char c) {
@@ -296,6 +301,16 @@ std::vector<SettingDescriptor> buildCatalogue() {
                        Lower::Inclusive, kHour, "Length of one simulated video, in unscaled seconds."));
   all.push_back(text("ads.app_key", FieldRef<Ad, std::string>{&Settings::ads, &Ad::appKey}, appKey,
                      "Application key of the advertising service (8 lower-case hexadecimal characters)."));
+  using R = RenderSettings;
+  all.push_back(text("render.quality", FieldRef<R, std::string>{&Settings::render, &R::quality}, renderQuality,
+                     "How the world is drawn: `low` (no shadows, one sample a pixel, few effects), `medium` or "
+                     "`high` (sharper shadows, more samples, every effect)."));
+  all.push_back(number("render.scale", FieldRef<R, double>{&Settings::render, &R::scale}, 0.25, Lower::Inclusive, 1.0,
+                       "Share of the window's width and height the 3D view is drawn at; the UI stays sharp."));
+  all.push_back(integer("render.window_width", FieldRef<R, int64_t>{&Settings::render, &R::windowWidth}, 320, 7680,
+                        "Width of the window's drawing area when it opens, in pixels."));
+  all.push_back(integer("render.window_height", FieldRef<R, int64_t>{&Settings::render, &R::windowHeight}, 240, 4320,
+                        "Height of the window's drawing area when it opens, in pixels."));
   using C = ControlsSettings;
   const struct {
     const char* name;
