@@ -96,7 +96,7 @@ velmarsh_layer(velmarsh_scenes DIRS scenes DEPS velmarsh_play)
 velmarsh_layer(velmarsh_driver DIRS driver DEPS velmarsh_scenes)
 
 velmarsh_layer(velmarsh_render DIRS render DEPS velmarsh_scenes)
-target_link_libraries(velmarsh_render PRIVATE SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB ${CMAKE_DL_LIBS})
+target_link_libraries(velmarsh_render PRIVATE SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB Freetype::Freetype ${CMAKE_DL_LIBS})
 
 file(GLOB VELMARSH_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/velmarsh/*.cpp)
 add_executable(velmarsh ${VELMARSH_APP_SOURCES})

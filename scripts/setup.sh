@@ -11,7 +11,8 @@ packages=(
   libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   python3
-  xvfb xauth xdotool fonts-dejavu-core
+  libfreetype-dev
+  xvfb xauth xdotool fonts-dejavu-core fonts-font-awesome
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/settings/Settings.h"
 #include "render/VideoPanel.h"
 #include "render/Window.h"
 
@@ -18,6 +19,8 @@ struct DesktopOptions {
   WindowSettings window;
   /// Ask the player to pick a steering control the first time the game runs.
   bool firstRunPrompt = true;
+  /// The screens' language and text size.
+  UiSettings ui;
 };
 
 /// The desktop game around one engine: the window, the world and UI drawn

@@ -145,6 +145,15 @@ struct ControlsSettings {
   double steeringSensitivity = 1.0;
 };
 
+/// How the game's screens read (TOML table `[ui]`).
+struct UiSettings {
+  /// Language of every visible text: "en", "de", or empty for the system's
+  /// (`LC_ALL`, `LC_MESSAGES`, `LANG`), English when the game has no words for it.
+  std::string language;
+  /// Multiplies the size of every text, 1.0 to 1.5.
+  double textScale = 1.0;
+};
+
 /// Every setting of the program, with its documented default. Fields may be set
 /// directly; `applyOverride` and the settings file go through the same checks.
 struct Settings {
@@ -159,6 +168,8 @@ struct Settings {
   AdsSettings ads;
   /// Keys and steering of the desktop game (TOML table `[controls]`).
   ControlsSettings controls;
+  /// Language and text size of the screens (TOML table `[ui]`).
+  UiSettings ui;
 
   /// The prefs store's file, with the default filled in.
   std::filesystem::path prefsFile() const;
