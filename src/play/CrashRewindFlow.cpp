@@ -3,6 +3,7 @@
 #include "menu/BGSound.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/web/NetworkCheck.h"
 #include "play/PlayAreaPanels.h"
 #include "play/PlayAreaReport.h"
 #include "play/PlayerCar.h"
@@ -30,6 +31,7 @@ Routine CrashRewindFlow::crash() {
   hide(panels_.CrashAlert);
   if (offer) {
     show(panels_.RewindAlert);
+    if (controls_.ShowAdd) owner_.startRoutine("RefreshReachability", checkReachability(e));
     controls_.useRewind();
   } else {
     host_.loseLevel();

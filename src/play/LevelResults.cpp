@@ -3,6 +3,7 @@
 #include "menu/BGSound.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/web/NetworkCheck.h"
 #include "play/LevelClock.h"
 #include "play/PlayAreaPanels.h"
 #include "play/PlayAreaReport.h"
@@ -33,8 +34,7 @@ void LevelResults::score() {
   const auto [lowest, beyond] = scoreFactorRange(stars);
   const int score = stars * static_cast<int>(t) * e.randomRange(lowest, beyond);
   const float best = progression.recordWin(played, stars, score, t);
-  // Target and best times are shown as plain numbers; only the current time copies the clock.
-  panels_.fillWin(stars, score, e.locale().formatFloat(best), e.locale().formatFloat(limits_.TargetTime));
+  panels_.fillWin(stars, score, clockText(best), clockText(limits_.TargetTime));
   progression.advanceAfterWin();
 
   PlayAreaReport(e).win(played.level, textOf(panels_.GameWinTargetTimeTxt), textOf(panels_.GameWinScoreTxt), stars);
@@ -48,7 +48,7 @@ void LevelResults::lose() {
   host_.setRunning(false);
   LevelChoice played = progression.stored();
   played.subMode = host_.playedSubMode();
-  panels_.fillLoss(e.locale().formatFloat(progression.bestTime(played)), e.locale().formatFloat(limits_.TargetTime));
+  panels_.fillLoss(clockText(progression.bestTime(played)), clockText(limits_.TargetTime));
   PlayAreaReport(e).loss(played.level, textOf(panels_.GameLossTargetTimeTxt));
   hide(panels_.PlayAreaAlert);
   show(panels_.GameLossAlert);
@@ -70,6 +70,7 @@ void LevelResults::next() {
   if (progression.hasNextLevel()) {
     if (!progression.nextLevelUnlocked()) {
       panels_.offerFreeUnlock(progression.stored().level + 1);
+      owner_.startRoutine("RefreshReachability", checkReachability(e));
       PlayAreaReport(e).tap("next");
       return;
     }

@@ -1,5 +1,7 @@
 #include <imgui.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -10,6 +12,7 @@
 #include "platform/ui/Caption.h"
 #include "platform/ui/RawImage.h"
 #include "render/ScreenPlan.h"
+#include "render/StarPicture.h"
 #include "render/TextureCache.h"
 #include "render/UiDrawing.h"
 #include "render/UiFonts.h"
@@ -21,7 +24,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 bool endsWith(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -42,15 +44,12 @@ void star(ImDrawList& list, ImVec2 centre, float radius, ImU32 colour, bool fill
   list.AddPolyline(points, 10, filled ? IM_COL32(90, 60, 0, 255) : colour, ImDrawFlags_Closed, 2);
 }
 
-/// "StarFull" and "StarEmpty" are one star; "StarsN" and "WinStarsN" are N of three.
-void stars(ImDrawList& list, const ScreenRect& rect, const std::string& name) {
-  const bool row = startsWith(name, "WinStars") || startsWith(name, "Stars");
-  const int count = row ? std::clamp(name.back() - '0', 0, 3) : (name == "StarEmpty" ? 0 : 1);
-  const int slots = row ? 3 : 1;
-  const float r = std::min(rect.height() / 2, rect.width() / (2.0f * slots)) * 0.9f;
-  for (int i = 0; i < slots; ++i) {
-    const ImVec2 c{rect.x0 + rect.width() * (i + 0.5f) / slots, (rect.y0 + rect.y1) / 2};
-    const bool full = i < count;
+/// A row of stars, the first `row.filled` of them gold.
+void stars(ImDrawList& list, const ScreenRect& rect, StarRow row) {
+  const float r = std::min(rect.height() / 2, rect.width() / (2.0f * row.slots)) * 0.9f;
+  for (int i = 0; i < row.slots; ++i) {
+    const ImVec2 c{rect.x0 + rect.width() * (i + 0.5f) / row.slots, (rect.y0 + rect.y1) / 2};
+    const bool full = i < row.filled;
     star(list, c, r, full ? IM_COL32(255, 205, 40, 255) : IM_COL32(220, 220, 220, 255), full);
   }
 }
@@ -114,8 +113,8 @@ void UiPainter::paintPicture(ImDrawList& list, const Element& e, const RawImage&
     return;
   }
   // Pictures known only by name (no pixels were loaded) are drawn as what they stand for.
-  if (startsWith(name, "Star") || startsWith(name, "WinStars")) {
-    stars(list, rect, name);
+  if (const std::optional<StarRow> row = starRowOf(name)) {
+    stars(list, rect, *row);
     return;
   }
   if (name == ScreenPlan::kGearPicture && e.plan.rectTransform) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "menu/ChooseMode.h"
-#include "online/GoogleMobileAdsDemoScript.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -219,8 +218,7 @@ class MenuBuilder {
 };
 
 void buildChooseMode(Scene& scene) {
-  buildForSound(scene);
-  scene.createObject("GogleAds").addComponent<GoogleMobileAdsDemoScript>();
+  buildMissingLastingObjects(scene);
   ChooseMode& menu = scene.createObject("ChooseMode").addComponent<ChooseMode>();
   MenuBuilder(scene, menu).build();
 }

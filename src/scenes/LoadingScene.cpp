@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/UiBuilder.h"
+#include "scenes/LastingObjects.h"
 #include "state/Loading.h"
 #include "state/PrefsKeys.h"
 
@@ -20,6 +21,7 @@ constexpr int kTips = 6;
 
 void buildLoading(Scene& scene) {
   using Style = Caption::Style;
+  buildMissingLastingObjects(scene);
   UiBuilder ui(scene);
   SceneObject& canvas = scene.createObject("Canvas");
   canvas.addComponent<Panel>();

@@ -89,7 +89,9 @@ void buildDrivingDisplay(UiBuilder& ui, SceneObject& canvas, PlayArea& area, Car
   const char* icons[] = {"car", "map", "camera", "camera", "camera"};
   for (int i = 0; i < 5; ++i) {
     RawImage& img = ui.image("CameraButton" + std::to_string(i), d, "Camera", {-440.0f, 190.0f - 52 * i}, {130, 44});
-    img.object().addComponent<Button>().bind(carCamera.object(), "CarCamera", "ChangeCameraAngle", {angles[i]});
+    Button& button = img.object().addComponent<Button>();
+    button.bind(carCamera.object(), "CarCamera", "ChangeCameraAngle", {angles[i]});
+    button.alsoCall("ChangeCameraColor", {i});
     ui.say(img.object(), views[i], Style::Button, icons[i]);
     carCamera.CameraImg.push_back(&img);
   }

@@ -1,6 +1,7 @@
 #include "PlayAreaFixture.h"
 
 #include "platform/physics/RigidBody.h"
+#include "platform/services/RewardedVideoSimulator.h"
 #include "platform/ui/Slider.h"
 #include "rewind/RewindTimeline.h"
 #include "rewind/TimeKeeper.h"
@@ -106,7 +107,9 @@ TEST_F(CrashFlow, APaidRewindNeedsTheNetworkAndStoresItsRequest) {
   a.ShowAddRewind();
   EXPECT_EQ(prefInt(keys::kRewind), 1);
   EXPECT_FALSE(TimeKeeper::state(engine).isRewinding) << "the rewind waits for the video's reward";
-  EXPECT_TRUE(log->contains("no rewarded-video hub for Show_R"));
+  EXPECT_TRUE(dynamic_cast<RewardedVideoSimulator&>(*engine.services().ads).view().showing)
+      << "the play scene started alone has its rewarded-video hub";
+  EXPECT_FALSE(log->contains("no rewarded-video hub for Show_R"));
 }
 
 TEST_F(CrashFlow, DecliningTheOfferLosesTheLevel) {

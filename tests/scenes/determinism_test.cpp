@@ -71,7 +71,7 @@ TEST(Determinism, ASeededHeadlessRunEndsInTheSameStateEveryTime) {
 TEST(Determinism, ASeededWinningRunEndsInThePinnedState) {
   const std::string hash = scriptedWin(7);
   EXPECT_EQ(scriptedWin(7), hash);
-  EXPECT_EQ(hash, "3a569ac9584ba563");
+  EXPECT_EQ(hash, "427f2c8bf0b64c27");
 }
 
 }  // namespace

@@ -79,11 +79,12 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   config.fixedStep = settings.engine.fixedStep;
   config.seed = settings.engine.seed;
   config.assetsDir = settings.assetsFolder();
-  // The window paces its own frames to the display; headless runs follow the pacing setting.
-  // The built-in driver's runs go as fast as they can unless asked otherwise.
+  // Left to itself (auto), the window paces its own frames to the display and the built-in
+  // driver's runs go as fast as they can; real_time keeps every run, windowed or headless, to
+  // the wall clock (the window's --drive steps fixed frames, which the display does not pace).
   const bool paced = options.drive || options.autoplay || options.campaign;
-  config.realTime =
-      options.headless && (settings.engine.pacing == "real_time" || (settings.engine.pacing == "auto" && !paced));
+  config.realTime = settings.engine.pacing == "real_time" ||
+                    (settings.engine.pacing == "auto" && options.headless && !paced);
   config.locale =
       Locale(settings.locale.decimalPoint.empty() ? '.' : settings.locale.decimalPoint[0], settings.locale.shortDate);
   std::vector<std::string> prefsWarnings;

@@ -170,6 +170,11 @@ class Engine {
   void runHook(Component& component, const char* hookName, Hook&& hook) {
     hooks_.run(component, hookName, std::forward<Hook>(hook));
   }
+  /// A fault of `component` reached by `way` outside the hooks (an operation called by
+  /// name): handled as a failing hook is.
+  void componentFault(Component& component, const std::string& way, std::exception_ptr error) {
+    hooks_.fault(component, way, std::move(error));
+  }
   void componentActivated(Component& component) { hooks_.activated(component); }
   void componentDeactivated(Component& component);
   void hierarchyChanged() { hooks_.hierarchyChanged(); }

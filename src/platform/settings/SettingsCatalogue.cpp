@@ -236,9 +236,10 @@ std::vector<SettingDescriptor> buildCatalogue() {
                         std::numeric_limits<int64_t>::max(),
                         "Seed of the random source; the same seed replays the same headless run."));
   all.push_back(text("engine.pacing", FieldRef<E, std::string>{&Settings::engine, &E::pacing}, pacing,
-                     "`real_time` keeps frames from running ahead of the wall clock (web requests and the analytics "
-                     "check take real time), `fast` runs frames as fast as it can, `auto` is `real_time` for a "
-                     "headless run and `fast` under `--drive`."));
+                     "`real_time` keeps frames from running ahead of the wall clock, windowed or headless (web "
+                     "requests and the analytics check take real time), `fast` runs frames as fast as it can, "
+                     "`auto` is `real_time` for a headless run, `fast` under `--drive` and the display's own pace "
+                     "in the window."));
   all.push_back(text("storage.data_dir", FieldRef<St, std::filesystem::path>{&Settings::storage, &St::dataDir},
                      nonEmpty, "Folder of the prefs store and the analytics file.",
                      "`$XDG_DATA_HOME/velmarsh`, else `~/.local/share/velmarsh`"));
