@@ -70,7 +70,8 @@ bool ScreenPlan::isAlertPanel(const SceneObject& object) {
   return rect->sizeDelta.x < canvas.x || rect->sizeDelta.y < canvas.y;
 }
 
-void ScreenPlan::collect(Engine& engine) {
+void ScreenPlan::collect(Engine& engine, const CanvasLayout& layout) {
+  layout_ = layout;
   elements_.clear();
   std::vector<const SceneObject*> alerts;
   engine.walkActive([&](SceneObject& object) {

@@ -60,11 +60,11 @@ class ScreenPlan {
   /// The picture that holds both gears of the drive/reverse button; its pivot shifts its rectangle, not the drawing.
   static constexpr const char* kGearPicture = "GearDriveReverse";
 
-  ScreenPlan(const CanvasLayout& layout, const TextCatalogue& words, const UiFonts& fonts, float textScale)
-      : layout_(layout), words_(words), fonts_(fonts), textScale_(textScale) {}
+  ScreenPlan(const TextCatalogue& words, const UiFonts& fonts, float textScale)
+      : words_(words), fonts_(fonts), textScale_(textScale) {}
 
-  /// Plans every shown element of the engine's loaded scenes.
-  void collect(Engine& engine);
+  /// Plans every shown element of the engine's loaded scenes on `layout`, reusing the last frame's storage.
+  void collect(Engine& engine, const CanvasLayout& layout);
   const std::vector<PlannedElement>& elements() const { return elements_; }
   /// The plan's element of `object`, or null when it is not shown.
   const PlannedElement* find(const SceneObject& object) const;
@@ -77,7 +77,7 @@ class ScreenPlan {
  private:
   void planWords(PlannedElement& e) const;
 
-  const CanvasLayout& layout_;
+  CanvasLayout layout_{0, 0};
   const TextCatalogue& words_;
   const UiFonts& fonts_;
   float textScale_;

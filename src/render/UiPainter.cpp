@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 
 #include "hud/TouchControl.h"
@@ -19,6 +20,12 @@
 #include "render/UiFonts.h"
 
 namespace vm {
+
+UiPainter::UiPainter(const UiFonts& fonts, const TextCatalogue& words, TextureCache& textures, float textScale)
+    : fonts_(fonts), words_(words), textures_(textures), textScale_(textScale),
+      plan_(std::make_unique<ScreenPlan>(words, fonts, textScale)) {}
+
+UiPainter::~UiPainter() = default;
 
 std::string UiPainter::say(const std::string& key) const { return words_.text(key); }
 
@@ -48,8 +55,15 @@ void UiPainter::paintWords(ImDrawList& list, const PlannedText& words, unsigned 
 void UiPainter::paint(Engine& engine, ImDrawList& list, const CanvasLayout& layout, float pointerX, float pointerY,
                       const std::function<void()>& overDisplay) {
   targets_.clear();
-  ScreenPlan plan(layout, words_, fonts_, textScale_);
-  plan.collect(engine);
+  ScreenPlan& plan = *plan_;
+  plan.collect(engine, layout);
+  now_ = engine.time().unscaledTime();
+  const bool winStars = std::any_of(plan.elements().begin(), plan.elements().end(), [](const PlannedElement& p) {
+    const RawImage* image = p.object->getComponent<RawImage>();
+    return image && image->texture && image->texture->name.rfind("WinStars", 0) == 0;
+  });
+  if (!winStars) winStarsSince_ = -1;
+  else if (winStarsSince_ < 0) winStarsSince_ = now_;
   alertShown_ = !plan.elements().empty() && plan.elements().back().layer > 0;
   int layer = 0;
   for (const PlannedElement& p : plan.elements()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class Slider;
 class TextCatalogue;
 class TextureCache;
 class UiFonts;
+class ScreenPlan;
 struct PlannedElement;
 struct PlannedText;
 
@@ -40,8 +42,8 @@ struct PointerTarget {
 /// can use is kept for the next pointer event.
 class UiPainter {
  public:
-  UiPainter(const UiFonts& fonts, const TextCatalogue& words, TextureCache& textures, float textScale = 1)
-      : fonts_(fonts), words_(words), textures_(textures), textScale_(textScale) {}
+  UiPainter(const UiFonts& fonts, const TextCatalogue& words, TextureCache& textures, float textScale = 1);
+  ~UiPainter();
 
   /// Paints the UI; `overDisplay` draws what lies above the driving display and below the alerts (the steering).
   void paint(Engine& engine, ImDrawList& list, const CanvasLayout& layout, float pointerX, float pointerY,
@@ -76,6 +78,12 @@ class UiPainter {
   float textScale_;
   std::vector<PointerTarget> targets_;
   bool alertShown_ = false;
+  /// Unscaled game time at which the win panel's stars were first drawn, negative while none are: they fill in
+  /// one by one from then.
+  double winStarsSince_ = -1;
+  double now_ = 0;
+  /// Kept from frame to frame so that its storage is reused.
+  std::unique_ptr<ScreenPlan> plan_;
 };
 
 }  // namespace vm

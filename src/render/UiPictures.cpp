@@ -113,7 +113,12 @@ void UiPainter::paintPicture(ImDrawList& list, const Element& e, const RawImage&
     return;
   }
   // Pictures known only by name (no pixels were loaded) are drawn as what they stand for.
-  if (const std::optional<StarRow> row = starRowOf(name)) {
+  if (std::optional<StarRow> row = starRowOf(name)) {
+    if (name.rfind("WinStars", 0) == 0 && winStarsSince_ >= 0) {
+      // A won level's stars fill in one by one, a little apart.
+      constexpr double kStarEvery = 0.35;
+      row->filled = std::min(row->filled, static_cast<int>((now_ - winStarsSince_) / kStarEvery) + 1);
+    }
     stars(list, rect, *row);
     return;
   }

@@ -293,8 +293,8 @@ TEST(ScreenLayout, EveryScreenFitsEveryWindowLanguageAndTextSize) {
       for (float textScale : kTextScales)
         for (const char* language : kLanguages) {
           const Typeset& t = *typesets.at({shape.width * 10000 + shape.height, textScale});
-          ScreenPlan plan(layout, catalogues.at(language), t.fonts, textScale);
-          plan.collect(*engine);
+          ScreenPlan plan(catalogues.at(language), t.fonts, textScale);
+          plan.collect(*engine, layout);
           std::vector<OnScreenSteering::Style> styles = {OnScreenSteering::Style::Arrow};
           if (screen.driving)
             styles = {OnScreenSteering::Style::Arrow, OnScreenSteering::Style::Steer, OnScreenSteering::Style::Tilt};
@@ -339,8 +339,8 @@ TEST(ScreenLayout, TheCheckSeesOverlapsAndTextThatDoesNotFit) {
   Caption& line = narrow.addComponent<Caption>();
   line.key = "play.rewind.body_video";
   const CanvasLayout layout(1032, 600);
-  ScreenPlan plan(layout, words, t.fonts, 1);
-  plan.collect(*engine);
+  ScreenPlan plan(words, t.fonts, 1);
+  plan.collect(*engine, layout);
   const std::vector<std::string> faults = faultsOf(plan, layout, words, {});
   auto mentions = [&](const std::string& a, const std::string& b) {
     return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
