@@ -201,7 +201,10 @@ void buildNoticePanels(UiBuilder& ui, SceneObject& canvas, PlayArea& area, Prefs
 
   Panel& crash = card(ui, "CrashAlert", canvas, {560, 240}, "play.crash.title", "warning");
   area.CrashAlert = &crash;
-  ui.words("CrashText", &crash.object(), "play.crash.body", Style::Line, {0, -25}, {500, 120});
+  area.CrashWhat = ui.words("CrashWhat", &crash.object(), "play.crash.hit_obstacle", Style::Line, {0, 15}, {500, 56})
+                       .getComponent<Caption>();
+  area.CrashNext = ui.words("CrashNext", &crash.object(), "play.crash.next_rewind", Style::Line, {0, -60}, {500, 84})
+                       .getComponent<Caption>();
 
   // Sub-mode 1 pays for a rewind with a video; the others give it.
   const bool paid = prefs.getInt(prefs_keys::kSubMode) == 1;
