@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
 # Pictures every screen of the game into docs/screens/<language>/ (English and
 # German), in a 1280 x 720 window on a private X server, each run with saved
-# state of its own and its online content pointed at a closed loopback port (the
-# start-up then shows its no-internet panel). The README shows four of them.
+# state of its own and its online content on velmarsh-content-server on a free
+# loopback port (a closed port for the no-internet screens). The README shows four.
 #   scripts/screenshots.sh [LANGUAGE...]    # default: en de
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --build build -j 3 --target velmarsh >/dev/null
+cmake --build build -j 3 --target velmarsh velmarsh-content-server >/dev/null
 languages=("$@")
 [ ${#languages[@]} -gt 0 ] || languages=(en de)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export SDL_AUDIODRIVER=dummy
+./build/velmarsh-content-server --port 0 >"$work/server" 2>&1 &
+server=$!
+trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do grep -q listening "$work/server" && break; sleep 0.1; done
+content=$(grep -o 'http://127.0.0.1:[0-9]*' "$work/server" | head -n 1)
+[ -n "$content" ] || { echo "screenshots: the content server did not start:" >&2; cat "$work/server" >&2; exit 1; }
 nowhere=http://127.0.0.1:9
+export SDL_AUDIODRIVER=dummy
 game() {
   xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" ./build/velmarsh --prefs "$work/prefs.sqlite3" \
-    --set "ui.language=$language" --set "online.feed_base_url=$nowhere" \
-    --set "online.marketing_base_url=$nowhere" --set "online.network_check_url=$nowhere/generate_204" "$@"
+    --set "ui.language=$language" --set "online.feed_base_url=$content" \
+    --set "online.marketing_base_url=$content" --set "online.network_check_url=$content/generate_204" "$@"
 }
 # shot NAME SCENE: runs the drive requests on standard input in SCENE, then pictures the window as NAME.
 shot() {
@@ -56,14 +61,14 @@ for language in "${languages[@]}"; do
   mkdir -p "$out"
   echo "screenshots ($language):"
   echo '{"op":"step","frames":2}' | shot startup Startup
-  echo '{"op":"wait","seconds":2.5}' | shot no-internet Startup
+  echo '{"op":"wait","seconds":2.5}' | content=$nowhere shot no-internet Startup
   echo '{"op":"step","frames":5}' | shot menu-modes ChooseMode
   { menuCall ModeSelect 1; echo '{"op":"step","frames":5}'; } | shot menu-submodes ChooseMode
   { menuCall ModeSelect 1; menuCall SubModeClick 1; echo '{"op":"step","frames":5}'; } | shot menu-levels ChooseMode
   { menuCall SettingClick; echo '{"op":"wait","seconds":0.5}'; } | shot menu-settings ChooseMode
   { echo '{"op":"key","key":"back"}'; echo '{"op":"step","frames":5}'; } | shot menu-exit ChooseMode
   { show Poster; echo '{"op":"step","frames":5}'; } | shot menu-poster ChooseMode
-  { show NoInternetAlert; echo '{"op":"step","frames":5}'; } | shot menu-no-internet ChooseMode
+  { show NoInternetAlert; echo '{"op":"step","frames":5}'; } | content=$nowhere shot menu-no-internet ChooseMode
   { level 1 7 | sed '$d'; echo '{"op":"step","frames":10}'; } | shot loading ChooseMode
   { level; drive; } | shot driving ChooseMode
   { level; drive; areaCall PauseClick; echo '{"op":"wait","seconds":0.5}'; } | shot pause ChooseMode
@@ -81,5 +86,5 @@ for language in "${languages[@]}"; do
   { level; drive; areaCall GameLossMethod; echo '{"op":"wait","seconds":1}'; } | shot loss ChooseMode
   { level; drive; areaCall GameLossMethod; echo '{"op":"wait","seconds":0.5}'
     echo '{"op":"click","object":"LossNextButton"}'; echo '{"op":"step","frames":3}'; } | shot free-unlock ChooseMode
-  { level; show NoInternetAlert; echo '{"op":"step","frames":3}'; } | shot play-no-internet ChooseMode
+  { level; show NoInternetAlert; echo '{"op":"step","frames":3}'; } | content=$nowhere shot play-no-internet ChooseMode
 done
