@@ -200,7 +200,7 @@ velmarsh_layer(velmarsh_scenes DIRS scenes DEPS velmarsh_play)
 velmarsh_layer(velmarsh_driver DIRS driver DEPS velmarsh_scenes)
 
 velmarsh_layer(velmarsh_render DIRS render DEPS velmarsh_scenes SEES sdl opengl imgui stb)
-target_link_libraries(velmarsh_render PRIVATE SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB ${CMAKE_DL_LIBS})
+target_link_libraries(velmarsh_render PRIVATE SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB Freetype::Freetype ${CMAKE_DL_LIBS})
 
 velmarsh_include_root(velmarsh app_root app)
 add_library(velmarsh_app_root INTERFACE)

@@ -12,7 +12,8 @@ packages=(
   libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   python3 python3-dev pybind11-dev python3-numpy python3-distributed
-  xvfb xauth xdotool fonts-dejavu-core
+  libfreetype-dev
+  xvfb xauth xdotool fonts-dejavu-core fonts-font-awesome
 )
 if [ "${1:-}" = "--examples" ]; then
   packages+=(python3-torch libopenblas0-pthread)

@@ -17,9 +17,11 @@ VM_DEFINE_COMPONENT(FirebaseInit)
 void FirebaseInit::describe(Describe<FirebaseInit>& d) {
   d.field("loadingTxt", &FirebaseInit::loadingTxt)
       .field("noInternetPanel", &FirebaseInit::noInternetPanel)
+      .field("playingOffline", &FirebaseInit::playingOffline)
       .routine("CheckInternetConnection", &FirebaseInit::CheckInternetConnection)
       .routine("loading", &FirebaseInit::loading)
-      .op("InitializeFirebase", &FirebaseInit::InitializeFirebase);
+      .op("InitializeFirebase", &FirebaseInit::InitializeFirebase)
+      .op("PlayOffline", &FirebaseInit::PlayOffline);
 }
 
 void FirebaseInit::Start() {
@@ -78,8 +80,19 @@ Routine FirebaseInit::loading() {
     co_return;
   }
   handOver();
+  if (playingOffline) co_return;  // the player is in the game already
   co_await WaitForSeconds{0.5};
   engine().loadSceneAsync("ChooseMode");
+}
+
+void FirebaseInit::PlayOffline() {
+  if (playingOffline) return;
+  Engine& e = engine();
+  e.log().log("start-up: playing offline; the network is checked again every second in the background");
+  playingOffline = true;
+  if (SceneObject* panel = noInternetPanel.get()) panel->setActive(false);
+  e.keepAcrossLoads(object());
+  e.loadScene("ChooseMode");
 }
 
 void FirebaseInit::handOver() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render/RenderQuality.h"
+#include "platform/settings/Settings.h"
 #include "render/VideoPanel.h"
 #include "render/Window.h"
 
@@ -23,6 +24,8 @@ struct DesktopOptions {
   /// the whole frame (for the frame report; a player's frames overlap with the display's work).
   bool finishEachFrame = false;
   RenderOptions render;
+  /// The screens' language and text size.
+  UiSettings ui;
 };
 
 /// The desktop game around one engine: the window, the world and UI drawn

@@ -6,7 +6,9 @@
 #include "rewind/RewindTimeline.h"
 #include "rewind/TimeKeeper.h"
 #include "rewind/TimeKeeper_AI.h"
+#include "platform/ui/Caption.h"
 #include "vehicles/AICarDriving.h"
+#include "vehicles/CarCollision.h"
 #include "vehicles/VehicleController.h"
 
 namespace vm::test {
@@ -71,6 +73,27 @@ TEST_F(CrashFlow, WithoutARewindLeftTheClockRunsDuringTheNoticeAndTheLevelIsLost
   EXPECT_TRUE(shown(a.GameLossAlert));
   EXPECT_FALSE(shown(a.CrashAlert));
   EXPECT_TRUE(a.GameOver);
+}
+
+TEST_F(CrashFlow, TheNoticeSaysWhatWasHitAndWhatComesNext) {
+  const struct {
+    const char* into;
+    int rewindsLeft;
+    const char* what;
+    const char* next;
+  } cases[] = {{"AICar", 1, "play.crash.hit_car", "play.crash.next_rewind"},
+               {"Obstacle", 1, "play.crash.hit_obstacle", "play.crash.next_rewind"},
+               {"Obstacle", 0, "play.crash.hit_obstacle", "play.crash.next_loss"}};
+  for (const auto& c : cases) {
+    play(1, 2, 1);
+    PlayArea& a = area();
+    a.OneTimeRewind = c.rewindsLeft;
+    a.PlayerController->object().getComponent<CarCollision>()->crashedInto = c.into;
+    crash(a);
+    ASSERT_TRUE(shown(a.CrashAlert));
+    EXPECT_EQ(a.CrashWhat->key, c.what) << c.into;
+    EXPECT_EQ(a.CrashNext->key, c.next) << c.rewindsLeft;
+  }
 }
 
 TEST_F(CrashFlow, SubModeTwoGivesOneFreeRewindThenLoses) {

@@ -155,6 +155,15 @@ struct RenderSettings {
   int64_t windowHeight = 720;
 };
 
+/// How the game's screens read (TOML table `[ui]`).
+struct UiSettings {
+  /// Language of every visible text: "en", "de", or empty for the system's
+  /// (`LC_ALL`, `LC_MESSAGES`, `LANG`), English when the game has no words for it.
+  std::string language;
+  /// Multiplies the size of every text, 1.0 to 1.5.
+  double textScale = 1.0;
+};
+
 /// Every setting of the program, with its documented default. Fields may be set
 /// directly; `applyOverride` and the settings file go through the same checks.
 struct Settings {
@@ -171,6 +180,8 @@ struct Settings {
   ControlsSettings controls;
   /// The desktop game's drawing (TOML table `[render]`).
   RenderSettings render;
+  /// Language and text size of the screens (TOML table `[ui]`).
+  UiSettings ui;
 
   /// The prefs store's file, with the default filled in.
   std::filesystem::path prefsFile() const;

@@ -112,6 +112,11 @@ std::optional<std::string> webAddress(const std::string& name, const std::string
   return std::nullopt;
 }
 
+std::optional<std::string> uiLanguage(const std::string& name, const std::string& value) {
+  if (value.empty() || value == "en" || value == "de") return std::nullopt;
+  return "'" + name + "' must be en, de or empty for the system's language, not '" + value + "'";
+}
+
 /// The dependency-check results the embedded analytics service can simulate.
 constexpr std::array<const char*, 8> kDependencyStatuses{"available",
                                                          "unavailable_disabled",
@@ -329,6 +334,11 @@ std::vector<SettingDescriptor> buildCatalogue() {
   all.push_back(number("controls.steering_sensitivity",
                        FieldRef<C, double>{&Settings::controls, &C::steeringSensitivity}, 0.0, Lower::Exclusive, 3.0,
                        "Multiplies the steering of keys, gamepad sticks and on-screen controls."));
+  all.push_back(text("ui.language", FieldRef<UiSettings, std::string>{&Settings::ui, &UiSettings::language}, uiLanguage,
+                     "Language of the screens: `en`, `de`, or empty for the system's (English when it has no words "
+                     "for that one)."));
+  all.push_back(number("ui.text_scale", FieldRef<UiSettings, double>{&Settings::ui, &UiSettings::textScale}, 1.0,
+                       Lower::Inclusive, 1.5, "Multiplies the size of every text on the screens."));
   return all;
 }
 
