@@ -239,7 +239,7 @@ TEST(Settings, AMissingFileIsRefusedWithItsName) {
     FAIL() << "read a missing file";
   } catch (const SettingsError& error) {
     EXPECT_EQ(std::string(error.what()),
-              missing.string() + ": cannot read the settings file: No such file or directory");
+              missing.string() + ": the settings file cannot be read: No such file or directory");
   }
 }
 
