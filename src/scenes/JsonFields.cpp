@@ -52,8 +52,8 @@ const nlohmann::json& FieldReader::member(const std::string& field) const {
 int FieldReader::integer(const std::string& field) const {
   const nlohmann::json& v = member(field);
   if (!v.is_number_integer()) fail(field, "expected a whole number");
-  const bool fits = v.is_number_unsigned() ? std::in_range<int>(v.get<std::uint64_t>())
-                                           : std::in_range<int>(v.get<std::int64_t>());
+  const bool fits =
+      v.is_number_unsigned() ? std::in_range<int>(v.get<std::uint64_t>()) : std::in_range<int>(v.get<std::int64_t>());
   if (!fits) fail(field, v.dump() + " does not fit a 32-bit whole number");
   return v.get<int>();
 }
@@ -91,8 +91,7 @@ std::string FieldReader::text(const std::string& field) const {
 Vec3 FieldReader::vec3At(const nlohmann::json& v, const std::string& field) const {
   if (!v.is_array() || v.size() != 3) fail(field, "expected [x, y, z]");
   float xyz[3];
-  for (std::size_t i = 0; i < 3; ++i)
-    xyz[i] = numberAt(v[i], field, data_limits::kMaxCoordinate, "expected [x, y, z]");
+  for (std::size_t i = 0; i < 3; ++i) xyz[i] = numberAt(v[i], field, data_limits::kMaxCoordinate, "expected [x, y, z]");
   return {xyz[0], xyz[1], xyz[2]};
 }
 

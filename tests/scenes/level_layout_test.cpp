@@ -87,18 +87,28 @@ TEST(LevelLayout, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
       // Numbers beyond what the game can hold, and sizes beyond sane limits.
       {[](json& j) { j["version"] = 4294967297; },
        "level-2-4.json: version: 4294967297 does not fit a 32-bit whole number"},
-      {[](json& j) { j["mode"] = -4294967294; }, "level-2-4.json: mode: -4294967294 does not fit a 32-bit whole number"},
-      {[](json& j) { j["checkpoints"][1]["position"] = {0, 1, 3e38}; },
+      {[](json& j) { j["mode"] = -4294967294; },
+       "level-2-4.json: mode: -4294967294 does not fit a 32-bit whole number"},
+      {[](json& j) {
+         j["checkpoints"][1]["position"] = {0, 1, 3e38};
+       },
        "level-2-4.json: level 2-4: checkpoints[1].position: 3e+38 lies beyond ±10000"},
-      {[](json& j) { j["parking"]["size"] = {3, 0.05, 1e6}; },
+      {[](json& j) {
+         j["parking"]["size"] = {3, 0.05, 1e6};
+       },
        "level-2-4.json: level 2-4: parking.size: 1000000.0 lies beyond ±10000"},
       {[](json& j) { j["obstacles"][0]["heading"] = 1e39; },
        "level-2-4.json: level 2-4: obstacles[0].heading: 1e+39 lies beyond ±3600"},
       {[](json& j) { j["traffic"][0]["topSpeed"] = 1e30; },
        "level-2-4.json: level 2-4: traffic[0].topSpeed: 1e+30 lies beyond ±1000"},
-      {[](json& j) { j["traffic"][0]["route"][1] = {10, 0, -20000}; },
+      {[](json& j) {
+         j["traffic"][0]["route"][1] = {10, 0, -20000};
+       },
        "level-2-4.json: level 2-4: traffic[0].route[1]: -20000 lies beyond ±10000"},
-      {[](json& j) { j["obstacles"] = json::array(); for (int i = 0; i < 2001; ++i) j["obstacles"].push_back(j["checkpoints"][0]); },
+      {[](json& j) {
+         j["obstacles"] = json::array();
+         for (int i = 0; i < 2001; ++i) j["obstacles"].push_back(j["checkpoints"][0]);
+       },
        "level-2-4.json: level 2-4: obstacles: 2001 entries, more than the 2000 a list may hold"},
       {[](json& j) {
          for (int i = 0; i < 3; ++i) {
@@ -127,6 +137,30 @@ TEST(LevelLayout, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
     EXPECT_EQ(std::string(ex.what()).rfind("x.json: a number is out of range: ", 0), 0u) << ex.what();
   }
   EXPECT_THROW(loadLevelLayout(kAssets / "levels" / "level-9-9.json"), LevelDataError);
+}
+
+TEST(LevelLayout, OnlyARegularFileWithinItsKindsSizeLimitIsRead) {
+  test::TempDir dir;
+  const std::filesystem::path large = dir / "level-1-1.json";
+  std::ofstream(large) << std::string(3 * 1024 * 1024, ' ');
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {large, "level-1-1.json: is 3145728 bytes, more than the 2097152 bytes a level file may hold"},
+      {"/dev/zero", "zero: is a device, not a regular file"},
+  };
+  for (const auto& [file, message] : cases) {
+    try {
+      loadLevelLayout(file);
+      ADD_FAILURE() << file << " was read";
+    } catch (const LevelDataError& ex) {
+      EXPECT_EQ(std::string(ex.what()).rfind(message, 0), 0u) << ex.what();
+    }
+  }
+  try {
+    loadWorldLayout("/dev/zero");
+    ADD_FAILURE() << "a device was read as the world";
+  } catch (const LevelDataError& ex) {
+    EXPECT_EQ(std::string(ex.what()).rfind("zero: is a device, not a regular file", 0), 0u) << ex.what();
+  }
 }
 
 TEST(WorldLayout, TheShippedWorldHasAFloorUnderEveryHeightAndChecksItsFields) {
@@ -166,10 +200,10 @@ TEST(WorldLayout, TheSecondVersionPlacesGroundPatchesAndFurnitureAndChecksThem) 
   EXPECT_FALSE(shipped.kerbs.empty());
   EXPECT_FALSE(shipped.markings.empty());
 
-  const std::string good = R"("floors":[-1, 3],"grounds":[{"name":"Deck","floor":1,"min":[0,0],"max":[10,20]}],"ramps":[],
+  const std::string good =
+      R"("floors":[-1, 3],"grounds":[{"name":"Deck","floor":1,"min":[0,0],"max":[10,20]}],"ramps":[],
                               "solids":[{"name":"Pillar","position":[1,4,1],"size":[0.6,4,0.6]}])";
-  const WorldLayout world =
-      parseWorldLayout(R"({"format":"velmarsh-world","version":2,)" + good + "}", "world.json");
+  const WorldLayout world = parseWorldLayout(R"({"format":"velmarsh-world","version":2,)" + good + "}", "world.json");
   ASSERT_EQ(world.grounds.size(), 1u);
   EXPECT_EQ(world.grounds[0].name, "Deck");
   EXPECT_EQ(world.grounds[0].floor, 1u);

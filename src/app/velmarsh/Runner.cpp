@@ -1,5 +1,6 @@
 #include "app/velmarsh/Runner.h"
 
+#include <charconv>
 #include <chrono>
 #include <iostream>
 
@@ -20,11 +21,18 @@ namespace vm {
 
 namespace {
 
+std::string roundTripText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
 Settings settingsFor(const ProgramOptions& options) {
   std::vector<std::string> overrides = options.overrides;
   if (options.prefsPath) overrides.push_back("storage.prefs_path=" + *options.prefsPath);
   if (options.seed) overrides.push_back("engine.seed=" + std::to_string(*options.seed));
-  if (options.frameTime) overrides.push_back("engine.frame_time=" + std::to_string(*options.frameTime));
+  // Shortest round-trip text, so that the settings check sees the value given, not a rounded one.
+  if (options.frameTime) overrides.push_back("engine.frame_time=" + roundTripText(*options.frameTime));
   std::optional<std::filesystem::path> file;
   if (options.settingsFile) file = *options.settingsFile;
   Settings settings = loadSettings(file, overrides);

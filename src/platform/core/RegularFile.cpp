@@ -54,7 +54,8 @@ std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t by
       throw RegularFileError(std::string("cannot be read: ") + std::strerror(errno));
     }
     if (got == 0) return text;
-    if (text.size() + static_cast<std::size_t>(got) > byteLimit) throw tooLarge(text.size() + static_cast<std::size_t>(got));
+    if (text.size() + static_cast<std::size_t>(got) > byteLimit)
+      throw tooLarge(text.size() + static_cast<std::size_t>(got));
     text.append(buffer, static_cast<std::size_t>(got));
   }
 }

@@ -40,6 +40,10 @@ std::filesystem::path defaultDataDir();
 /// game) that exists; the installed location when none does.
 std::filesystem::path defaultAssetsDir();
 
+/// The shortest fixed frame time, seconds: a thousand frames a second, beyond any
+/// display or test. Shorter ones would run no physics step for millions of frames.
+inline constexpr double kMinFrameTime = 0.001;
+
 /// Frame clock and randomness of a run (TOML table `[engine]`).
 struct EngineSettings {
   /// Fixed frame time of headless runs, in seconds.

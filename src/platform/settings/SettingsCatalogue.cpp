@@ -222,8 +222,8 @@ std::vector<SettingDescriptor> buildCatalogue() {
   using O = OnlineSettings;
   constexpr double kHour = 3600.0;
   std::vector<SettingDescriptor> all;
-  all.push_back(number("engine.frame_time", FieldRef<E, double>{&Settings::engine, &E::frameTime}, 0.0,
-                       Lower::Exclusive, 1.0, "Fixed frame time of headless runs, in seconds."));
+  all.push_back(number("engine.frame_time", FieldRef<E, double>{&Settings::engine, &E::frameTime}, kMinFrameTime,
+                       Lower::Inclusive, 1.0, "Fixed frame time of headless runs, in seconds."));
   all.back().defaultDoc = "`1/60`";
   all.push_back(number("engine.fixed_step", FieldRef<E, double>{&Settings::engine, &E::fixedStep}, 0.0,
                        Lower::Exclusive, 1.0, "Length of one physics step, in seconds of scaled game time."));

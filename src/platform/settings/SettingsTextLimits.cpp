@@ -24,8 +24,8 @@ class KeyPartCounter {
       } else if (!continuesKey(c)) {
         parts_ = 1;
       } else if (c == '.' && ++parts_ > kSettingsKeyPartLimit) {
-        return SettingsLimitBreach{line_, "a key or table header has more than " +
-                                              std::to_string(kSettingsKeyPartLimit) + " dotted parts"};
+        return SettingsLimitBreach{
+            line_, "a key or table header has more than " + std::to_string(kSettingsKeyPartLimit) + " dotted parts"};
       }
       ++at_;
     }
