@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/services/CrashReportWriter.h"
 #include "platform/settings/Settings.h"
 #include "scenes/SceneCatalog.h"
 #include "state/Loading.h"
@@ -77,6 +78,9 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
     return 2;
   }
   if (options.checkLevels) return runLevelCheck(settings.assetsFolder(), std::cout);
+  // Before anything else runs, so that a crash in any scene, or before the first frame,
+  // leaves its report; the analytics start-up later only reports the earlier ones.
+  const bool crashReports = CrashReportWriter::install(settings.storage.dataDir, VELMARSH_VERSION);
 
   auto log = std::make_shared<StderrLogSink>();
   std::shared_ptr<FileLogSink> fileLog;
@@ -112,6 +116,7 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   engine.log().addSink(log);
   if (fileLog) engine.log().addSink(fileLog);
   for (const auto& w : prefsWarnings) engine.log().warning(w);
+  if (!crashReports) engine.log().warning("crash reports cannot be written into " + settings.storage.dataDir.string());
   connectServiceWarnings(engine);
 
   registerGameScenes(engine);
