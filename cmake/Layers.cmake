@@ -108,8 +108,9 @@ velmarsh_compile_fast(velmarsh)
 velmarsh_header_check(velmarsh DIRS app LIBS velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_content velmarsh_scenes CLI11::CLI11)
 
 # The content server: its routes as a library (the tests serve them in-process) and the program.
-add_library(velmarsh_content STATIC ${PROJECT_SOURCE_DIR}/src/app/content-server/ContentServer.cpp)
-target_link_libraries(velmarsh_content PUBLIC velmarsh_app_root velmarsh_platform PkgConfig::HTTPLIB)
+add_library(velmarsh_content STATIC ${PROJECT_SOURCE_DIR}/src/app/content-server/ContentServer.cpp
+                                    ${PROJECT_SOURCE_DIR}/src/app/content-server/GuardedServer.cpp)
+target_link_libraries(velmarsh_content PUBLIC velmarsh_app_root velmarsh_platform PkgConfig::HTTPLIB OpenSSL::SSL)
 velmarsh_compile_fast(velmarsh_content)
 add_executable(velmarsh-content-server ${PROJECT_SOURCE_DIR}/src/app/content-server/main.cpp)
 target_link_libraries(velmarsh-content-server PRIVATE velmarsh_content CLI11::CLI11)
