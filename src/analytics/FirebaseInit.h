@@ -25,13 +25,11 @@ class FirebaseInit : public Component {
 
   /// Checks, once, whether the network answers; offline, shows the panel and checks again a second later.
   Routine CheckInternetConnection();
-  /// One 1.5-second cycle of the label; at its end either another cycle or the hand-over to the menu.
+  /// One 1.5-second cycle of the label; at its end either another cycle or the hand-over to the
+  /// menu: the spreadsheet sync (frames go on meanwhile), then the menu scene.
   Routine loading();
   /// Asks the analytics service to check its dependencies; ready, it marks the service ready.
   void InitializeFirebase();
-
- private:
-  void handOver();
 };
 
 }  // namespace vm

@@ -11,6 +11,7 @@
 
 #include "app/content-server/ContentServer.h"
 #include "online/GameURL.h"
+#include "online/OnlineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/web/SpreadsheetFeed.h"
 #include "support/BackgroundProgram.h"
@@ -184,7 +185,7 @@ TEST_F(ContentServerTest, TheShippedContentSyncsIntoTheCrossPromotionList) {
   Engine game(std::move(config));
   auto list = std::make_shared<GameURL>(GameURL::StoreLink(game.services().online.storeBaseUrl));
   list->spreadsheetId = game.services().online.spreadsheetId;
-  Quillop::Gdd::API::Sync(game, *list);
+  test::syncNow(game, list);
   ASSERT_GE(list->gameName.size(), 5u);
   EXPECT_EQ(std::count(list->gameURL.begin(), list->gameURL.end(), list->ownStoreLink()), 0);
   for (const std::string& poster : list->gameImageURL) {

@@ -110,8 +110,7 @@ struct OnlineSettings {
   /// Scheme, host and port of the published marketing sheet.
   std::string marketingBaseUrl = "http://127.0.0.1:8765";
   /// Published document id of the marketing sheet.
-  std::string marketingDocId =
-      "2PACX-1vVelmarshMarketingSheet_published0a1b2c3d4e5f6g7h8i9j0k1l2m3n4o5p6q7r8s9t0u1v2w";
+  std::string marketingDocId = "2PACX-1vVelmarshMarketingSheet_published0a1b2c3d4e5f6g7h8i9j0k1l2m3n4o5p6q7r8s9t0u1v2w";
   /// Scheme and host of the app store's web pages (store links of the game and the maker).
   std::string storeBaseUrl = "https://play.google.com";
   /// Address fetched to decide whether the network is reachable: a well-known
@@ -121,6 +120,11 @@ struct OnlineSettings {
   std::filesystem::path caFile;
   /// True makes every web request fail as a network error.
   bool offline = false;
+  /// Wall-clock seconds the start-up's spreadsheet sync may take in all; the
+  /// worksheets that have not arrived by then are left out.
+  double syncSeconds = 15.0;
+  /// Most worksheets of the spreadsheet that the sync reads; the rest are left out.
+  int64_t syncMaxWorksheets = 16;
 };
 
 /// The embedded rewarded-video simulator and the advertising key (TOML table `[ads]`).

@@ -25,14 +25,15 @@ class WebWorker {
   WebWorker(const WebWorker&) = delete;
   WebWorker& operator=(const WebWorker&) = delete;
 
-  /// Queues a request; the worker starts it at once. Any thread.
-  void add(const std::shared_ptr<WebRequest>& request);
+  /// Queues a request, sent as `userAgent` when one is given; the worker starts it at once. Any thread.
+  void add(const std::shared_ptr<WebRequest>& request, const std::string& userAgent = {});
 
  private:
   struct Job {
     std::weak_ptr<WebRequest> request;
     WebRequestKind kind;
     std::string url;
+    std::string userAgent;
     std::unique_ptr<CurlTransfer> transfer;
   };
 
