@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "OnlineFixture.h"
@@ -159,6 +162,14 @@ TEST(GddSync, FramesGoOnWhileAWorksheetIsSlowAndWhatArrivesWithinTheBudgetIsUsed
 TEST(GddSync, OnlyTheFirstWorksheetsUpToTheCapAreRead) {
   LocalServer server;
   test::serveSpreadsheet(server, {{"PlayStore", kPlayStore}, {"B", "x\n"}, {"C", "x\n"}, {"D", "x\n"}});
+  std::mutex agentsMutex;
+  std::set<std::string> agents;
+  std::atomic<int> logged{0};
+  server.routes().set_logger([&](const httplib::Request& req, const httplib::Response&) {
+    std::lock_guard lock(agentsMutex);
+    agents.insert(req.get_header_value("User-Agent").substr(0, 15));
+    ++logged;
+  });
   server.start();
   OnlineEngine engine(server.base());
   engine->services().online.syncMaxWorksheets = 2;
@@ -166,6 +177,12 @@ TEST(GddSync, OnlyTheFirstWorksheetsUpToTheCapAreRead) {
   test::syncNow(*engine, list);
   EXPECT_EQ(list->gameName, (std::vector<std::string>{"Harbour Park", "Tow Truck"}));
   EXPECT_EQ(server.hits(), 3) << "the worksheet feed and two cell feeds";
+  // The server logs a request once its answer is sent, which may be just after the sync has it.
+  for (int wait = 0; wait < 200 && logged < 3; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  {
+    std::lock_guard lock(agentsMutex);
+    EXPECT_EQ(agents, std::set<std::string>{"GameDesignData "}) << "every feed is asked for as the sync's client";
+  }
   EXPECT_EQ(syncWarnings(engine), (std::vector<std::string>{"spreadsheet sync: 4 worksheets, more than the 2 of "
                                                             "online.sync_max_worksheets; left out 'C', 'D'"}));
 }

@@ -63,7 +63,9 @@ class PrefsStore {
 };
 
 /// Groups the writes made while it lives (the records and unlocks of one win) so
-/// that a killed process leaves all of them or none.
+/// that a killed process leaves all of them or none. For the game's guarded store,
+/// which keeps what it cannot save instead of throwing; code that writes to the
+/// SQLite store alone calls `beginTransaction` and `commitTransaction` itself.
 class PrefsTransaction {
  public:
   explicit PrefsTransaction(PrefsStore& prefs) : prefs_(prefs) { prefs_.beginTransaction(); }
