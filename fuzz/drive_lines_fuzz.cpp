@@ -12,11 +12,19 @@
 
 namespace {
 
+/// A "frame" of this target only moves the clock on by a minute: a valid step or wait
+/// of a day takes a few calls, not millions of frames.
+constexpr double kSecondsPerFrame = 60;
+
 /// A session over an engine without game scenes: the protocol's own checks and ops
 /// run, and no input can start a level (that is the other drive target's work).
 vm::DriveSession& session() {
   static auto* engine = new vm::Engine();
-  static auto* drive = new vm::DriveSession(*engine);
+  static auto* drive = [] {
+    auto* d = new vm::DriveSession(*engine);
+    d->setFrameRunner([] { engine->time().beginFrame(kSecondsPerFrame); });
+    return d;
+  }();
   return *drive;
 }
 
