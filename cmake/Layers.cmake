@@ -214,8 +214,9 @@ velmarsh_header_check(velmarsh DIRS app/velmarsh LIBS velmarsh_app_root velmarsh
 velmarsh_fence(velmarsh cli11)
 
 # The content server: its routes as a library (the tests serve them in-process) and the program.
-add_library(velmarsh_content STATIC ${app_root}/app/content-server/ContentServer.cpp)
-target_link_libraries(velmarsh_content PUBLIC velmarsh_app_root velmarsh_platform PkgConfig::HTTPLIB)
+add_library(velmarsh_content STATIC ${app_root}/app/content-server/ContentServer.cpp
+                                    ${app_root}/app/content-server/GuardedServer.cpp)
+target_link_libraries(velmarsh_content PUBLIC velmarsh_app_root velmarsh_platform PkgConfig::HTTPLIB OpenSSL::SSL)
 velmarsh_compile_fast(velmarsh_content)
 velmarsh_header_check(velmarsh_content DIRS app/content-server LIBS velmarsh_app_root velmarsh_platform PkgConfig::HTTPLIB CLI11::CLI11)
 velmarsh_fence(velmarsh_content httplib cli11)

@@ -1,6 +1,7 @@
 // The hub's rewarded videos: the advertising service's set-up, Show_R and every handler.
 #include "online/GoogleMobileAdsDemoScript.h"
 
+#include "online/RewardedVideoClients.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
@@ -101,6 +102,7 @@ void GoogleMobileAdsDemoScript::RewardedVideoAdRewardedEvent(const RewardPlaceme
     return;
   }
   if (const PendingUnlock unlock = pendingUnlock(prefs); unlock.pending) {
+    const PrefsTransaction freeUnlock(prefs);
     const int level = prefs.getInt(keys::kLevel) + 1;
     prefs.setInt(keys::kLevel, level);
     prefs.setInt(keys::unlockLevelKey(prefs.getInt(keys::kMode), prefs.getInt(keys::kSubMode)), level);

@@ -1,8 +1,9 @@
 #include "scenes/JsonFields.h"
 
+#include "platform/core/RegularFile.h"
+
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
@@ -29,12 +30,12 @@ nlohmann::json parseDataFile(std::string_view text, const std::string& fileName)
   }
 }
 
-std::string readDataFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LevelDataError(file.filename().string() + ": cannot be read (" + file.string() + ")");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string readDataFile(const std::filesystem::path& file, std::uintmax_t byteLimit, const std::string& kind) {
+  try {
+    return readRegularFile(file, byteLimit, kind);
+  } catch (const RegularFileError& ex) {
+    throw LevelDataError(file.filename().string() + ": " + ex.what() + " (" + file.string() + ")");
+  }
 }
 
 void FieldReader::fail(const std::string& field, const std::string& reason) const {

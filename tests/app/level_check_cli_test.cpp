@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -105,6 +107,39 @@ TEST(LevelCheckCli, BrokenFilesFailWithStatusOneNamingFileLevelAndField) {
   const test::ProgramResult noWorld = checkLevels(dir.path());
   EXPECT_EQ(noWorld.exitCode, 1);
   EXPECT_NE(noWorld.out.find("world.json: cannot be read"), std::string::npos) << noWorld.out;
+}
+
+TEST(LevelCheckCli, FilesOfBadBytesOrNotRegularFilesFailWithStatusOneNamingTheFileInValidJson) {
+  test::TempDir dir;
+  fs::copy(kAssets / "world", dir / "world", fs::copy_options::recursive);
+  fs::copy(kAssets / "levels", dir / "levels", fs::copy_options::recursive);
+  std::ofstream(dir / "levels" / "level-1-2.json", std::ios::trunc) << "{\"format\": \"velmarsh-\xff\xfe\xc3\"}";
+  fs::remove(dir / "levels" / "level-1-3.json");
+  fs::create_directory(dir / "levels" / "level-1-3.json");
+  fs::remove(dir / "levels" / "level-1-4.json");
+  ASSERT_EQ(mkfifo((dir / "levels" / "level-1-4.json").c_str(), 0600), 0);
+
+  const test::ProgramResult run = checkLevels(dir.path());
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::vector<json> lines = jsonLines(run.out);  // each line parses
+  ASSERT_EQ(lines.size(), 31u);
+  const std::pair<int, std::string> expected[] = {{1, "level-1-2.json: not valid JSON: "},
+                                                  {2, "level-1-3.json: is a folder"},
+                                                  {3, "level-1-4.json: is a FIFO, not a regular file"}};
+  for (const auto& [index, failure] : expected) {
+    const json& line = lines[static_cast<std::size_t>(index)];
+    EXPECT_EQ(line["passed"], false);
+    ASSERT_EQ(line["failures"].size(), 1u) << line;
+    EXPECT_EQ(line["failures"][0].get<std::string>().rfind(failure, 0), 0u) << line;
+  }
+
+  std::ofstream(dir / "world" / "world.json", std::ios::trunc) << "{\"\xff\": 1}";
+  const test::ProgramResult badWorld = checkLevels(dir.path());
+  EXPECT_EQ(badWorld.exitCode, 1) << badWorld.err;
+  const std::vector<json> worldLines = jsonLines(badWorld.out);
+  ASSERT_EQ(worldLines.size(), 1u);
+  EXPECT_EQ(worldLines[0]["failures"][0].get<std::string>().rfind("world.json: not valid JSON: ", 0), 0u)
+      << worldLines[0];
 }
 
 }  // namespace

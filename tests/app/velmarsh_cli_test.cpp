@@ -124,9 +124,14 @@ TEST_F(VelmarshCli, BadArgumentsExitWithStatus2NamingTheOptionAndTheLimit) {
       {{"--frames", "18446744073709551616"}, "--frames: must be a whole number of frames from 0 to"},
       {{"--seconds", "nan"}, "--seconds: must be a number of seconds from 0 to 86400, not nan"},
       {{"--seconds", "1e308"}, "--seconds: must be a number of seconds from 0 to 86400, not 1e308"},
-      {{"--frame-time", "0"}, "--frame-time: must be a frame time in seconds more than 0 and at most 1, not 0"},
+      {{"--frame-time", "0"}, "--frame-time: must be a frame time in seconds from 0.001 to 1, not 0"},
+      {{"--frame-time", "1e-300"}, "--frame-time: must be a frame time in seconds from 0.001 to 1, not 1e-300"},
+      {{"--time-limit", "nan"},
+       "--time-limit: must be a number of level seconds more than 0 and at most 86400, not nan"},
+      {{"--time-limit", "0"}, "--time-limit: must be a number of level seconds more than 0 and at most 86400, not 0"},
       {{"--seed", "-3"}, "--seed: must be a whole number from 0 to 9223372036854775807, not -3"},
       {{"--settings", (dir / "missing.toml").string()}, "--settings: File does not exist"},
+      {{"--settings", "/dev/zero"}, "/dev/zero: the settings file is a device, not a regular file"},
       {{"--set", "engine.seed=abc"}, "'engine.seed' must be an integer, not 'abc'"},
   };
   for (const auto& [extra, message] : cases) {
@@ -143,7 +148,8 @@ TEST_F(VelmarshCli, ASavedStateThatCannotBeUsedExitsWithStatus1NamingTheFileAndT
   const std::string foreign = (dir / "notes.sqlite3").string();
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(foreign.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA application_id=42; CREATE TABLE notes(t)", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA application_id=42; CREATE TABLE notes(t)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   sqlite3_close(other);
   auto refused = test::runProgram(test::velmarshBinary(),
                                   {"--headless", "--prefs", foreign, "--scene", "Loading", "--frames", "1"});

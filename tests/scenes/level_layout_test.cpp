@@ -197,6 +197,30 @@ TEST(LevelLayout, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
   EXPECT_THROW(loadLevelLayout(kAssets / "levels" / "level-9-9.json"), LevelDataError);
 }
 
+TEST(LevelLayout, OnlyARegularFileWithinItsKindsSizeLimitIsRead) {
+  test::TempDir dir;
+  const std::filesystem::path large = dir / "level-1-1.json";
+  std::ofstream(large) << std::string(3 * 1024 * 1024, ' ');
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {large, "level-1-1.json: is 3145728 bytes, more than the 2097152 bytes a level file may hold"},
+      {"/dev/zero", "zero: is a device, not a regular file"},
+  };
+  for (const auto& [file, message] : cases) {
+    try {
+      loadLevelLayout(file);
+      ADD_FAILURE() << file << " was read";
+    } catch (const LevelDataError& ex) {
+      EXPECT_EQ(std::string(ex.what()).rfind(message, 0), 0u) << ex.what();
+    }
+  }
+  try {
+    loadWorldLayout("/dev/zero");
+    ADD_FAILURE() << "a device was read as the world";
+  } catch (const LevelDataError& ex) {
+    EXPECT_EQ(std::string(ex.what()).rfind("zero: is a device, not a regular file", 0), 0u) << ex.what();
+  }
+}
+
 TEST(WorldLayout, TheShippedWorldHasAFloorUnderEveryHeightAndChecksItsFields) {
   const WorldLayout world = loadWorldLayout(kAssets / "world" / "world.json");
   EXPECT_EQ(world.floors.size(), 4u);

@@ -10,6 +10,7 @@
 #include "driver/LevelRun.h"
 #include "platform/core/Engine.h"
 #include "scenes/LevelCheck.h"
+#include "scenes/LevelCheckLines.h"
 #include "scenes/SceneCatalog.h"
 #include "state/LevelTable.h"
 
@@ -42,19 +43,9 @@ nlohmann::ordered_json difficultyOf(const LevelMeasures& m) {
           {"floors_climbed", m.floorsClimbed}};
 }
 
-/// One level's line.
+/// One level's line: the check's, with the level's difficulty when it was measured.
 nlohmann::ordered_json lineOf(const LevelCheckReport& report, const std::optional<LevelMeasures>& measures) {
-  nlohmann::ordered_json line = {
-      {"file", report.file}, {"mode", report.mode}, {"level", report.level}, {"passed", report.passed()}};
-  nlohmann::ordered_json checks = nlohmann::ordered_json::object(), failures = nlohmann::ordered_json::array();
-  for (const LevelCheckItem& item : report.items) {
-    if (item.passed)
-      checks[item.check] = item.detail;
-    else
-      failures.push_back(item.detail);
-  }
-  line["checks"] = checks;
-  line["failures"] = failures;
+  nlohmann::ordered_json line = levelCheckJson(report);
   if (measures) line["difficulty"] = difficultyOf(*measures);
   return line;
 }
@@ -73,10 +64,10 @@ int runLevelCheck(const std::filesystem::path& assets, std::ostream& out, const 
       if (measures && report.mode >= 1 && report.mode <= kModes)
         scores[static_cast<std::size_t>(report.mode - 1)].push_back(measures->score);
       levels.push_back(lineOf(report, measures));
-      out << levels.back().dump() << std::endl;  // at once: a reader sees each level as it is checked
+      out << jsonLine(levels.back()) << std::endl;  // at once: a reader sees each level as it is checked
     });
   } catch (const LevelDataError& ex) {
-    out << nlohmann::json{{"passed", false}, {"failures", {ex.what()}}}.dump() << '\n';
+    out << levelCheckFailureLine(ex.what()) << '\n';
     return 1;
   }
   int passed = 0;
@@ -93,9 +84,9 @@ int runLevelCheck(const std::filesystem::path& assets, std::ostream& out, const 
   out << summary.dump() << '\n';
   if (!jsonFile.empty()) {
     std::ofstream file(jsonFile);
-    file << nlohmann::ordered_json{{"levels", levels}, {"summary", summary}}.dump(2) << '\n';
+    file << jsonLine(nlohmann::ordered_json{{"levels", levels}, {"summary", summary}}, 2) << '\n';
     if (!file) {
-      out << nlohmann::json{{"passed", false}, {"failures", {"cannot write " + jsonFile.string()}}}.dump() << '\n';
+      out << levelCheckFailureLine("cannot write " + jsonFile.string()) << '\n';
       return 1;
     }
   }

@@ -1,5 +1,6 @@
 #include "app/velmarsh/Runner.h"
 
+#include <charconv>
 #include <chrono>
 #include <iostream>
 
@@ -12,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/services/CrashReportWriter.h"
 #include "platform/settings/Settings.h"
 #include "scenes/SceneCatalog.h"
 #include "state/Loading.h"
@@ -21,11 +23,18 @@ namespace vm {
 
 namespace {
 
+std::string roundTripText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
 Settings settingsFor(const ProgramOptions& options) {
   std::vector<std::string> overrides = options.overrides;
   if (options.prefsPath) overrides.push_back("storage.prefs_path=" + *options.prefsPath);
   if (options.seed) overrides.push_back("engine.seed=" + std::to_string(*options.seed));
-  if (options.frameTime) overrides.push_back("engine.frame_time=" + std::to_string(*options.frameTime));
+  // Shortest round-trip text, so that the settings check sees the value given, not a rounded one.
+  if (options.frameTime) overrides.push_back("engine.frame_time=" + roundTripText(*options.frameTime));
   std::optional<std::filesystem::path> file;
   if (options.settingsFile) file = *options.settingsFile;
   Settings settings = loadSettings(file, overrides);
@@ -72,6 +81,9 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
     return 2;
   }
   if (options.checkLevels) return runLevelCheck(settings.assetsFolder(), std::cout, options.levelsJson);
+  // Before anything else runs, so that a crash in any scene, or before the first frame,
+  // leaves its report; the analytics start-up later only reports the earlier ones.
+  const bool crashReports = CrashReportWriter::install(settings.storage.dataDir, VELMARSH_VERSION);
 
   auto log = std::make_shared<StderrLogSink>(options.verbose);
   std::shared_ptr<FileLogSink> fileLog;
@@ -108,6 +120,7 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   engine.log().addSink(log);
   if (fileLog) engine.log().addSink(fileLog);
   for (const auto& w : prefsWarnings) engine.log().warning(w);
+  if (!crashReports) engine.log().warning("crash reports cannot be written into " + settings.storage.dataDir.string());
   connectServiceWarnings(engine);
 
   registerGameScenes(engine);

@@ -11,6 +11,7 @@
 #include "app/velmarsh/ProgramOptions.h"
 #include "app/velmarsh/Runner.h"
 #include "app/velmarsh/WindowedRunner.h"
+#include "platform/settings/Settings.h"
 #include "state/LevelTable.h"
 
 namespace {
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seed, "Random seed (overrides engine.seed)")
       ->check(wholeUpTo("a whole number", INT64_MAX));
   app.add_option("--frame-time", options.frameTime, "Headless frame time in seconds (overrides engine.frame_time)")
-      ->check(numberIn("a frame time in seconds", 0, true, 1));
+      ->check(numberIn("a frame time in seconds", vm::kMinFrameTime, false, 1));
   app.add_flag("--drive", options.drive, "Answer the automation protocol on standard input and output");
   app.add_option("--screenshot", options.screenshot, "Windowed: write a PNG of the window and exit")
       ->excludes("--drive");
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
   app.add_option("--submode", options.subMode, "Sub-mode of the autoplayed level")->check(CLI::Range(1, vm::kSubModes));
   app.add_option("--level", options.level, "Level of the autoplayed level")->check(CLI::Range(1, vm::kLevelsPerMode));
   app.add_option("--time-limit", options.timeLimit, "Level seconds before an autoplayed level times out")
-      ->check(CLI::PositiveNumber)
+      ->check(numberIn("a number of level seconds", 0, true, vm::kMaxRunSeconds))
       ->capture_default_str();
   app.add_option("--record-drive", options.recordDrive,
                  "Autoplay: write the driver's run to a file as automation requests that replay it")

@@ -40,6 +40,10 @@ std::filesystem::path defaultDataDir();
 /// game) that exists; the installed location when none does.
 std::filesystem::path defaultAssetsDir();
 
+/// The shortest fixed frame time, seconds: a thousand frames a second, beyond any
+/// display or test. Shorter ones would run no physics step for millions of frames.
+inline constexpr double kMinFrameTime = 0.001;
+
 /// Frame clock and randomness of a run (TOML table `[engine]`).
 struct EngineSettings {
   /// Fixed frame time of headless runs, in seconds.
@@ -116,6 +120,11 @@ struct OnlineSettings {
   std::filesystem::path caFile;
   /// True makes every web request fail as a network error.
   bool offline = false;
+  /// Wall-clock seconds the start-up's spreadsheet sync may take in all; the
+  /// worksheets that have not arrived by then are left out.
+  double syncSeconds = 15.0;
+  /// Most worksheets of the spreadsheet that the sync reads; the rest are left out.
+  int64_t syncMaxWorksheets = 16;
 };
 
 /// The embedded rewarded-video simulator and the advertising key (TOML table `[ads]`).

@@ -232,8 +232,8 @@ std::vector<SettingDescriptor> buildCatalogue() {
   using O = OnlineSettings;
   constexpr double kHour = 3600.0;
   std::vector<SettingDescriptor> all;
-  all.push_back(number("engine.frame_time", FieldRef<E, double>{&Settings::engine, &E::frameTime}, 0.0,
-                       Lower::Exclusive, 1.0, "Fixed frame time of headless runs, in seconds."));
+  all.push_back(number("engine.frame_time", FieldRef<E, double>{&Settings::engine, &E::frameTime}, kMinFrameTime,
+                       Lower::Inclusive, 1.0, "Fixed frame time of headless runs, in seconds."));
   all.back().defaultDoc = "`1/60`";
   all.push_back(number("engine.fixed_step", FieldRef<E, double>{&Settings::engine, &E::fixedStep}, 0.0,
                        Lower::Exclusive, 1.0, "Length of one physics step, in seconds of scaled game time."));
@@ -297,6 +297,13 @@ std::vector<SettingDescriptor> buildCatalogue() {
                      "A PEM file of certificate authorities trusted besides the system's; empty for none."));
   all.push_back(flag("online.offline", FieldRef<O, bool>{&Settings::online, &O::offline},
                      "True makes every web request fail as a network error."));
+  all.push_back(number("online.sync_seconds", FieldRef<O, double>{&Settings::online, &O::syncSeconds}, 0.0,
+                       Lower::Exclusive, kHour,
+                       "Wall-clock seconds the start-up's spreadsheet sync may take in all; worksheets not arrived "
+                       "by then are left out and logged."));
+  all.push_back(integer("online.sync_max_worksheets", FieldRef<O, int64_t>{&Settings::online, &O::syncMaxWorksheets}, 1,
+                        1000,
+                        "Most worksheets of the spreadsheet that the sync reads; the rest are left out and logged."));
   using Ad = AdsSettings;
   all.push_back(flag("ads.available", FieldRef<Ad, bool>{&Settings::ads, &Ad::available},
                      "Whether the local rewarded-video simulator has a video to show."));

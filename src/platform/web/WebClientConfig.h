@@ -14,6 +14,10 @@ namespace vm {
 inline constexpr std::int64_t kMaxPictureBytes = 16 * 1024 * 1024;
 /// Largest width or height of a picture accepted for decoding, in pixels.
 inline constexpr int kMaxPictureSide = 4096;
+/// Largest width or height a decoded picture is kept at, in pixels: more than the UI
+/// ever draws a poster at, and 4 MB of pixels at most, so that a list of sixteen
+/// posters at the size limit keeps within 64 MB.
+inline constexpr int kMaxKeptPictureSide = 1024;
 
 /// How the web client fetches: its limits, its trust and which addresses it may reach.
 struct WebClientConfig {

@@ -23,11 +23,12 @@ WebWorker::~WebWorker() {
   curl_multi_cleanup(multi_);
 }
 
-void WebWorker::add(const std::shared_ptr<WebRequest>& request) {
+void WebWorker::add(const std::shared_ptr<WebRequest>& request, const std::string& userAgent) {
   auto job = std::make_unique<Job>();
   job->request = request;
   job->kind = request->kind();
   job->url = request->url();
+  job->userAgent = userAgent;
   {
     std::lock_guard lock(mutex_);
     queued_.push_back(std::move(job));
@@ -63,7 +64,9 @@ void WebWorker::takeQueued() {
   for (auto& job : fresh) {
     std::weak_ptr<WebRequest> watched = job->request;
     // A request that nobody holds any more is cancelled at its next progress call.
-    job->transfer = std::make_unique<CurlTransfer>(config_, job->url, [watched] { return watched.expired(); });
+    WebClientConfig config = config_;
+    if (!job->userAgent.empty()) config.userAgent = job->userAgent;
+    job->transfer = std::make_unique<CurlTransfer>(config, job->url, [watched] { return watched.expired(); });
     curl_multi_add_handle(multi_, job->transfer->handle());
     active_.push_back(std::move(job));
   }

@@ -26,8 +26,8 @@ class WebWorker {
   WebWorker(const WebWorker&) = delete;
   WebWorker& operator=(const WebWorker&) = delete;
 
-  /// Queues a request; the worker starts it at once. Any thread.
-  void add(const std::shared_ptr<WebRequest>& request);
+  /// Queues a request, sent as `userAgent` when one is given; the worker starts it at once. Any thread.
+  void add(const std::shared_ptr<WebRequest>& request, const std::string& userAgent = {});
   /// Requests added and not yet over: an ended one has been handed on (or dropped, when nobody held it). Any thread.
   std::size_t unfinished() const { return unfinished_.load(); }
 
@@ -36,6 +36,7 @@ class WebWorker {
     std::weak_ptr<WebRequest> request;
     WebRequestKind kind;
     std::string url;
+    std::string userAgent;
     std::unique_ptr<CurlTransfer> transfer;
   };
 
