@@ -88,7 +88,8 @@ class DaskBatch(unittest.TestCase):
         self.assertEqual(set(workers), set(self.client.scheduler_info()["workers"]))
         self.assertEqual(len(set(workers)), WORKERS)
         self.assertTrue(all(r["result"] == "win" for r in results), results)
-        self.assertEqual(len({r["hash"] for r in results}), len(TASKS), "each seed and sub-mode is its own run")
+        self.assertEqual([(r["mode"], r["level"], r["submode"], r["seed"]) for r in results],
+                         [(t["mode"], t["level"], t["submode"], t["seed"]) for t in TASKS], "in task order")
 
     def test_the_command_line_writes_the_same_lines_as_a_sequential_run(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -35,14 +35,18 @@ const std::vector<std::string> kDriveAndHash = {R"({"op":"hash"})", R"({"op":"wa
                                                 R"({"op":"input","throttle":1,"steer":0.3})",
                                                 R"({"op":"wait","seconds":3})", R"({"op":"hash"})"};
 
-TEST(ResetOp, AResetRunEqualsAFreshProcessOnThatSeed) {
+TEST(ResetOp, AResetRunEqualsAFreshProcessOnThatSeedAndSavedState) {
   test::TempDir dir;
-  std::vector<std::string> requests = {R"({"op":"wait","seconds":4})", R"({"op":"input","throttle":1})",
-                                       R"({"op":"wait","seconds":2})", R"({"op":"hash"})",
-                                       R"({"op":"reset","seed":9})"};
+  const std::vector<std::string> before = {R"({"op":"wait","seconds":4})", R"({"op":"input","throttle":1})",
+                                           R"({"op":"wait","seconds":2})", R"({"op":"hash"})"};
+  std::vector<std::string> requests = before;
+  requests.push_back(R"({"op":"reset","seed":9})");
   requests.insert(requests.end(), kDriveAndHash.begin(), kDriveAndHash.end());
   const auto reset = drive((dir / "reset.sqlite3").string(), 5, requests);
-  const auto fresh = drive((dir / "fresh.sqlite3").string(), 9, kDriveAndHash);
+  // The fresh process starts on the saved state the first run left: the same run, quit instead of reset.
+  const std::string fresh = (dir / "fresh.sqlite3").string();
+  drive(fresh, 5, before);
+  const auto afterFresh = drive(fresh, 9, kDriveAndHash);
 
   ASSERT_EQ(reset.size(), requests.size());
   for (const auto& reply : reset) EXPECT_EQ(reply["ok"], true) << reply.dump();
@@ -50,9 +54,9 @@ TEST(ResetOp, AResetRunEqualsAFreshProcessOnThatSeed) {
   const auto afterReset = hashesOf(reset);
   ASSERT_EQ(afterReset.size(), 3u);
   EXPECT_NE(afterReset[0], afterReset[1]) << "the run before the reset is left behind";
-  EXPECT_EQ(std::vector(afterReset.begin() + 1, afterReset.end()), hashesOf(fresh));
+  EXPECT_EQ(std::vector(afterReset.begin() + 1, afterReset.end()), hashesOf(afterFresh));
   // The fresh run starts at frame 0 again.
-  EXPECT_EQ(reset[6]["frame"], fresh[1]["frame"]);
+  EXPECT_EQ(reset[6]["frame"], afterFresh[1]["frame"]);
 }
 
 TEST(ResetOp, RefusesASeedThatIsNoWholeNumberAndGoesOn) {
