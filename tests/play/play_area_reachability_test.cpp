@@ -1,6 +1,7 @@
 #include "PlayAreaFixture.h"
 
 #include "platform/services/RewardedVideoSimulator.h"
+#include "platform/web/NetworkCheck.h"
 #include "support/LocalServer.h"
 #include "support/PacedRun.h"
 
@@ -24,7 +25,7 @@ class OfferReachability : public PlayAreaFixture {
   }
   /// Runs until the check the offer started has ended.
   bool checked() {
-    return runPacedUntil(engine, [&] { return area().runningRoutines("RefreshReachability") == 0; }, 10);
+    return runPacedUntil(engine, [&] { return area().runningRoutines(kReachabilityCheckRoutine) == 0; }, 10);
   }
   RewardedVideoSimulator& ads() { return dynamic_cast<RewardedVideoSimulator&>(*engine.services().ads); }
   void endVideo() {
