@@ -3,6 +3,7 @@
 #include <numbers>
 #include <optional>
 
+#include "hud/TouchControl.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
@@ -10,7 +11,6 @@
 #include "render/TextureCache.h"
 #include "render/UiDrawing.h"
 #include "render/UiPainter.h"
-#include "hud/TouchControl.h"
 
 namespace vm {
 

@@ -115,7 +115,7 @@ struct OnlineSettings {
   std::string networkCheckUrl = "http://www.google.com/";
   /// A PEM file of certificate authorities trusted besides the system's; empty for none.
   std::filesystem::path caFile;
-  /// True makes every web request fail as a network error.
+  /// True makes every web request fail as a network error, and the game counts the network as unreachable.
   bool offline = false;
 };
 

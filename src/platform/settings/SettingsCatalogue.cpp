@@ -286,7 +286,8 @@ std::vector<SettingDescriptor> buildCatalogue() {
   all.push_back(text("online.ca_file", FieldRef<O, std::filesystem::path>{&Settings::online, &O::caFile}, anyText,
                      "A PEM file of certificate authorities trusted besides the system's; empty for none."));
   all.push_back(flag("online.offline", FieldRef<O, bool>{&Settings::online, &O::offline},
-                     "True makes every web request fail as a network error."));
+                     "True makes every web request fail as a network error, and the game counts the network as "
+                     "unreachable."));
   using Ad = AdsSettings;
   all.push_back(flag("ads.available", FieldRef<Ad, bool>{&Settings::ads, &Ad::available},
                      "Whether the local rewarded-video simulator has a video to show."));
