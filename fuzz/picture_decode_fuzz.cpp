@@ -10,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto decoded = vm::decodePicture(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
   if (const auto* picture = std::get_if<vm::Texture>(&decoded)) {
-    const bool withinCaps = picture->width > 0 && picture->height > 0 && picture->width <= vm::kMaxPictureSide &&
-                            picture->height <= vm::kMaxPictureSide &&
+    const bool withinCaps = picture->width > 0 && picture->height > 0 && picture->width <= vm::kMaxKeptPictureSide &&
+                            picture->height <= vm::kMaxKeptPictureSide &&
                             picture->pixels->size() == static_cast<std::size_t>(picture->width) * picture->height * 4;
     if (!withinCaps) std::abort();
   }

@@ -76,7 +76,9 @@ for target in build-asan/fuzz/*_fuzz; do
   stage "fuzz $name"
   corpus=$(mktemp -d)
   cp fuzz/corpus/"$name"/* "$corpus"/
-  "$target" -runs=20000 -max_total_time=60 -print_final_stats=0 "$corpus" 2>&1 | tail -n 1
+  # Settings files are tried up to 100 KB, past the size they are refused at.
+  max_len=(); [ "$name" = settings_file_fuzz ] && max_len=(-max_len=102400)
+  "$target" -runs=20000 -max_total_time=60 -print_final_stats=0 "${max_len[@]}" "$corpus" 2>&1 | tail -n 1
   rm -rf "$corpus"
 done
 end_stage

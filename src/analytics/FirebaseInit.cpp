@@ -79,7 +79,19 @@ Routine FirebaseInit::loading() {
     startRoutine("loading", loading());
     co_return;
   }
-  handOver();
+  Engine& e = engine();
+  e.log().log("=============loading -->======LoadScene");
+  if (AnalyticsManager* front = AnalyticsManager::instance(e); !front) {
+    e.log().error("start-up: no AnalyticsManager in the scene; the menu loads without the cross-promotion list");
+  } else {
+    if (std::shared_ptr<GameURL> list = front->gameURL) {
+      // The sync runs over the web worker while frames go on; the menu waits for its list.
+      auto synced = std::make_shared<bool>(false);
+      startRoutine("sheetSync", Quillop::Gdd::API::Sync(e, std::move(list), synced));
+      co_await Quillop::Gdd::WaitForSync{synced};
+    }
+    if (AnalyticsManager* after = AnalyticsManager::instance(e)) after->DoAfterFirebaseInit();
+  }
   if (playingOffline) co_return;  // the player is in the game already
   co_await WaitForSeconds{0.5};
   engine().loadSceneAsync("ChooseMode");
@@ -93,18 +105,6 @@ void FirebaseInit::PlayOffline() {
   if (SceneObject* panel = noInternetPanel.get()) panel->setActive(false);
   e.keepAcrossLoads(object());
   e.loadScene("ChooseMode");
-}
-
-void FirebaseInit::handOver() {
-  Engine& e = engine();
-  e.log().log("=============loading -->======LoadScene");
-  AnalyticsManager* front = AnalyticsManager::instance(e);
-  if (!front) {
-    e.log().error("start-up: no AnalyticsManager in the scene; the menu loads without the cross-promotion list");
-    return;
-  }
-  if (front->gameURL) Quillop::Gdd::API::Sync(e, *front->gameURL);
-  front->DoAfterFirebaseInit();
 }
 
 }  // namespace vm

@@ -27,7 +27,8 @@ class FirebaseInit : public Component {
 
   /// Checks, once, whether the network answers; offline, shows the panel and checks again a second later.
   Routine CheckInternetConnection();
-  /// One 1.5-second cycle of the label; at its end either another cycle or the hand-over to the menu.
+  /// One 1.5-second cycle of the label; at its end either another cycle or the hand-over to the
+  /// menu: the spreadsheet sync (frames go on meanwhile), then the menu scene.
   Routine loading();
   /// Asks the analytics service to check its dependencies; ready, it marks the service ready.
   void InitializeFirebase();
@@ -36,8 +37,6 @@ class FirebaseInit : public Component {
   /// answers, without taking the player back to the menu.
   void PlayOffline();
 
- private:
-  void handOver();
 };
 
 }  // namespace vm

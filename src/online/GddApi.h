@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "online/GddSheet.h"
+#include "platform/core/Routine.h"
 #include "platform/web/SpreadsheetFeed.h"
 
 namespace vm {
@@ -49,11 +51,21 @@ class API {
   /// The worksheet feed's address for `spreadsheetId` on the feed host `feedBaseUrl`.
   static std::string WorksheetFeedUrl(const std::string& feedBaseUrl, const std::string& spreadsheetId);
 
-  /// Fetches the spreadsheet named by `worksheet.spreadsheetId` from the engine's
-  /// feed host and fills the asset, on this thread. Every failure is caught and
-  /// logged ("Failed to sync with google data: ..."); the asset keeps what the
-  /// failing step left.
-  static void Sync(vm::Engine& engine, Worksheet& worksheet);
+  /// Fetches the spreadsheet named by `worksheet->spreadsheetId` from the engine's
+  /// feed host and fills the asset, as a routine over the web worker: frames go on
+  /// while the worksheet feed and then every worksheet's cells (all at once) arrive.
+  /// The whole sync keeps to `online.sync_seconds` of wall-clock time and reads at
+  /// most `online.sync_max_worksheets` worksheets: what arrives in time is used, and
+  /// every worksheet left out (too many, too late, failed) is logged. A failure of
+  /// the sync as a whole is logged ("Failed to sync with google data: ...") and the
+  /// asset keeps what the failing step left. `*finished` is set when it ends.
+  static vm::Routine Sync(vm::Engine& engine, std::shared_ptr<Worksheet> worksheet, std::shared_ptr<bool> finished);
+};
+
+/// Waits in a routine until the sync started with `finished` has ended.
+struct WaitForSync : vm::WaitUntil {
+  explicit WaitForSync(std::shared_ptr<bool> finished)
+      : WaitUntil{[finished = std::move(finished)] { return *finished; }} {}
 };
 
 }  // namespace Quillop::Gdd

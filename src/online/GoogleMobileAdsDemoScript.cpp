@@ -1,9 +1,9 @@
 // The hub's creation, first-install unlocks, marketing sheet and poster, and store links.
 #include "online/GoogleMobileAdsDemoScript.h"
 
-#include "online/RewardedVideoClients.h"
 #include "online/GameURL.h"
 #include "online/MarketingText.h"
+#include "online/RewardedVideoClients.h"
 #include "online/SheetLink.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
@@ -81,6 +81,7 @@ void GoogleMobileAdsDemoScript::Awake() {
 void GoogleMobileAdsDemoScript::storeFirstInstallUnlocks() {
   PrefsStore& prefs = engine().prefs();
   if (prefs.getInt(keys::kFirstTimeInstall) != 0) return;
+  const PrefsTransaction firstInstall(prefs);
   // A saved state can hold progress before the marker is set (a level played straight from
   // the loading screen): the first unlocks only ever open, never lock again.
   for (int mode = 1; mode <= 3; ++mode) {

@@ -52,7 +52,7 @@ void CrashRewindFlow::takeOffer() {
     return;
   }
   Progression(e.prefs()).requestRewindVideo();
-  RewardHub(e).call("Show_R");
+  RewardHub(e).showRewardedVideo();
   PlayAreaReport(e).tap("WatchVideoResume");
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/web/NetworkCheck.h"
+#include "platform/prefs/PrefsStore.h"
 #include "play/LevelClock.h"
 #include "play/PlayAreaPanels.h"
 #include "play/PlayAreaReport.h"
@@ -33,9 +34,14 @@ void LevelResults::score() {
   const int stars = limits_.starsAt(t);
   const auto [lowest, beyond] = scoreFactorRange(stars);
   const int score = stars * static_cast<int>(t) * e.randomRange(lowest, beyond);
-  const float best = progression.recordWin(played, stars, score, t);
+  float best = 0.0f;
+  {
+    // The records and the unlocks of a win are saved together or not at all.
+    const PrefsTransaction win(e.prefs());
+    best = progression.recordWin(played, stars, score, t);
+    progression.advanceAfterWin();
+  }
   panels_.fillWin(stars, score, clockText(best), clockText(limits_.TargetTime));
-  progression.advanceAfterWin();
 
   PlayAreaReport(e).win(played.level, textOf(panels_.GameWinTargetTimeTxt), textOf(panels_.GameWinScoreTxt), stars);
 }
@@ -90,7 +96,7 @@ void LevelResults::unlockForVideo() {
   const RewardHub hub(e);
   if (!hub.present()) return;
   Progression(e.prefs()).requestFreeUnlock();
-  hub.call("Show_R");
+  hub.showRewardedVideo();
   PlayAreaReport(e).freeUnlock();
 }
 

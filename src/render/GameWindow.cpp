@@ -20,6 +20,7 @@
 #include "render/PointerRouter.h"
 #include "render/SceneGeometry.h"
 #include "render/SkidMarks.h"
+#include "render/Sky.h"
 #include "render/SoundOutput.h"
 #include "render/SteeringPrompt.h"
 #include "render/TextureCache.h"
@@ -66,6 +67,7 @@ struct GameWindow::Parts {
         imgui(window.sdl(), window.glContext()),
         fonts(*ImGui::GetIO().Fonts),
         words(TextCatalogue::load(engine.assetsDir() / "text", chosenLanguage(options.ui.language))),
+        world(options.render),
         ui(fonts, words, textures, static_cast<float>(options.ui.textScale)),
         input(bindingsFor(engine, controls), static_cast<float>(controls.steeringSensitivity)),
         sound(engine),
@@ -93,7 +95,9 @@ struct GameWindow::Parts {
 };
 
 GameWindow::GameWindow(Engine& engine, const DesktopOptions& options, const ControlsSettings& controls)
-    : engine_(engine), parts_(std::make_unique<Parts>(engine, options, controls)) {}
+    : engine_(engine),
+      parts_(std::make_unique<Parts>(engine, options, controls)),
+      finishEachFrame_(options.finishEachFrame) {}
 
 GameWindow::~GameWindow() = default;
 
@@ -154,9 +158,11 @@ void GameWindow::draw() {
   const int w = p.window.width(), h = p.window.height();
   p.cameras.update(engine_);
   p.mesh.clear();
-  SceneGeometry::collect(engine_, p.mesh, p.cameras.ridingIn());
+  SceneGeometry::collect(engine_, p.mesh, p.cameras.ridingIn(), !p.world.plan().shadowMap);
   p.skids.addTo(p.mesh);
-  p.world.draw(p.mesh, p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1), w, h);
+  const WorldView view = p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1);
+  Sky::addTo(p.mesh, view.eye, WorldRenderer::toSun());
+  p.world.draw(p.mesh, view, w, h);
 
   const CanvasLayout layout(w, h);
   ImGui_ImplOpenGL3_NewFrame();  // creates the first atlas's texture, so a new size is built after it
@@ -190,9 +196,10 @@ void GameWindow::frame(double seconds) {
   p.skids.update(engine_);
   p.sound.update();
   draw();
-  const auto drawn = std::chrono::steady_clock::now();
-  p.stats.add(std::chrono::duration<double, std::milli>(drawn - start).count());
   p.window.swap();
+  if (finishEachFrame_) p.window.finish();
+  const auto shown = std::chrono::steady_clock::now();
+  p.stats.add(std::chrono::duration<double, std::milli>(shown - start).count());
 }
 
 void GameWindow::redraw() {

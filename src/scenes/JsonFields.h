@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,13 +26,19 @@ inline constexpr double kMaxSpeed = 1'000;
 inline constexpr std::size_t kMaxListLength = 2'000;
 /// Most objects one level may place in all: obstacles, checkpoints, cars and their waypoints.
 inline constexpr std::size_t kMaxObjectsPerLevel = 5'000;
+/// Largest level file, bytes: room for the most objects a level may place, written out loosely.
+inline constexpr std::uintmax_t kMaxLevelFileBytes = 2 * 1024 * 1024;
+/// Largest world file, bytes.
+inline constexpr std::uintmax_t kMaxWorldFileBytes = 8 * 1024 * 1024;
 }  // namespace data_limits
 
 /// Parses a data file's text; a syntax error or a number beyond the double range
 /// is refused naming the file.
 nlohmann::json parseDataFile(std::string_view text, const std::string& fileName);
-/// The whole text of a data file; a file that cannot be read is refused naming it.
-std::string readDataFile(const std::filesystem::path& file);
+/// The whole text of a data file of at most `byteLimit` bytes (`kind` names it in
+/// the refusal); a folder, a FIFO, a device, a larger file or one that cannot be read
+/// is refused naming it.
+std::string readDataFile(const std::filesystem::path& file, std::uintmax_t byteLimit, const std::string& kind);
 
 /// Reads fields of one JSON object and reports failures with the field's full path.
 class FieldReader {
@@ -76,6 +83,13 @@ class FieldReader {
 
 /// A placed box of `reader`: "name" (else `defaultName`), "position", "heading" (else 0) and "size".
 PlacedBox readPlacedBox(const FieldReader& reader, const std::string& defaultName);
+/// An obstacle of `reader`: a placed box with an optional "kind" (else "box"), whose "size" may be left
+/// out for any kind but "box"; a "parked_car" may also give its "body" (else the one nearest its
+/// length) and its "colour" ("#rrggbb").
+PlacedBox readObstacle(const FieldReader& reader, const std::string& defaultName);
+/// Every obstacle of the list `field` of `reader`.
+std::vector<PlacedBox> readObstacles(const FieldReader& reader, const std::string& field,
+                                     const std::string& defaultName);
 /// Every placed box of the list `field` of `reader`.
 std::vector<PlacedBox> readPlacedBoxes(const FieldReader& reader, const std::string& field,
                                        const std::string& defaultName);

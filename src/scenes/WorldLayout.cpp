@@ -85,14 +85,14 @@ WorldLayout parseWorldLayout(std::string_view text, const std::string& fileName)
     const FieldReader r = top.child(ramps[i], "ramps[" + std::to_string(i) + "]");
     world.ramps.push_back({r.vec3("from"), r.vec3("to"), r.positive("width")});
   }
-  world.solids = readOptionalBoxes(top, "solids", "Wall");
+  world.solids = top.has("solids") ? readObstacles(top, "solids", "Wall") : std::vector<PlacedBox>{};
   world.kerbs = readOptionalBoxes(top, "kerbs", "Kerb");
   world.markings = readOptionalBoxes(top, "markings", "Marking");
   return world;
 }
 
 WorldLayout loadWorldLayout(const std::filesystem::path& file) {
-  return parseWorldLayout(readDataFile(file), file.filename().string());
+  return parseWorldLayout(readDataFile(file, data_limits::kMaxWorldFileBytes, "a world file"), file.filename().string());
 }
 
 }  // namespace vm

@@ -204,9 +204,9 @@ TEST(Startup, ReadyMidCycleHandsOverAtTheCyclesEndAfterTheSyncAndReportsOnce) {
   ASSERT_TRUE(runPacedUntil(
       engine, [&] { return run.count("=============loading -->======LoadScene") == 1; }, 3));
   EXPECT_NEAR(engine.time().unscaledTime(), 1.5, 2 * engine.frameTime());
-  EXPECT_EQ(listedAtReport, 1u) << "the served list was synced before the report";
   ASSERT_TRUE(runPacedUntil(
       engine, [&] { return run.inScene("ChooseMode"); }, 2));
+  EXPECT_EQ(listedAtReport, 1u) << "the served list was synced before the report";
   EXPECT_GE(engine.time().unscaledTime(), 2.0);
   runPaced(engine, 3);
   EXPECT_EQ(run.sent("app_open"), 1);

@@ -5,11 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <thread>
 
 #include "app/content-server/ContentServer.h"
 #include "online/GameURL.h"
+#include "online/OnlineFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/web/SpreadsheetFeed.h"
 #include "support/BackgroundProgram.h"
@@ -77,7 +79,8 @@ struct ContentServerTest : ::testing::Test {
 
   void SetUp() override {
     writeFile(root / "spreadsheets" / "sheet-1" / "B-Other.tsv", "x\n1\n");
-    writeFile(root / "spreadsheets" / "sheet-1" / "A-PlayStore.tsv", "Game Name\tPoster URL\nOne\t{base}/posters/one.png\n");
+    writeFile(root / "spreadsheets" / "sheet-1" / "A-PlayStore.tsv",
+              "Game Name\tPoster URL\nOne\t{base}/posters/one.png\n");
     writeFile(root / "marketing" / "doc_1.tsv", "{base}/posters/one.png,https://store.test/one,One\n");
     writeFile(root / "posters" / "one.png", test::solidPng(5, 3));
     writeFile(folder / "secret.tsv", "the secret outside the root\n");
@@ -157,6 +160,24 @@ TEST_F(ContentServerTest, PathsCannotEscapeTheRoot) {
   }
 }
 
+TEST_F(ContentServerTest, LinksToFilesOutsideTheRootAreNotServed) {
+  fs::create_symlink(folder / "secret.png", root / "posters" / "link.png");
+  fs::create_symlink(folder / "secret.tsv", root / "marketing" / "link.tsv");
+  fs::create_symlink(folder / "secret.tsv", root / "spreadsheets" / "sheet-1" / "C-Link.tsv");
+  fs::create_symlink(root / "posters" / "one.png", root / "posters" / "inside.png");
+  for (const std::string target :
+       {"/posters/link.png", "/spreadsheets/d/e/link/pub?output=tsv", "/feeds/cells/sheet-1/2/public/full"}) {
+    const auto [status, body] = rawGet(running->server.port(), target);
+    EXPECT_NE(status.find(" 404"), std::string::npos) << target << ": " << status;
+    EXPECT_EQ(body.find("secret"), std::string::npos) << target;
+  }
+  EXPECT_EQ(rawGet(running->server.port(), "/feeds/worksheets/sheet-1/public/full").second.find("C-Link"),
+            std::string::npos)
+      << "the worksheet list leaves the link out";
+  EXPECT_NE(rawGet(running->server.port(), "/posters/inside.png").first.find(" 200"), std::string::npos)
+      << "a link that stays inside the root is served";
+}
+
 TEST_F(ContentServerTest, TheShippedContentSyncsIntoTheCrossPromotionList) {
   RunningServer shipped(ContentServerOptions{fs::path(VELMARSH_SOURCE_DIR) / "assets" / "online"});
   EngineConfig config;
@@ -164,7 +185,7 @@ TEST_F(ContentServerTest, TheShippedContentSyncsIntoTheCrossPromotionList) {
   Engine game(std::move(config));
   auto list = std::make_shared<GameURL>(GameURL::StoreLink(game.services().online.storeBaseUrl));
   list->spreadsheetId = game.services().online.spreadsheetId;
-  Quillop::Gdd::API::Sync(game, *list);
+  test::syncNow(game, list);
   ASSERT_GE(list->gameName.size(), 5u);
   EXPECT_EQ(std::count(list->gameURL.begin(), list->gameURL.end(), list->ownStoreLink()), 0);
   for (const std::string& poster : list->gameImageURL) {
@@ -179,6 +200,92 @@ TEST_F(ContentServerTest, TheShippedContentSyncsIntoTheCrossPromotionList) {
                                                          game.services().online.marketingDocId + "/pub?output=tsv");
   EXPECT_TRUE(marketing.ok()) << marketing.error;
   EXPECT_EQ(std::count(marketing.text.begin(), marketing.text.end(), ','), 2) << marketing.text;
+}
+
+/// A loopback connection to `port` that sends what the test gives it.
+class RawClient {
+ public:
+  explicit RawClient(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const timeval wait{5, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  }
+  ~RawClient() { ::close(fd_); }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  bool connected() const { return connected_; }
+  /// Sends `bytes` in `chunk`-sized pieces; returns how many went out before the server closed.
+  std::size_t send(const std::string& bytes, std::size_t chunk = 64 * 1024) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      const ssize_t k = ::send(fd_, bytes.data() + sent, std::min(chunk, bytes.size() - sent), MSG_NOSIGNAL);
+      if (k <= 0) break;
+      sent += static_cast<std::size_t>(k);
+    }
+    return sent;
+  }
+  /// True once the server has closed the connection (whatever it answered first).
+  bool closedByServer() {
+    char buffer[4096];
+    for (int reads = 0; reads < 1000; ++reads) {
+      const ssize_t k = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (k == 0 || (k < 0 && errno == ECONNRESET)) return true;
+      if (k < 0) return false;  // still open after the receive timeout
+    }
+    return false;
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+TEST_F(ContentServerTest, AnEndlessHeaderLineOrBodyIsCutOffAndTheServerGoesOn) {
+  const std::size_t hundredMegabytes = 100u << 20;
+  const std::string line = "GET /generate_204 HTTP/1.1\r\nX-Pad: " + std::string(hundredMegabytes, 'x');
+  const std::string body = "POST /generate_204 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 1000000000\r\n\r\n" +
+                           std::string(hundredMegabytes, 'x');
+  for (const std::string* request : {&line, &body}) {
+    RawClient client(running->server.port());
+    ASSERT_TRUE(client.connected());
+    EXPECT_LT(client.send(*request), hundredMegabytes) << "the server stopped reading long before the end";
+    EXPECT_TRUE(client.closedByServer());
+  }
+  EXPECT_EQ(get("/generate_204").status, 204);
+}
+
+TEST(ContentServerLimits, SlowClientsAreCutOffAtTheTimeLimitSoTheyHoldNoWorkerForLong) {
+  test::TempDir folder;
+  ContentServerOptions options{folder.path()};
+  options.limits.workers = 4;
+  options.limits.requestTime = std::chrono::milliseconds(300);
+  options.limits.keepAliveIdle = std::chrono::milliseconds(300);
+  RunningServer running(options);
+  // Twice as many clients as workers, each sending a byte of its request head now and then.
+  std::vector<std::unique_ptr<RawClient>> slow;
+  for (int i = 0; i < 8; ++i) {
+    slow.push_back(std::make_unique<RawClient>(running.server.port()));
+    ASSERT_TRUE(slow.back()->connected());
+    slow.back()->send("G");
+  }
+  for (int drip = 0; drip < 5; ++drip) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (auto& client : slow) client->send("E");
+  }
+  Engine engine;
+  EXPECT_EQ(engine.services().web->getTextNow(running.server.base() + "/generate_204").status, 204)
+      << "a normal client is served once the slow ones hold no worker";
+  for (auto& client : slow) EXPECT_TRUE(client->closedByServer()) << "a slow client is cut off at the time limit";
+
+  RawClient idle(running.server.port());
+  ASSERT_TRUE(idle.connected());
+  idle.send("GET /generate_204 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  EXPECT_TRUE(idle.closedByServer()) << "a kept-alive connection is closed once idle";
 }
 
 TEST(ContentServerProgram, PrintsItsAddressServesAndStopsOnSigterm) {
@@ -209,9 +316,9 @@ TEST(ContentServerProgram, RefusesOptionsItCannotUse) {
 TEST(ContentServerProgram, ServesHttpsWithTheGivenCertificate) {
   test::TempDir folder;
   const auto certificate = test::TestCertificate::make(folder.path());
-  test::BackgroundProgram program(VELMARSH_CONTENT_SERVER_BINARY,
-                                  {"--port", "0", "--tls-cert", certificate.certificate.string(), "--tls-key",
-                                   certificate.key.string()});
+  test::BackgroundProgram program(
+      VELMARSH_CONTENT_SERVER_BINARY,
+      {"--port", "0", "--tls-cert", certificate.certificate.string(), "--tls-key", certificate.key.string()});
   const std::string line = program.readLine();
   ASSERT_EQ(line.rfind("listening on https://127.0.0.1:", 0), 0u) << line;
   WebClientConfig trusting;

@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/services/JsonLinesAnalyticsService.h"
 #include "support/RunProgram.h"
@@ -89,6 +91,37 @@ TEST(CrashReport, TheNextStartLogsTheReportOnce) {
   const auto second = test::runProgram(test::velmarshBinary(), args);
   EXPECT_EQ(second.err.find("crash report from an earlier run"), std::string::npos) << second.err;
   EXPECT_EQ(reportsIn(dir.path()).size(), 1u) << "the report is kept";
+}
+
+TEST(CrashReport, AGameStartedInAnySceneReportsACrashBeforeItsFirstFrame) {
+  test::TempDir dir;
+  const std::string program = test::velmarshBinary();
+  const std::string dataDir = "storage.data_dir=" + dir.path().string();
+  // Drive mode waits on its input before any frame runs: the crash comes while nothing has run yet.
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(input[0], STDIN_FILENO);
+    ::close(input[1]);
+    ::execl(program.c_str(), program.c_str(), "--headless", "--drive", "--scene", "PlayArea", "--set", dataDir.c_str(),
+            "--set", "online.offline=true", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(input[0]);
+  // The saved state is opened after the handler is installed: once it is there, the handler is too.
+  for (int tries = 0; tries < 200 && !std::filesystem::exists(dir / "prefs.sqlite3"); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(std::filesystem::exists(dir / "prefs.sqlite3"));
+  ::kill(child, SIGSEGV);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(input[1]);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  const auto reports = reportsIn(dir.path());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(contents(reports[0]).find("cause: signal: SIGSEGV"), std::string::npos) << contents(reports[0]);
 }
 
 }  // namespace

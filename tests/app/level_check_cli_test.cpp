@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -36,8 +38,12 @@ json readJson(const fs::path& file) {
 
 void writeJson(const fs::path& file, const json& doc) { std::ofstream(file, std::ios::trunc) << doc.dump(2); }
 
-TEST(LevelCheckCli, EveryShippedLevelPassesEveryCheck) {
-  const test::ProgramResult run = checkLevels(kAssets);
+TEST(LevelCheckCli, EveryShippedLevelPassesEveryCheckAndIsMeasured) {
+  test::TempDir dir;
+  const fs::path document = dir / "levels.json";
+  const test::ProgramResult run =
+      test::runProgram(test::velmarshBinary(), {"--headless", "--check-levels", "--json", document.string(), "--set",
+                                                "storage.assets_dir=" + kAssets.string()});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   const std::vector<json> lines = jsonLines(run.out);
   ASSERT_EQ(lines.size(), 31u);
@@ -47,8 +53,24 @@ TEST(LevelCheckCli, EveryShippedLevelPassesEveryCheck) {
     EXPECT_EQ(line["passed"], true) << line;
     for (const char* check : {"start", "start ahead", "checkpoints", "parking", "heading", "clear", "traffic", "route"})
       EXPECT_TRUE(line["checks"].contains(check)) << line["file"] << " did not report " << check;
+    const json& difficulty = line["difficulty"];
+    EXPECT_EQ(difficulty["planned"], true) << line["file"] << ": the driver plans the whole level";
+    EXPECT_GT(difficulty["score"].get<double>(), 0) << line["file"];
+    EXPECT_GT(difficulty["route_m"].get<double>(), 20) << line["file"];
+    for (const char* measure : {"direction_changes", "narrowest_m", "bay_m", "traffic_crossings", "floors_climbed"})
+      EXPECT_GE(difficulty[measure].get<double>(), 0) << line["file"] << " " << measure;
   }
-  EXPECT_EQ(lines.back(), (json{{"levels", 30}, {"passed", 30}}));
+  EXPECT_EQ(lines.back()["levels"], 30);
+  EXPECT_EQ(lines.back()["passed"], 30);
+  for (const char* mode : {"1", "2", "3"}) {
+    const double r = lines.back()["rank_correlation"][mode].get<double>();
+    EXPECT_TRUE(r >= -1 && r <= 1) << mode << ": " << r;
+  }
+  // The file holds the same lines and summary as one document.
+  const json written = readJson(document);
+  ASSERT_EQ(written["levels"].size(), 30u);
+  for (std::size_t i = 0; i < 30; ++i) EXPECT_EQ(written["levels"][i], lines[i]);
+  EXPECT_EQ(written["summary"], lines.back());
 }
 
 TEST(LevelCheckCli, BrokenFilesFailWithStatusOneNamingFileLevelAndField) {
@@ -85,6 +107,39 @@ TEST(LevelCheckCli, BrokenFilesFailWithStatusOneNamingFileLevelAndField) {
   const test::ProgramResult noWorld = checkLevels(dir.path());
   EXPECT_EQ(noWorld.exitCode, 1);
   EXPECT_NE(noWorld.out.find("world.json: cannot be read"), std::string::npos) << noWorld.out;
+}
+
+TEST(LevelCheckCli, FilesOfBadBytesOrNotRegularFilesFailWithStatusOneNamingTheFileInValidJson) {
+  test::TempDir dir;
+  fs::copy(kAssets / "world", dir / "world", fs::copy_options::recursive);
+  fs::copy(kAssets / "levels", dir / "levels", fs::copy_options::recursive);
+  std::ofstream(dir / "levels" / "level-1-2.json", std::ios::trunc) << "{\"format\": \"velmarsh-\xff\xfe\xc3\"}";
+  fs::remove(dir / "levels" / "level-1-3.json");
+  fs::create_directory(dir / "levels" / "level-1-3.json");
+  fs::remove(dir / "levels" / "level-1-4.json");
+  ASSERT_EQ(mkfifo((dir / "levels" / "level-1-4.json").c_str(), 0600), 0);
+
+  const test::ProgramResult run = checkLevels(dir.path());
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  const std::vector<json> lines = jsonLines(run.out);  // each line parses
+  ASSERT_EQ(lines.size(), 31u);
+  const std::pair<int, std::string> expected[] = {{1, "level-1-2.json: not valid JSON: "},
+                                                  {2, "level-1-3.json: is a folder"},
+                                                  {3, "level-1-4.json: is a FIFO, not a regular file"}};
+  for (const auto& [index, failure] : expected) {
+    const json& line = lines[static_cast<std::size_t>(index)];
+    EXPECT_EQ(line["passed"], false);
+    ASSERT_EQ(line["failures"].size(), 1u) << line;
+    EXPECT_EQ(line["failures"][0].get<std::string>().rfind(failure, 0), 0u) << line;
+  }
+
+  std::ofstream(dir / "world" / "world.json", std::ios::trunc) << "{\"\xff\": 1}";
+  const test::ProgramResult badWorld = checkLevels(dir.path());
+  EXPECT_EQ(badWorld.exitCode, 1) << badWorld.err;
+  const std::vector<json> worldLines = jsonLines(badWorld.out);
+  ASSERT_EQ(worldLines.size(), 1u);
+  EXPECT_EQ(worldLines[0]["failures"][0].get<std::string>().rfind("world.json: not valid JSON: ", 0), 0u)
+      << worldLines[0];
 }
 
 }  // namespace

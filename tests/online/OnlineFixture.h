@@ -1,14 +1,19 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "online/GddApi.h"
 #include "online/GddSheet.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Text.h"
 #include "platform/web/SpreadsheetFeed.h"
 #include "support/LocalServer.h"
 
@@ -69,6 +74,23 @@ struct OnlineEngine {
     return texts;
   }
 };
+
+/// Runs the spreadsheet sync of `worksheet` on `engine` as the start-up does, frame after
+/// frame until it ends (at most 20 s of polling); returns the frames it took.
+inline int syncNow(Engine& engine, std::shared_ptr<Quillop::Gdd::Worksheet> worksheet) {
+  Text* host = nullptr;
+  engine.registerScene("SyncHost", [&host](Scene& scene) { host = &scene.createObject("host").addComponent<Text>(); });
+  engine.loadScene("SyncHost");
+  engine.tick();
+  auto finished = std::make_shared<bool>(false);
+  host->startRoutine("sheetSync", Quillop::Gdd::API::Sync(engine, std::move(worksheet), finished));
+  int frames = 0;
+  for (; frames < 4000 && !*finished; ++frames) {
+    engine.tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return frames;
+}
 
 /// A sheet built straight from tab-separated content, logging to `log`.
 inline std::unique_ptr<Quillop::Gdd::Sheet> sheetFromTsv(const std::string& title, const std::string& tsv, Log& log,

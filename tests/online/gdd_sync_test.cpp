@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+
 #include "OnlineFixture.h"
 #include "online/GameURL.h"
 #include "support/TempDir.h"
@@ -38,7 +44,7 @@ TEST(GddSync, ReadsEveryWorksheetAndFillsTheListWithoutTheOwnEntry) {
   server.start();
   OnlineEngine engine(server.base());
   auto list = listWithBuildEntry(*engine);
-  Quillop::Gdd::API::Sync(*engine, *list);
+  test::syncNow(*engine, list);
   EXPECT_EQ(syncFailure(engine), "");
   EXPECT_EQ(list->gameName, (std::vector<std::string>{"Harbour Park", "Tow Truck"}));
   EXPECT_EQ(list->gameURL, (std::vector<std::string>{"https://store.test/store/apps/details?id=harbour",
@@ -107,7 +113,7 @@ TEST(GddSync, FailuresAreCaughtLoggedAndLeaveTheListAsTheFailingStepLeftIt) {
   for (const Case& c : cases) {
     OnlineEngine engine(c.base, web);
     auto list = listWithBuildEntry(*engine);
-    Quillop::Gdd::API::Sync(*engine, *list);
+    test::syncNow(*engine, list);
     const std::string failure = syncFailure(engine);
     EXPECT_NE(failure.find(c.failurePart), std::string::npos) << c.name << ": " << failure;
     EXPECT_NE(failure.find("FeedError: "), std::string::npos) << c.name << ": the kind is named: " << failure;
@@ -116,6 +122,69 @@ TEST(GddSync, FailuresAreCaughtLoggedAndLeaveTheListAsTheFailingStepLeftIt) {
     EXPECT_EQ(list->gameURL.size(), list->gameName.size()) << c.name;
     EXPECT_EQ(list->gameImageURL.size(), list->gameName.size()) << c.name;
   }
+}
+
+std::vector<std::string> syncWarnings(const OnlineEngine& engine) {
+  std::vector<std::string> found;
+  for (const std::string& line : engine.lines(LogLevel::Warning))
+    if (line.rfind("spreadsheet sync: ", 0) == 0) found.push_back(line);
+  return found;
+}
+
+TEST(GddSync, FramesGoOnWhileAWorksheetIsSlowAndWhatArrivesWithinTheBudgetIsUsed) {
+  LocalServer server;
+  test::serveSpreadsheet(server, {{"PlayStore", kPlayStore}});
+  server.routes().Get(
+      "/slow/feeds/worksheets/test-sheet_01/public/full", [&](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(
+            writeWorksheetFeed(req.path, {{"PlayStore", server.base() + "/feeds/cells/test-sheet_01/0/public/full"},
+                                          {"Slow", server.base() + "/slow-cells"}}),
+            "application/atom+xml");
+      });
+  server.routes().Get("/slow-cells", [](const httplib::Request& req, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    res.set_content(writeCellFeed(req.path, "Slow", cellsFromTsv("x\n1\n")), "application/atom+xml");
+  });
+  server.start();
+  OnlineEngine engine(server.base() + "/slow");
+  engine->services().online.syncSeconds = 0.5;
+  auto list = listWithBuildEntry(*engine);
+  const int frames = test::syncNow(*engine, list);
+  EXPECT_GT(frames, 5) << "the sync waits over frames instead of holding one";
+  EXPECT_EQ(syncFailure(engine), "");
+  EXPECT_EQ(list->gameName, (std::vector<std::string>{"Harbour Park", "Tow Truck"}));
+  const std::vector<std::string> warnings = syncWarnings(engine);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "spreadsheet sync: left out a worksheet: cell feed of 'Slow' (" + server.base() +
+                             "/slow-cells): no answer within online.sync_seconds");
+}
+
+TEST(GddSync, OnlyTheFirstWorksheetsUpToTheCapAreRead) {
+  LocalServer server;
+  test::serveSpreadsheet(server, {{"PlayStore", kPlayStore}, {"B", "x\n"}, {"C", "x\n"}, {"D", "x\n"}});
+  std::mutex agentsMutex;
+  std::set<std::string> agents;
+  std::atomic<int> logged{0};
+  server.routes().set_logger([&](const httplib::Request& req, const httplib::Response&) {
+    std::lock_guard lock(agentsMutex);
+    agents.insert(req.get_header_value("User-Agent").substr(0, 15));
+    ++logged;
+  });
+  server.start();
+  OnlineEngine engine(server.base());
+  engine->services().online.syncMaxWorksheets = 2;
+  auto list = listWithBuildEntry(*engine);
+  test::syncNow(*engine, list);
+  EXPECT_EQ(list->gameName, (std::vector<std::string>{"Harbour Park", "Tow Truck"}));
+  EXPECT_EQ(server.hits(), 3) << "the worksheet feed and two cell feeds";
+  // The server logs a request once its answer is sent, which may be just after the sync has it.
+  for (int wait = 0; wait < 200 && logged < 3; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  {
+    std::lock_guard lock(agentsMutex);
+    EXPECT_EQ(agents, std::set<std::string>{"GameDesignData "}) << "every feed is asked for as the sync's client";
+  }
+  EXPECT_EQ(syncWarnings(engine), (std::vector<std::string>{"spreadsheet sync: 4 worksheets, more than the 2 of "
+                                                            "online.sync_max_worksheets; left out 'C', 'D'"}));
 }
 
 TEST(GddSync, AnHttpsFeedWithASelfSignedCertificateIsRefusedUnlessItsCaIsTrusted) {
@@ -127,7 +196,7 @@ TEST(GddSync, AnHttpsFeedWithASelfSignedCertificateIsRefusedUnlessItsCaIsTrusted
 
   OnlineEngine strict(server.base());
   auto refused = listWithBuildEntry(*strict);
-  Quillop::Gdd::API::Sync(*strict, *refused);
+  test::syncNow(*strict, refused);
   EXPECT_NE(syncFailure(strict).find("certificate"), std::string::npos) << syncFailure(strict);
   EXPECT_EQ(refused->gameName, (std::vector<std::string>{"Built In"}));
 
@@ -135,7 +204,7 @@ TEST(GddSync, AnHttpsFeedWithASelfSignedCertificateIsRefusedUnlessItsCaIsTrusted
   trusting.caFile = certificate.certificate;
   OnlineEngine engine(server.base(), trusting);
   auto list = listWithBuildEntry(*engine);
-  Quillop::Gdd::API::Sync(*engine, *list);
+  test::syncNow(*engine, list);
   EXPECT_EQ(syncFailure(engine), "");
   EXPECT_EQ(list->gameName, (std::vector<std::string>{"Harbour Park", "Tow Truck"}));
 }

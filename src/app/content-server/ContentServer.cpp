@@ -52,13 +52,13 @@ ContentServer::ContentServer(ContentServerOptions options) : options_(std::move(
     if (options_.tlsCertificate.empty() || options_.tlsKey.empty()) {
       throw std::runtime_error("--tls-cert and --tls-key go together");
     }
-    server_ = std::make_unique<httplib::SSLServer>(options_.tlsCertificate.c_str(), options_.tlsKey.c_str());
+    server_ = makeGuardedTlsServer(options_.limits, options_.tlsCertificate.c_str(), options_.tlsKey.c_str());
     if (!server_->is_valid()) {
       throw std::runtime_error("the TLS certificate " + options_.tlsCertificate.string() + " or key " +
                                options_.tlsKey.string() + " could not be loaded");
     }
   } else {
-    server_ = std::make_unique<httplib::Server>();
+    server_ = makeGuardedServer(options_.limits);
   }
   addRoutes();
 }
@@ -85,8 +85,19 @@ std::string ContentServer::base() const {
   return std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_);
 }
 
+std::optional<std::filesystem::path> ContentServer::servedFile(const std::filesystem::path& file) const {
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(file, ec);
+  if (ec || !std::filesystem::is_regular_file(real, ec)) return std::nullopt;
+  // A link inside the root may point anywhere: only what really lies under the root is served.
+  const auto [rootEnd, realAt] = std::mismatch(options_.root.begin(), options_.root.end(), real.begin(), real.end());
+  if (rootEnd != options_.root.end()) return std::nullopt;
+  return real;
+}
+
 std::optional<std::string> ContentServer::readServedText(const std::filesystem::path& file) const {
-  std::optional<std::string> text = readFile(file);
+  const std::optional<std::filesystem::path> served = servedFile(file);
+  std::optional<std::string> text = served ? readFile(*served) : std::nullopt;
   if (text) replaceAll(*text, "{base}", base());
   return text;
 }
@@ -110,17 +121,19 @@ void ContentServer::addRoutes() {
       return;
     }
     std::vector<FeedWorksheet> entries;
-    const auto files = worksheetFiles(*folder);
+    auto files = worksheetFiles(*folder);
+    std::erase_if(files, [this](const std::filesystem::path& file) { return !servedFile(file); });
     for (std::size_t i = 0; i < files.size(); ++i) {
-      entries.push_back({files[i].stem().string(),
-                         base() + "/feeds/cells/" + id + "/" + std::to_string(i) + "/public/full"});
+      entries.push_back(
+          {files[i].stem().string(), base() + "/feeds/cells/" + id + "/" + std::to_string(i) + "/public/full"});
     }
     res.set_content(writeWorksheetFeed(base() + req.path, entries), "application/atom+xml; charset=UTF-8");
   });
 
   server_->Get("/feeds/cells/" + name + "/([0-9]+)/public/full", [this](const Request& req, Response& res) {
     const auto folder = spreadsheetFolder(req.matches[1]);
-    const auto files = folder ? worksheetFiles(*folder) : std::vector<std::filesystem::path>{};
+    auto files = folder ? worksheetFiles(*folder) : std::vector<std::filesystem::path>{};
+    std::erase_if(files, [this](const std::filesystem::path& file) { return !servedFile(file); });
     const std::string index = req.matches[2];
     const std::size_t n = index.size() < 6 ? std::stoul(index) : files.size();
     const std::optional<std::string> text = n < files.size() ? readServedText(files[n]) : std::nullopt;
@@ -148,8 +161,8 @@ void ContentServer::addRoutes() {
   });
 
   server_->Get("/posters/" + name + "\\.png", [this](const Request& req, Response& res) {
-    const std::optional<std::string> picture =
-        readFile(options_.root / "posters" / (std::string(req.matches[1]) + ".png"));
+    const auto served = servedFile(options_.root / "posters" / (std::string(req.matches[1]) + ".png"));
+    const std::optional<std::string> picture = served ? readFile(*served) : std::nullopt;
     if (!picture) {
       res.status = 404;
       return;

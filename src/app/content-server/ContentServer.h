@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/content-server/GuardedServer.h"
+
 namespace httplib {
 class Server;
 }
@@ -20,12 +22,15 @@ struct ContentServerOptions {
   /// PEM certificate and key: both for HTTPS, neither for plain HTTP.
   std::filesystem::path tlsCertificate;
   std::filesystem::path tlsKey;
+  /// What one connection may cost the server (time, bytes, workers).
+  ConnectionLimits limits;
 };
 
 /// The game's online content on loopback: the design spreadsheet's worksheet and
 /// cell feeds (Atom, made from the tab-separated worksheets), the marketing
-/// sheet, the posters and a network-check page. Only named files under the root
-/// are served; a request naming anything else is answered 404.
+/// sheet, the posters and a network-check page. Only named regular files whose
+/// real path (links followed) lies under the root are served; a request naming
+/// anything else is answered 404. Every connection keeps within `options.limits`.
 class ContentServer {
  public:
   /// Throws std::runtime_error when the options cannot be used (missing root, bad TLS files).
@@ -51,6 +56,8 @@ class ContentServer {
   void addRoutes();
   /// The text of `file` with "{base}" replaced by base(), or nullopt when it cannot be read.
   std::optional<std::string> readServedText(const std::filesystem::path& file) const;
+  /// `file` when it is a regular file whose real path lies inside the root, else nullopt.
+  std::optional<std::filesystem::path> servedFile(const std::filesystem::path& file) const;
   /// The spreadsheet folder of `id`, or nullopt when there is none.
   std::optional<std::filesystem::path> spreadsheetFolder(const std::string& id) const;
 

@@ -1,9 +1,9 @@
 // velmarsh-content-server: serves the game's online content on 127.0.0.1.
 #include <CLI/CLI.hpp>
 
+#include <pthread.h>
 #include <csignal>
 #include <iostream>
-#include <pthread.h>
 #include <thread>
 
 #include "app/content-server/ContentServer.h"
@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   vm::ContentServerOptions options;
   // Found beside the program like the game's own data files (build folder or install prefix).
   options.root = vm::defaultAssetsDir() / "online";
-  app.add_option("--port", options.port, "Port on 127.0.0.1; 0 picks a free one")->check(CLI::Range(0, 65535))
+  app.add_option("--port", options.port, "Port on 127.0.0.1; 0 picks a free one")
+      ->check(CLI::Range(0, 65535))
       ->capture_default_str();
   app.add_option("--root", options.root, "Folder of the content served")->capture_default_str();
   app.add_option("--tls-cert", options.tlsCertificate, "PEM certificate: serve HTTPS (with --tls-key)");

@@ -1,16 +1,19 @@
 #include "app/velmarsh/Runner.h"
 
+#include <charconv>
 #include <chrono>
 #include <iostream>
 
 #include "app/velmarsh/Autoplay.h"
 #include "app/velmarsh/LevelCheckRun.h"
 #include "app/velmarsh/ProfileReport.h"
+#include "app/velmarsh/ResetOp.h"
 #include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/services/CrashReportWriter.h"
 #include "platform/settings/Settings.h"
 #include "scenes/SceneCatalog.h"
 #include "state/Loading.h"
@@ -20,11 +23,18 @@ namespace vm {
 
 namespace {
 
+std::string roundTripText(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
 Settings settingsFor(const ProgramOptions& options) {
   std::vector<std::string> overrides = options.overrides;
   if (options.prefsPath) overrides.push_back("storage.prefs_path=" + *options.prefsPath);
   if (options.seed) overrides.push_back("engine.seed=" + std::to_string(*options.seed));
-  if (options.frameTime) overrides.push_back("engine.frame_time=" + std::to_string(*options.frameTime));
+  // Shortest round-trip text, so that the settings check sees the value given, not a rounded one.
+  if (options.frameTime) overrides.push_back("engine.frame_time=" + roundTripText(*options.frameTime));
   std::optional<std::filesystem::path> file;
   if (options.settingsFile) file = *options.settingsFile;
   Settings settings = loadSettings(file, overrides);
@@ -33,10 +43,12 @@ Settings settingsFor(const ProgramOptions& options) {
 }
 
 /// The headless game: the automation protocol, a number of frames or seconds, or until it quits.
-int playHeadless(Engine& engine, const ProgramOptions& options) {
+/// A drive session's `reset` sets `restartSeed`.
+int playHeadless(Engine& engine, const ProgramOptions& options, std::optional<std::uint64_t>& restartSeed) {
   if (options.drive) {
     DriveSession session(engine);
     registerGameOps(session);
+    registerResetOp(session, restartSeed);
     runDriveLoop(session, std::cin, std::cout);
     return 0;
   }
@@ -68,9 +80,12 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
     std::cerr << "[error] " << ex.what() << '\n';
     return 2;
   }
-  if (options.checkLevels) return runLevelCheck(settings.assetsFolder(), std::cout);
+  if (options.checkLevels) return runLevelCheck(settings.assetsFolder(), std::cout, options.levelsJson);
+  // Before anything else runs, so that a crash in any scene, or before the first frame,
+  // leaves its report; the analytics start-up later only reports the earlier ones.
+  const bool crashReports = CrashReportWriter::install(settings.storage.dataDir, VELMARSH_VERSION);
 
-  auto log = std::make_shared<StderrLogSink>();
+  auto log = std::make_shared<StderrLogSink>(options.verbose);
   std::shared_ptr<FileLogSink> fileLog;
   if (!settings.log.file.empty()) fileLog = std::make_shared<FileLogSink>(settings.log.file.string());
 
@@ -105,6 +120,7 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   engine.log().addSink(log);
   if (fileLog) engine.log().addSink(fileLog);
   for (const auto& w : prefsWarnings) engine.log().warning(w);
+  if (!crashReports) engine.log().warning("crash reports cannot be written into " + settings.storage.dataDir.string());
   connectServiceWarnings(engine);
 
   registerGameScenes(engine);
@@ -128,7 +144,15 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
 }
 
 int runHeadless(const ProgramOptions& options) {
-  return runGame(options, [&](Engine& engine, const Settings&) { return playHeadless(engine, options); });
+  ProgramOptions run = options;
+  for (;;) {
+    std::optional<std::uint64_t> restartSeed;
+    const int status =
+        runGame(run, [&](Engine& engine, const Settings&) { return playHeadless(engine, run, restartSeed); });
+    if (!restartSeed) return status;
+    // A fresh engine, as a process started with --seed S would make it; the session reads on.
+    run.seed = *restartSeed;
+  }
 }
 
 }  // namespace vm

@@ -16,17 +16,23 @@ namespace vm {
 
 namespace {
 
+/// A line of standard input, or the mark of one too long to keep.
+struct QueuedLine {
+  std::string text;
+  bool tooLong = false;
+};
+
 /// Lines of standard input, read on their own thread so the window stays live while no request comes.
 struct LineQueue {
   std::mutex mutex;
-  std::deque<std::string> lines;
+  std::deque<QueuedLine> lines;
   bool ended = false;
 
   /// The next line, or none when nothing has arrived; `ended` once input is over and drained.
-  std::optional<std::string> take() {
+  std::optional<QueuedLine> take() {
     std::lock_guard lock(mutex);
     if (lines.empty()) return std::nullopt;
-    std::string line = std::move(lines.front());
+    QueuedLine line = std::move(lines.front());
     lines.pop_front();
     return line;
   }
@@ -61,18 +67,23 @@ int driveInWindow(GameWindow& window, Engine& engine) {
   auto queue = std::make_shared<LineQueue>();
   std::thread([queue] {
     std::string line;
-    while (std::getline(std::cin, line)) {
+    bool tooLong = false;
+    while (readDriveLine(std::cin, line, tooLong)) {
       std::lock_guard lock(queue->mutex);
-      queue->lines.push_back(std::move(line));
+      queue->lines.push_back({std::move(line), tooLong});
     }
     std::lock_guard lock(queue->mutex);
     queue->ended = true;
   }).detach();
 
   while (!session.finished() && windowOpen && !queue->drained()) {
-    if (std::optional<std::string> line = queue->take()) {
-      if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
-      std::cout << session.handleLine(*line) << '\n' << std::flush;
+    if (std::optional<QueuedLine> line = queue->take()) {
+      if (line->tooLong) {
+        std::cout << tooLongLineReply() << '\n' << std::flush;
+        continue;
+      }
+      if (line->text.find_first_not_of(" \t\r") == std::string::npos) continue;
+      std::cout << session.handleLine(line->text) << '\n' << std::flush;
       continue;
     }
     windowOpen = window.pumpEvents();

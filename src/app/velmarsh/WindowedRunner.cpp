@@ -85,6 +85,11 @@ int runWindowed(const ProgramOptions& options) {
     DesktopOptions desktop;
     // Automation and screenshots show the game itself, not a question to the player.
     desktop.firstRunPrompt = !options.drive && !options.screenshot;
+    desktop.finishEachFrame = options.fpsReport;
+    desktop.window.width = static_cast<int>(settings.render.windowWidth);
+    desktop.window.height = static_cast<int>(settings.render.windowHeight);
+    desktop.render.quality = renderQualityNamed(settings.render.quality);
+    desktop.render.scale = static_cast<float>(settings.render.scale);
     desktop.ui = settings.ui;
     std::unique_ptr<GameWindow> window;
     try {

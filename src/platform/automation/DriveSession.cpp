@@ -50,6 +50,15 @@ std::int64_t requireWhole(const json& request, const char* name, std::int64_t lo
   return *whole;
 }
 
+std::string echoed(std::string_view text) {
+  if (text.size() <= DriveSession::kMaxEchoBytes) return std::string(text);
+  std::size_t cut = DriveSession::kMaxEchoBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string quotedEcho(std::string_view text) { return "'" + echoed(text) + "'"; }
+
 std::string requireString(const json& request, const char* name) {
   return requireMember(request, name, json::value_t::string).get<std::string>();
 }
@@ -80,19 +89,62 @@ json parseRequest(const std::string& line) {
   });
 }
 
+/// Where `text` stops being UTF-8 (an overlong form, a surrogate or a stray byte
+/// included), or npos when all of it is.
+std::size_t firstBadUtf8Byte(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || at + length > text.size()) return at;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+      const auto next = static_cast<unsigned char>(text[at + i]);
+      if ((next & 0xC0) != 0x80) return at;
+      code = (code << 6) | (next & 0x3F);
+    }
+    const char32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < lowest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return at;
+    at += length;
+  }
+  return std::string_view::npos;
+}
+
+/// Refuses a line that JSON text cannot be: a NUL byte (which would end the text
+/// early for C string readers downstream) or bytes that are not UTF-8.
+void checkLineBytes(const std::string& line) {
+  if (const std::size_t nul = line.find('\0'); nul != std::string::npos)
+    throw DriveError("a request line may not hold a NUL byte (byte " + std::to_string(nul) + ")");
+  if (const std::size_t bad = firstBadUtf8Byte(line); bad != std::string_view::npos)
+    throw DriveError("a request line must be UTF-8 (a bad byte at " + std::to_string(bad) + ")");
+}
+
+/// An error text cut to a bounded length: a backstop for every message that repeats
+/// part of a request (a parser's "last read" token, a method name).
+std::string boundedError(const std::string& text) {
+  constexpr std::size_t kMaxErrorBytes = 400;
+  if (text.size() <= kMaxErrorBytes) return text;
+  return text.substr(0, kMaxErrorBytes) + "... (cut at " + std::to_string(kMaxErrorBytes) + " bytes)";
+}
+
 }  // namespace
 
 std::string DriveSession::handleLine(const std::string& line) {
   json reply;
   try {
+    checkLineBytes(line);
     const json request = parseRequest(line);
     if (!request.is_object()) throw DriveError("a request is a JSON object");
     reply = dispatch(request);
     reply["ok"] = true;
   } catch (const json::parse_error& ex) {
-    reply = {{"ok", false}, {"error", std::string("bad JSON: ") + ex.what()}};
+    reply = {{"ok", false}, {"error", boundedError(std::string("bad JSON: ") + ex.what())}};
   } catch (const std::exception& ex) {
-    reply = {{"ok", false}, {"error", ex.what()}};
+    reply = {{"ok", false}, {"error", boundedError(ex.what())}};
   }
   return reply.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -100,7 +152,7 @@ std::string DriveSession::handleLine(const std::string& line) {
 json DriveSession::dispatch(const json& request) {
   const std::string op = requireString(request, "op");
   auto it = ops_.find(op);
-  if (it == ops_.end()) throw DriveError("unknown op '" + op + "'");
+  if (it == ops_.end()) throw DriveError("unknown op " + quotedEcho(op));
   json fields = it->second(request);
   return fields.is_object() ? fields : json::object();
 }
@@ -151,7 +203,7 @@ void DriveSession::addCoreOps() {
   addOp("scenes", [this](const json&) { return json{{"scenes", engine_.loadedSceneNames()}}; });
   addOp("load", [this](const json& r) {
     const std::string scene = requireString(r, "scene");
-    if (!engine_.hasScene(scene)) throw DriveError("no scene named '" + scene + "'");
+    if (!engine_.hasScene(scene)) throw DriveError("no scene named " + quotedEcho(scene));
     engine_.loadScene(scene);
     return json::object();
   });
@@ -162,7 +214,7 @@ void DriveSession::addCoreOps() {
   });
   addOp("key", [this](const json& r) {
     const std::string key = requireString(r, "key");
-    if (key != "back") throw DriveError("unknown key '" + key + "' (known: back)");
+    if (key != "back") throw DriveError("unknown key " + quotedEcho(key) + " (known: back)");
     engine_.input().pressBack();
     return json::object();
   });
@@ -231,9 +283,39 @@ void DriveSession::addCoreOps() {
 
 namespace vm {
 
+bool readDriveLine(std::istream& in, std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* source = in.rdbuf();
+  for (;;) {
+    const int c = source->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !line.empty() || tooLong;
+    }
+    if (c == '\n') return true;
+    if (line.size() < DriveSession::kMaxLineBytes)
+      line.push_back(static_cast<char>(c));
+    else
+      tooLong = true;
+  }
+}
+
+std::string tooLongLineReply() {
+  return json{{"ok", false},
+              {"error", "a request line may be at most " + std::to_string(DriveSession::kMaxLineBytes) +
+                            " bytes; this one was longer and was skipped"}}
+      .dump();
+}
+
 void runDriveLoop(DriveSession& session, std::istream& in, std::ostream& out) {
   std::string line;
-  while (!session.finished() && std::getline(in, line)) {
+  bool tooLong = false;
+  while (!session.finished() && readDriveLine(in, line, tooLong)) {
+    if (tooLong) {
+      out << tooLongLineReply() << '\n' << std::flush;
+      continue;
+    }
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     out << session.handleLine(line) << '\n' << std::flush;
   }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,10 @@ class DriveSession {
   static constexpr std::uint64_t kMaxStepFrames = 1'000'000;
   /// Longest one `wait` may run, in seconds of unscaled time (one day).
   static constexpr double kMaxWaitSeconds = 86'400;
+  /// Longest request line, bytes; a longer one is refused without being held whole.
+  static constexpr std::size_t kMaxLineBytes = 1024 * 1024;
+  /// Most bytes of a request's own text that an error reply repeats.
+  static constexpr std::size_t kMaxEchoBytes = 40;
 
   /// Returns the reply's fields besides "ok"; throws DriveError for a bad request.
   using Op = std::function<nlohmann::json(const nlohmann::json& request)>;
@@ -71,6 +76,11 @@ float requireFloat(const nlohmann::json& request, const char* name);
 /// A whole number in lo..hi; a whole-valued float such as 3.0 counts.
 std::int64_t requireWhole(const nlohmann::json& request, const char* name, std::int64_t lo, std::int64_t hi);
 std::string requireString(const nlohmann::json& request, const char* name);
+/// A request's text as an error repeats it: cut to `kMaxEchoBytes` (at a character's
+/// start) with the full length named.
+std::string echoed(std::string_view text);
+/// `echoed` in single quotes.
+std::string quotedEcho(std::string_view text);
 
 }  // namespace vm
 
@@ -79,7 +89,16 @@ std::string requireString(const nlohmann::json& request, const char* name);
 namespace vm {
 
 /// Answers request lines from `in` on `out`, one reply per line, until the
-/// input ends or a "quit" op is answered. Empty lines are skipped.
+/// input ends or a "quit" op is answered. Empty lines are skipped; a line longer
+/// than `DriveSession::kMaxLineBytes` gets an error reply and is skipped unread.
 void runDriveLoop(DriveSession& session, std::istream& in, std::ostream& out);
+
+/// Reads one line from `in` into `line` (without its newline), keeping at most
+/// `DriveSession::kMaxLineBytes`: the rest of a longer line is read and dropped.
+/// Returns false at the end of the input; `tooLong` tells whether bytes were dropped.
+bool readDriveLine(std::istream& in, std::string& line, bool& tooLong);
+
+/// The error reply to a line longer than `DriveSession::kMaxLineBytes`.
+std::string tooLongLineReply();
 
 }  // namespace vm

@@ -63,7 +63,7 @@ Component& targetComponent(Engine& engine, const json& request) {
   const std::string objectName = request.contains("object") ? requireString(request, "object") : "";
   Component* c = engine.findComponentNamed(className, objectName);
   if (!c) {
-    throw DriveError("no active " + className + (objectName.empty() ? "" : " on '" + objectName + "'"));
+    throw DriveError("no active " + echoed(className) + (objectName.empty() ? "" : " on " + quotedEcho(objectName)));
   }
   return *c;
 }
@@ -91,7 +91,7 @@ void registerObjectOps(DriveSession& session) {
     }
     Component& c = targetComponent(engine, r);
     const FieldInfo* f = c.type().field(field);
-    if (!f) throw DriveError(className + " has no field '" + field + "'");
+    if (!f) throw DriveError(className + " has no field " + quotedEcho(field));
     return json{{"value", f->get(c)}};
   });
 
@@ -109,7 +109,7 @@ void registerObjectOps(DriveSession& session) {
       }
       Component& c = targetComponent(engine, r);
       const FieldInfo* f = c.type().field(field);
-      if (!f) throw DriveError(className + " has no field '" + field + "'");
+      if (!f) throw DriveError(className + " has no field " + quotedEcho(field));
       if (!f->set) throw DriveError(className + "." + field + " cannot be written");
       f->set(c, r["value"]);
     } catch (const DescribeError& ex) {
@@ -146,9 +146,9 @@ void registerObjectOps(DriveSession& session) {
   session.addOp("click", [&engine](const json& r) {
     const std::string name = requireString(r, "object");
     SceneObject* o = engine.find(name);
-    if (!o) throw DriveError("no active object '" + name + "'");
+    if (!o) throw DriveError("no active object " + quotedEcho(name));
     Button* button = o->getComponent<Button>();
-    if (!button || !button->isActiveAndEnabled()) throw DriveError("'" + name + "' has no active button");
+    if (!button || !button->isActiveAndEnabled()) throw DriveError(quotedEcho(name) + " has no active button");
     std::string error;
     if (!button->press(&error)) throw DriveError(error);
     return json::object();

@@ -52,7 +52,7 @@ void registerServiceOps(DriveSession& session) {
     if (request.contains("outcome")) {
       const std::string name = requireString(request, "outcome");
       outcome = adOutcomeNamed(name);
-      if (!outcome) throw DriveError("outcome '" + name + "' is not one of reward, close, fail");
+      if (!outcome) throw DriveError("outcome " + quotedEcho(name) + " is not one of reward, close, fail");
     }
     if (outcome) ads.setOutcome(*outcome);
     if (available) ads.setAvailable(*available);

@@ -3,6 +3,8 @@
 #include "platform/prefs/PrefsStore.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -118,6 +120,36 @@ fs::path moveDamagedFile(const fs::path& file) {
     }
   }
   return target;
+}
+
+std::optional<FileIdentity> identityOf(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+void copyDatabase(sqlite3* db, const fs::path& file) {
+  sqlite3* copy = nullptr;
+  int code = sqlite3_open_v2(file.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db, "main");
+    if (backup == nullptr) {
+      code = sqlite3_errcode(copy);
+    } else {
+      sqlite3_backup_step(backup, -1);
+      code = sqlite3_backup_finish(backup);
+    }
+  }
+  const std::string reason = code == SQLITE_OK ? std::string() : sqlite3_errstr(code);
+  sqlite3_close_v2(copy);
+  if (code != SQLITE_OK) {
+    // Only the copy's own half-written file goes: the caller makes it where nothing was.
+    std::error_code ec;
+    fs::remove(file, ec);
+    throw PrefsError("prefs: cannot re-create " + file.string() + ": " + reason);
+  }
 }
 
 }  // namespace vm::prefs_file

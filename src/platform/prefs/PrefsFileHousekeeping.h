@@ -1,9 +1,28 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+struct sqlite3;
+
 namespace vm::prefs_file {
+
+/// Which file a path names: its device and inode. A file removed, moved or replaced
+/// under a running store no longer has the identity the store opened.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+/// The identity of the file at `path`, or nullopt when nothing is there.
+std::optional<FileIdentity> identityOf(const std::filesystem::path& path);
+
+/// Writes a copy of the whole database open on `db` as a new file at `file`.
+/// Throws `PrefsError` naming the file and the reason when that fails.
+void copyDatabase(sqlite3* db, const std::filesystem::path& file);
 
 /// Creates the folders above `file` as needed. Throws `PrefsError` naming the
 /// folder and the OS reason when they cannot be created.

@@ -24,7 +24,8 @@ class PrefsError : public std::runtime_error {
 ///   and reading a key with a kind other than the one it holds gives that kind's
 ///   default, exactly as if the key were missing;
 /// - every write is durable once the call returns (it survives the process being
-///   killed) and is visible to every later read.
+///   killed) and is visible to every later read; inside a transaction (see
+///   `PrefsTransaction`) the writes become durable together when the outermost one ends.
 /// Main thread only.
 class PrefsStore {
  public:
@@ -50,6 +51,30 @@ class PrefsStore {
   /// How long a write may wait for another program holding the store before it
   /// fails; stores that never wait ignore it.
   virtual void setLockWait(std::chrono::milliseconds) {}
+
+  /// Opens a transaction: the writes until the matching `commitTransaction` land
+  /// together or not at all. Transactions nest; only the outermost one commits.
+  /// Stores that write nothing lasting ignore it.
+  virtual void beginTransaction() {}
+  /// Ends the transaction opened last; the outermost one makes its writes durable.
+  virtual void commitTransaction() {}
+  /// Drops every write of the open transactions and closes them all.
+  virtual void rollbackTransaction() {}
+};
+
+/// Groups the writes made while it lives (the records and unlocks of one win) so
+/// that a killed process leaves all of them or none. For the game's guarded store,
+/// which keeps what it cannot save instead of throwing; code that writes to the
+/// SQLite store alone calls `beginTransaction` and `commitTransaction` itself.
+class PrefsTransaction {
+ public:
+  explicit PrefsTransaction(PrefsStore& prefs) : prefs_(prefs) { prefs_.beginTransaction(); }
+  ~PrefsTransaction() { prefs_.commitTransaction(); }
+  PrefsTransaction(const PrefsTransaction&) = delete;
+  PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+
+ private:
+  PrefsStore& prefs_;
 };
 
 }  // namespace vm

@@ -39,37 +39,75 @@ void ResilientPrefsStore::write(const std::string& key, Value value) {
   // The newest value of a key replaces any kept one; writing it through the
   // same path as the kept ones keeps every key's writes in order.
   unsaved_.insert_or_assign(key, std::move(value));
-  flush();
+  if (transactionDepth_ == 0) {
+    flush();
+  }
+}
+
+void ResilientPrefsStore::beginTransaction() { ++transactionDepth_; }
+
+void ResilientPrefsStore::rollbackTransaction() {
+  // Only the writes since the outermost transaction began are kept here unsaved; the
+  // guard keeps no record of which, so it saves them as usual instead of dropping them.
+  transactionDepth_ = 0;
+  if (!unsaved_.empty()) flush();
+}
+
+void ResilientPrefsStore::commitTransaction() {
+  if (transactionDepth_ > 0 && --transactionDepth_ == 0 && !unsaved_.empty()) {
+    flush();
+  }
+}
+
+void ResilientPrefsStore::writeOne(const std::string& key, const Value& value) {
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, int32_t>) {
+          store_->setInt(key, v);
+        } else if constexpr (std::is_same_v<T, float>) {
+          store_->setFloat(key, v);
+        } else {
+          store_->setString(key, v);
+        }
+      },
+      value);
 }
 
 bool ResilientPrefsStore::flush() {
   lastTry_ = Clock::now();
   const bool wasFailing = !failure_.empty();
   const std::size_t kept = unsaved_.size();
-  for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-    try {
-      std::visit(
-          [&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int32_t>) {
-              store_->setInt(it->first, v);
-            } else if constexpr (std::is_same_v<T, float>) {
-              store_->setFloat(it->first, v);
-            } else {
-              store_->setString(it->first, v);
-            }
-          },
-          it->second);
-    } catch (const PrefsError& error) {
-      reportFailure(error.what());
-      return false;
-    }
-    it = unsaved_.erase(it);
+  // Everything kept lands in one transaction: the writes of one win, or of a whole
+  // outage, are saved together or stay kept together.
+  const bool grouped = kept > 1;
+  std::string failure;
+  try {
+    if (grouped) store_->beginTransaction();
+    for (const auto& [key, value] : unsaved_) writeOne(key, value);
+    if (grouped) store_->commitTransaction();
+  } catch (const PrefsError& error) {
+    failure = error.what();
+    abandonTransaction(grouped);
   }
+  if (!failure.empty()) {
+    reportFailure(failure);
+    return false;
+  }
+  unsaved_.clear();
   if (wasFailing) {
     recovered(kept);
   }
   return true;
+}
+
+void ResilientPrefsStore::abandonTransaction(bool grouped) {
+  if (!grouped) return;
+  try {
+    store_->rollbackTransaction();
+  } catch (const PrefsError&) {
+    // The first failure is the one reported; the kept values are tried again as a whole.
+  }
 }
 
 void ResilientPrefsStore::recovered(std::size_t saved) {

@@ -17,7 +17,8 @@ namespace vm {
 ///
 /// A write the store refuses is kept in memory, so every later read sees it, and
 /// is tried again on the next write and at least every `kRetryInterval` until the
-/// store takes it. The first refusal of an outage is reported once through the
+/// store takes it; all that is kept is tried in one transaction, so that what one
+/// transaction wrote is saved whole or not at all. The first refusal of an outage is reported once through the
 /// warning sink, and so is the recovery. While an outage lasts, writes wait for a
 /// held lock only briefly, so that a frame is never held for seconds. A read the
 /// store refuses reads as the kind's default and is reported the same way.
@@ -31,8 +32,9 @@ class ResilientPrefsStore final : public PrefsStore {
   static constexpr std::chrono::seconds kRetryInterval{2};
   /// How long a write waits for a held lock while the store is refusing writes.
   static constexpr std::chrono::milliseconds kOutageLockWait{20};
-  /// How long a write waits for a held lock otherwise (a second copy of the game).
-  static constexpr std::chrono::milliseconds kNormalLockWait{5000};
+  /// How long a write waits for a held lock otherwise (a second copy of the game):
+  /// short, so that a lock held by another program costs a frame no more than this.
+  static constexpr std::chrono::milliseconds kNormalLockWait{50};
 
   ResilientPrefsStore(std::unique_ptr<PrefsStore> store, WarningSink onWarning);
   ~ResilientPrefsStore() override;
@@ -46,6 +48,12 @@ class ResilientPrefsStore final : public PrefsStore {
   void setFloat(const std::string& key, float value) override;
   void setString(const std::string& key, const std::string& value) override;
   void checkpoint() override;
+  /// Writes made until the matching commit are kept in memory and then saved in one
+  /// transaction of the store, or kept together when it refuses them.
+  void beginTransaction() override;
+  void commitTransaction() override;
+  /// The guard never drops a write: it ends the transactions and saves what they wrote.
+  void rollbackTransaction() override;
 
   /// Tries the kept values again when `kRetryInterval` has passed since the last try.
   void retryIfDue();
@@ -64,6 +72,9 @@ class ResilientPrefsStore final : public PrefsStore {
   template <class T>
   T read(const std::string& key, T (PrefsStore::*get)(const std::string&));
   void write(const std::string& key, Value value);
+  void writeOne(const std::string& key, const Value& value);
+  /// Rolls the store's transaction of a failed flush back, when it opened one.
+  void abandonTransaction(bool grouped);
   /// Writes every kept value the store takes; true when none is left.
   bool flush();
   void reportFailure(const std::string& reason);
@@ -75,6 +86,7 @@ class ResilientPrefsStore final : public PrefsStore {
   std::map<std::string, Value> unsaved_;
   std::string failure_;
   Clock::time_point lastTry_{};
+  int transactionDepth_ = 0;
 };
 
 }  // namespace vm

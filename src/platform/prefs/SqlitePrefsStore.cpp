@@ -17,10 +17,6 @@ using prefs_file::FileState;
 
 namespace {
 
-/// How long a write waits for another process holding the file (a second copy of
-/// the game) before it fails.
-constexpr int kBusyTimeoutMs = 5000;
-
 constexpr const char* kSelectSql = "SELECT kind, value FROM prefs WHERE key = ?1";
 
 constexpr const char* kUpsertSql =
@@ -121,7 +117,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::tryOpen(const fs::path& file
                      std::generic_category().message(static_cast<int>(std::errc::permission_denied)));
   }
   sqlite3_extended_result_codes(connection.db, 1);
-  sqlite3_busy_timeout(connection.db, kBusyTimeoutMs);
+  sqlite3_busy_timeout(connection.db, static_cast<int>(kLockWait.count()));
 
   const FileState state = prefs_file::inspect(connection.db, file, damage);
   if (state == FileState::Damaged) {
@@ -139,6 +135,10 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::tryOpen(const fs::path& file
   }
 
   std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(connection.release(), file));
+  store->onWarning_ = onWarning;
+  if (!inMemory) {
+    store->identity_ = prefs_file::identityOf(file);
+  }
   for (auto [sql, statement] : {std::pair{kSelectSql, &store->select_}, std::pair{kUpsertSql, &store->upsert_}}) {
     if (sqlite3_prepare_v3(store->db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
       // Right header, wrong table: the file was not written by this store.
@@ -156,7 +156,85 @@ void SqlitePrefsStore::checkpoint() {
 }
 
 void SqlitePrefsStore::setLockWait(std::chrono::milliseconds wait) {
-  sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
+  lockWaitMs_ = static_cast<int>(wait.count());
+  sqlite3_busy_timeout(db_, lockWaitMs_);
+}
+
+void SqlitePrefsStore::beginTransaction() {
+  if (transactionDepth_ == 0) {
+    regainFile();
+    // IMMEDIATE takes the write lock now, so a held lock fails here and not half-way.
+    execTransactionStep("BEGIN IMMEDIATE", "start a transaction in");
+    transactionFailed_ = false;
+  }
+  ++transactionDepth_;
+}
+
+void SqlitePrefsStore::commitTransaction() {
+  if (transactionDepth_ == 0 || --transactionDepth_ > 0) {
+    return;
+  }
+  if (transactionFailed_) {
+    transactionFailed_ = false;
+    execTransactionStep("ROLLBACK", "roll back a transaction in");
+    throw PrefsError("prefs: rolled back a transaction in " + path_.string() + ": one of its writes failed");
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    const std::string reason = describeFailure(db_);
+    if (sqlite3_get_autocommit(db_) == 0) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    throw PrefsError("prefs: cannot commit a transaction in " + path_.string() + ": " + reason);
+  }
+  checkFileIdentity();
+}
+
+void SqlitePrefsStore::rollbackTransaction() {
+  if (transactionDepth_ == 0) {
+    return;
+  }
+  transactionDepth_ = 0;
+  transactionFailed_ = false;
+  if (sqlite3_get_autocommit(db_) == 0) {
+    execTransactionStep("ROLLBACK", "roll back a transaction in");
+  }
+}
+
+void SqlitePrefsStore::execTransactionStep(const char* sql, const char* what) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw PrefsError(std::string("prefs: cannot ") + what + " " + path_.string() + ": " + describeFailure(db_));
+  }
+}
+
+void SqlitePrefsStore::checkFileIdentity() {
+  if (!identity_ || prefs_file::identityOf(path_) == identity_) {
+    return;
+  }
+  fileLost_ = true;
+  throw PrefsError("prefs: " + path_.string() +
+                   " is no longer the store's file (removed or moved while the game runs); the last write went to "
+                   "the old file");
+}
+
+void SqlitePrefsStore::regainFile() {
+  if (!fileLost_) {
+    return;
+  }
+  const std::optional<prefs_file::FileIdentity> now = prefs_file::identityOf(path_);
+  if (now != identity_) {
+    prefs_file::ensureParentFolder(path_);
+    if (!now) {
+      // The old file is still open and readable: everything it held goes into the new one.
+      prefs_file::copyDatabase(db_, path_);
+    }
+    std::unique_ptr<SqlitePrefsStore> fresh = open(path_, onWarning_);
+    std::swap(db_, fresh->db_);
+    std::swap(select_, fresh->select_);
+    std::swap(upsert_, fresh->upsert_);
+    identity_ = fresh->identity_;
+    sqlite3_busy_timeout(db_, lockWaitMs_);
+  }
+  fileLost_ = false;
 }
 
 bool SqlitePrefsStore::selectRow(const std::string& key, Kind kind) {
@@ -181,7 +259,11 @@ int SqlitePrefsStore::bindUpsertKey(const std::string& key, Kind kind) {
 void SqlitePrefsStore::runUpsert(const std::string& key, int bindCode) {
   const int code = bindCode == SQLITE_OK ? sqlite3_step(upsert_) : bindCode;
   if (code != SQLITE_DONE) {
+    transactionFailed_ = transactionDepth_ > 0;
     throw PrefsError("prefs: cannot store '" + key + "' in " + path_.string() + ": " + describeFailure(db_));
+  }
+  if (transactionDepth_ == 0) {
+    checkFileIdentity();
   }
 }
 
@@ -215,6 +297,7 @@ std::string SqlitePrefsStore::getString(const std::string& key) {
 }
 
 void SqlitePrefsStore::setInt(const std::string& key, int32_t value) {
+  if (transactionDepth_ == 0) regainFile();
   StatementUse use(upsert_);
   int code = bindUpsertKey(key, Kind::Int);
   if (code == SQLITE_OK) {
@@ -224,6 +307,7 @@ void SqlitePrefsStore::setInt(const std::string& key, int32_t value) {
 }
 
 void SqlitePrefsStore::setFloat(const std::string& key, float value) {
+  if (transactionDepth_ == 0) regainFile();
   StatementUse use(upsert_);
   int code = bindUpsertKey(key, Kind::Float);
   if (code == SQLITE_OK) {
@@ -234,6 +318,7 @@ void SqlitePrefsStore::setFloat(const std::string& key, float value) {
 }
 
 void SqlitePrefsStore::setString(const std::string& key, const std::string& value) {
+  if (transactionDepth_ == 0) regainFile();
   StatementUse use(upsert_);
   int code = bindUpsertKey(key, Kind::String);
   if (code == SQLITE_OK) {

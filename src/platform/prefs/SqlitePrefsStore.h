@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/prefs/PrefsFileHousekeeping.h"
 #include "platform/prefs/PrefsStore.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -23,6 +25,16 @@ using PrefsWarningSink = std::function<void(const std::string&)>;
 /// killed. A power cut may lose the last few commits; that is the price of not
 /// syncing the disk on every write (about 20 µs instead of milliseconds per write).
 ///
+/// `beginTransaction` / `commitTransaction` group writes into one SQLite
+/// transaction (taken with the write lock at its start). A write that fails inside
+/// one makes its commit roll the whole group back and throw.
+///
+/// After every commit the store checks, with one `stat`, that the file at its path
+/// is still the one it opened. When the file was removed, moved or replaced (its
+/// folder deleted while the game runs), the commit throws a `PrefsError` saying so,
+/// and the next write re-creates the store at its path, as a copy of everything the
+/// old file held, once the folder can be made again. Reads go on meanwhile.
+///
 /// SQLite's automatic checkpoint (which syncs the disk) runs only once the journal
 /// passes a size limit; `checkpoint()` folds it in at the game's safe points.
 ///
@@ -39,6 +51,9 @@ class SqlitePrefsStore final : public PrefsStore {
   static constexpr int32_t kApplicationId = 0x564D5053;
   /// The format version this build writes and reads.
   static constexpr int32_t kFormatVersion = 1;
+  /// How long a write waits for another program holding the file (a second copy of
+  /// the game) before it fails: short, so that no frame waits longer.
+  static constexpr std::chrono::milliseconds kLockWait{50};
 
   /// Opens (or creates) the store at `file`, creating its parent folders.
   /// Throws `PrefsError` naming the path and the OS reason when the folder or
@@ -61,6 +76,9 @@ class SqlitePrefsStore final : public PrefsStore {
   void setString(const std::string& key, const std::string& value) override;
   void checkpoint() override;
   void setLockWait(std::chrono::milliseconds wait) override;
+  void beginTransaction() override;
+  void commitTransaction() override;
+  void rollbackTransaction() override;
 
   /// The file this store lives in (":memory:" for the in-memory form).
   const std::filesystem::path& path() const { return path_; }
@@ -81,8 +99,23 @@ class SqlitePrefsStore final : public PrefsStore {
   bool selectRow(const std::string& key, Kind kind);
   /// Binds the key and kind of the upsert statement; returns SQLite's code.
   int bindUpsertKey(const std::string& key, Kind kind);
-  /// Runs the bound upsert as its own transaction; throws when it fails.
+  /// Runs the bound upsert (committed at once outside a transaction); throws when it fails.
   void runUpsert(const std::string& key, int bindCode);
+  /// Runs one statement of a transaction's start or end; throws naming `what` when it fails.
+  void execTransactionStep(const char* sql, const char* what);
+  /// After a commit: throws when the file at the path is no longer the one opened.
+  void checkFileIdentity();
+  /// Before a write: when the file was lost, re-creates the store at its path.
+  void regainFile();
+
+  /// The prefs' warning sink, kept for the store that `regainFile` opens.
+  PrefsWarningSink onWarning_;
+  /// The file's identity when opened; empty for the in-memory form.
+  std::optional<prefs_file::FileIdentity> identity_;
+  bool fileLost_ = false;
+  int lockWaitMs_ = static_cast<int>(kLockWait.count());
+  int transactionDepth_ = 0;
+  bool transactionFailed_ = false;
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;

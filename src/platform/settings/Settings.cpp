@@ -1,6 +1,9 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/core/RegularFile.h"
+
 #include "platform/settings/SettingsCatalogue.h"
+#include "platform/settings/SettingsTextLimits.h"
 
 #include <toml++/toml.h>
 
@@ -188,6 +191,9 @@ fs::path Settings::eventsFile() const {
 }
 
 void applySettingsText(Settings& settings, std::string_view text, const std::string& source) {
+  if (const std::optional<SettingsLimitBreach> breach = checkSettingsTextLimits(text)) {
+    throw SettingsError(source, breach->line, breach->reason);
+  }
   toml::table root;
   try {
     root = toml::parse(text, source);
@@ -202,16 +208,13 @@ void applySettingsText(Settings& settings, std::string_view text, const std::str
 
 void applySettingsFile(Settings& settings, const fs::path& file) {
   const std::string source = file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    throw SettingsError(source, 0, std::string("cannot read the settings file: ") + std::strerror(errno));
+  std::string text;
+  try {
+    text = readRegularFile(file, kSettingsTextByteLimit, "a settings file");
+  } catch (const RegularFileError& error) {
+    throw SettingsError(source, 0, std::string("the settings file ") + error.what());
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    throw SettingsError(source, 0, std::string("cannot read the settings file: ") + std::strerror(errno));
-  }
-  applySettingsText(settings, text.str(), source);
+  applySettingsText(settings, text, source);
 }
 
 void setSetting(Settings& settings, std::string_view name, std::string_view value) {

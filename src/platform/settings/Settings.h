@@ -40,6 +40,10 @@ std::filesystem::path defaultDataDir();
 /// game) that exists; the installed location when none does.
 std::filesystem::path defaultAssetsDir();
 
+/// The shortest fixed frame time, seconds: a thousand frames a second, beyond any
+/// display or test. Shorter ones would run no physics step for millions of frames.
+inline constexpr double kMinFrameTime = 0.001;
+
 /// Frame clock and randomness of a run (TOML table `[engine]`).
 struct EngineSettings {
   /// Fixed frame time of headless runs, in seconds.
@@ -106,8 +110,7 @@ struct OnlineSettings {
   /// Scheme, host and port of the published marketing sheet.
   std::string marketingBaseUrl = "http://127.0.0.1:8765";
   /// Published document id of the marketing sheet.
-  std::string marketingDocId =
-      "2PACX-1vVelmarshMarketingSheet_published0a1b2c3d4e5f6g7h8i9j0k1l2m3n4o5p6q7r8s9t0u1v2w";
+  std::string marketingDocId = "2PACX-1vVelmarshMarketingSheet_published0a1b2c3d4e5f6g7h8i9j0k1l2m3n4o5p6q7r8s9t0u1v2w";
   /// Scheme and host of the app store's web pages (store links of the game and the maker).
   std::string storeBaseUrl = "https://play.google.com";
   /// Address fetched to decide whether the network is reachable: a well-known
@@ -117,6 +120,11 @@ struct OnlineSettings {
   std::filesystem::path caFile;
   /// True makes every web request fail as a network error.
   bool offline = false;
+  /// Wall-clock seconds the start-up's spreadsheet sync may take in all; the
+  /// worksheets that have not arrived by then are left out.
+  double syncSeconds = 15.0;
+  /// Most worksheets of the spreadsheet that the sync reads; the rest are left out.
+  int64_t syncMaxWorksheets = 16;
 };
 
 /// The embedded rewarded-video simulator and the advertising key (TOML table `[ads]`).
@@ -145,6 +153,17 @@ struct ControlsSettings {
   double steeringSensitivity = 1.0;
 };
 
+/// How the desktop game draws its world and opens its window (TOML table `[render]`).
+struct RenderSettings {
+  /// "low", "medium" or "high": shadows, multisampling and effects traded for speed.
+  std::string quality = "medium";
+  /// Share of the window's width and height the 3D view is drawn at; the UI stays sharp.
+  double scale = 1.0;
+  /// Size of the window's drawing area when it opens, in pixels.
+  int64_t windowWidth = 1280;
+  int64_t windowHeight = 720;
+};
+
 /// How the game's screens read (TOML table `[ui]`).
 struct UiSettings {
   /// Language of every visible text: "en", "de", or empty for the system's
@@ -168,6 +187,8 @@ struct Settings {
   AdsSettings ads;
   /// Keys and steering of the desktop game (TOML table `[controls]`).
   ControlsSettings controls;
+  /// The desktop game's drawing (TOML table `[render]`).
+  RenderSettings render;
   /// Language and text size of the screens (TOML table `[ui]`).
   UiSettings ui;
 

@@ -169,6 +169,11 @@ std::optional<std::string> adOutcome(const std::string& name, const std::string&
   return "'" + name + "' must be one of reward, close, fail, not '" + value + "'";
 }
 
+std::optional<std::string> renderQuality(const std::string& name, const std::string& value) {
+  if (value == "low" || value == "medium" || value == "high") return std::nullopt;
+  return "'" + name + "' must be one of low, medium, high, not '" + value + "'";
+}
+
 /// The advertising service's application key: 8 lower-case hexadecimal characters.
 std::optional<std::string> appKey(const std::string& name, const std::string& value) {
   const bool ok = value.size() == 8 && std::all_of(value.begin(), value.end(), [](char c) {
@@ -227,8 +232,8 @@ std::vector<SettingDescriptor> buildCatalogue() {
   using O = OnlineSettings;
   constexpr double kHour = 3600.0;
   std::vector<SettingDescriptor> all;
-  all.push_back(number("engine.frame_time", FieldRef<E, double>{&Settings::engine, &E::frameTime}, 0.0,
-                       Lower::Exclusive, 1.0, "Fixed frame time of headless runs, in seconds."));
+  all.push_back(number("engine.frame_time", FieldRef<E, double>{&Settings::engine, &E::frameTime}, kMinFrameTime,
+                       Lower::Inclusive, 1.0, "Fixed frame time of headless runs, in seconds."));
   all.back().defaultDoc = "`1/60`";
   all.push_back(number("engine.fixed_step", FieldRef<E, double>{&Settings::engine, &E::fixedStep}, 0.0,
                        Lower::Exclusive, 1.0, "Length of one physics step, in seconds of scaled game time."));
@@ -292,6 +297,13 @@ std::vector<SettingDescriptor> buildCatalogue() {
                      "A PEM file of certificate authorities trusted besides the system's; empty for none."));
   all.push_back(flag("online.offline", FieldRef<O, bool>{&Settings::online, &O::offline},
                      "True makes every web request fail as a network error."));
+  all.push_back(number("online.sync_seconds", FieldRef<O, double>{&Settings::online, &O::syncSeconds}, 0.0,
+                       Lower::Exclusive, kHour,
+                       "Wall-clock seconds the start-up's spreadsheet sync may take in all; worksheets not arrived "
+                       "by then are left out and logged."));
+  all.push_back(integer("online.sync_max_worksheets", FieldRef<O, int64_t>{&Settings::online, &O::syncMaxWorksheets}, 1,
+                        1000,
+                        "Most worksheets of the spreadsheet that the sync reads; the rest are left out and logged."));
   using Ad = AdsSettings;
   all.push_back(flag("ads.available", FieldRef<Ad, bool>{&Settings::ads, &Ad::available},
                      "Whether the local rewarded-video simulator has a video to show."));
@@ -301,6 +313,16 @@ std::vector<SettingDescriptor> buildCatalogue() {
                        Lower::Inclusive, kHour, "Length of one simulated video, in unscaled seconds."));
   all.push_back(text("ads.app_key", FieldRef<Ad, std::string>{&Settings::ads, &Ad::appKey}, appKey,
                      "Application key of the advertising service (8 lower-case hexadecimal characters)."));
+  using R = RenderSettings;
+  all.push_back(text("render.quality", FieldRef<R, std::string>{&Settings::render, &R::quality}, renderQuality,
+                     "How the world is drawn: `low` (no shadows, one sample a pixel, few effects), `medium` or "
+                     "`high` (sharper shadows, more samples, every effect)."));
+  all.push_back(number("render.scale", FieldRef<R, double>{&Settings::render, &R::scale}, 0.25, Lower::Inclusive, 1.0,
+                       "Share of the window's width and height the 3D view is drawn at; the UI stays sharp."));
+  all.push_back(integer("render.window_width", FieldRef<R, int64_t>{&Settings::render, &R::windowWidth}, 320, 7680,
+                        "Width of the window's drawing area when it opens, in pixels."));
+  all.push_back(integer("render.window_height", FieldRef<R, int64_t>{&Settings::render, &R::windowHeight}, 240, 4320,
+                        "Height of the window's drawing area when it opens, in pixels."));
   using C = ControlsSettings;
   const struct {
     const char* name;

@@ -1,7 +1,9 @@
 #include "platform/web/PictureDecoder.h"
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <vector>
@@ -33,10 +35,22 @@ std::variant<Texture, std::string> decodePicture(std::string_view bytes, const s
   if (!pixels) return std::string("the picture could not be decoded: ") + stbi_failure_reason();
   Texture texture;
   texture.name = name;
-  texture.width = width;
-  texture.height = height;
-  const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  texture.pixels = std::make_shared<const std::vector<std::uint8_t>>(pixels.get(), pixels.get() + size);
+  const int longest = std::max(width, height);
+  if (longest <= kMaxKeptPictureSide) {
+    texture.width = width;
+    texture.height = height;
+    const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    texture.pixels = std::make_shared<const std::vector<std::uint8_t>>(pixels.get(), pixels.get() + size);
+    return texture;
+  }
+  // Only the scaled copy is kept: the full-size pixels go when this returns.
+  texture.width = std::max(1, static_cast<int>(static_cast<std::int64_t>(width) * kMaxKeptPictureSide / longest));
+  texture.height = std::max(1, static_cast<int>(static_cast<std::int64_t>(height) * kMaxKeptPictureSide / longest));
+  std::vector<std::uint8_t> scaled(static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) *
+                                   4);
+  if (!stbir_resize_uint8(pixels.get(), width, height, 0, scaled.data(), texture.width, texture.height, 0, 4))
+    return std::string("the picture could not be scaled down");
+  texture.pixels = std::make_shared<const std::vector<std::uint8_t>>(std::move(scaled));
   return texture;
 }
 

@@ -14,7 +14,9 @@ WebClient::~WebClient() { worker_.reset(); }
 
 void WebClient::setMainThread(std::function<void(std::function<void()>)> post) { post_ = std::move(post); }
 
-std::shared_ptr<WebRequest> WebClient::getText(const std::string& url) { return start(url, WebRequestKind::Text); }
+std::shared_ptr<WebRequest> WebClient::getText(const std::string& url, const std::string& userAgent) {
+  return start(url, WebRequestKind::Text, userAgent);
+}
 
 std::shared_ptr<WebRequest> WebClient::getPicture(const std::string& url) {
   return start(url, WebRequestKind::Picture);
@@ -34,7 +36,8 @@ std::optional<WebResult> WebClient::refusal(const std::string& url) const {
   return std::nullopt;
 }
 
-std::shared_ptr<WebRequest> WebClient::start(const std::string& url, WebRequestKind kind) {
+std::shared_ptr<WebRequest> WebClient::start(const std::string& url, WebRequestKind kind,
+                                             const std::string& userAgent) {
   if (!post_) throw std::logic_error("the web client has no main thread to hand its results to");
   auto request = std::make_shared<WebRequest>(url, kind);
   if (auto refused = refusal(url)) {
@@ -46,9 +49,11 @@ std::shared_ptr<WebRequest> WebClient::start(const std::string& url, WebRequestK
       post([done = std::move(done), result = std::move(result)]() mutable { done->complete(std::move(result)); });
     });
   }
-  worker_->add(request);
+  worker_->add(request, userAgent);
   return request;
 }
+
+std::size_t WebClient::unfinished() const { return worker_ ? worker_->unfinished() : 0; }
 
 WebResult WebClient::getTextNow(const std::string& url, const std::string& userAgent) {
   if (auto refused = refusal(url)) return *refused;

@@ -27,7 +27,8 @@ class WebClient {
   /// before any request is made.
   void setMainThread(std::function<void(std::function<void()>)> post);
 
-  std::shared_ptr<WebRequest> getText(const std::string& url);
+  /// `userAgent`, when given, names the client instead of the configured one.
+  std::shared_ptr<WebRequest> getText(const std::string& url, const std::string& userAgent = {});
   std::shared_ptr<WebRequest> getPicture(const std::string& url);
 
   /// The same GET of text, run to its end on the calling thread (the spreadsheet
@@ -36,8 +37,11 @@ class WebClient {
 
   const WebClientConfig& config() const { return config_; }
 
+  /// Requests sent whose results are not yet handed to the main thread.
+  std::size_t unfinished() const;
+
  private:
-  std::shared_ptr<WebRequest> start(const std::string& url, WebRequestKind kind);
+  std::shared_ptr<WebRequest> start(const std::string& url, WebRequestKind kind, const std::string& userAgent = {});
   /// The failure of a request that is never sent (offline, refused address), or nullopt.
   std::optional<WebResult> refusal(const std::string& url) const;
 

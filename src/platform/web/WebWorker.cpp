@@ -23,15 +23,17 @@ WebWorker::~WebWorker() {
   curl_multi_cleanup(multi_);
 }
 
-void WebWorker::add(const std::shared_ptr<WebRequest>& request) {
+void WebWorker::add(const std::shared_ptr<WebRequest>& request, const std::string& userAgent) {
   auto job = std::make_unique<Job>();
   job->request = request;
   job->kind = request->kind();
   job->url = request->url();
+  job->userAgent = userAgent;
   {
     std::lock_guard lock(mutex_);
     queued_.push_back(std::move(job));
   }
+  ++unfinished_;
   curl_multi_wakeup(multi_);
 }
 
@@ -62,7 +64,9 @@ void WebWorker::takeQueued() {
   for (auto& job : fresh) {
     std::weak_ptr<WebRequest> watched = job->request;
     // A request that nobody holds any more is cancelled at its next progress call.
-    job->transfer = std::make_unique<CurlTransfer>(config_, job->url, [watched] { return watched.expired(); });
+    WebClientConfig config = config_;
+    if (!job->userAgent.empty()) config.userAgent = job->userAgent;
+    job->transfer = std::make_unique<CurlTransfer>(config, job->url, [watched] { return watched.expired(); });
     curl_multi_add_handle(multi_, job->transfer->handle());
     active_.push_back(std::move(job));
   }
@@ -80,7 +84,10 @@ void WebWorker::finishDone() {
     const CURLcode code = message->data.result;  // read before the handle is removed
     curl_multi_remove_handle(multi_, job->transfer->handle());
     std::shared_ptr<WebRequest> request = job->request.lock();
-    if (!request) continue;
+    if (!request) {
+      --unfinished_;
+      continue;
+    }
     WebResult result = job->transfer->finish(code);
     if (result.ok() && job->kind == WebRequestKind::Picture) {
       auto decoded = decodePicture(result.text, job->url);
@@ -93,6 +100,7 @@ void WebWorker::finishDone() {
       }
     }
     finished_(std::move(request), std::move(result));
+    --unfinished_;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,14 +26,17 @@ class WebWorker {
   WebWorker(const WebWorker&) = delete;
   WebWorker& operator=(const WebWorker&) = delete;
 
-  /// Queues a request; the worker starts it at once. Any thread.
-  void add(const std::shared_ptr<WebRequest>& request);
+  /// Queues a request, sent as `userAgent` when one is given; the worker starts it at once. Any thread.
+  void add(const std::shared_ptr<WebRequest>& request, const std::string& userAgent = {});
+  /// Requests added and not yet over: an ended one has been handed on (or dropped, when nobody held it). Any thread.
+  std::size_t unfinished() const { return unfinished_.load(); }
 
  private:
   struct Job {
     std::weak_ptr<WebRequest> request;
     WebRequestKind kind;
     std::string url;
+    std::string userAgent;
     std::unique_ptr<CurlTransfer> transfer;
   };
 
@@ -47,6 +51,7 @@ class WebWorker {
   std::vector<std::unique_ptr<Job>> queued_;
   bool stopping_ = false;
   std::vector<std::unique_ptr<Job>> active_;
+  std::atomic<std::size_t> unfinished_ = 0;
   std::thread thread_;
 };
 

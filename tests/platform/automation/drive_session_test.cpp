@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
@@ -164,17 +166,44 @@ TEST_F(DriveSessionTest, BadRequestsGetAnErrorAndTheSessionGoesOn) {
       {R"({"op":"call","component":"Gauge","method":"Fly"})", "Gauge has no operation Fly"},
       {R"({"op":"call","component":"Gauge","method":"Add"})", "Add's argument is missing"},
       {R"({"op":"prefs.get","key":"Level","kind":"double"})", "'kind' must be int, float or string"},
-      {R"({"op":"prefs.set","key":"Level","kind":"int","value":1.5})", "'value' must be a whole number from -2147483648 to 2147483647"},
+      {R"({"op":"prefs.set","key":"Level","kind":"int","value":1.5})",
+       "'value' must be a whole number from -2147483648 to 2147483647"},
       {R"({"op":"key","key":"home"})", "unknown key 'home'"},
       {R"({"op":"click","object":"A"})", "'A' has no active button"},
+      {std::string(R"({"op":"scenes"})") + '\0' + R"({"op":"quit"})",
+       "a request line may not hold a NUL byte (byte 15)"},
+      {"{\"op\":\"sc\xc3\x28nes\"}", "a request line must be UTF-8 (a bad byte at 9)"},
+      {"{\"op\":\"scenes\", \"x\":\"\xed\xa0\x80\"}", "a request line must be UTF-8 (a bad byte at 21)"},
+      {"{\"op\":\"" + std::string(100'000, 'q') + "\"}", "unknown op '" + std::string(40, 'q') + "... (100000 bytes)'"},
   };
   for (const Case& c : cases) {
     json r = sendRaw(c.line);
     EXPECT_EQ(r["ok"], false) << c.line;
-    EXPECT_NE(r["error"].get<std::string>().find(c.error), std::string::npos) << c.line << " → " << r["error"];
+    EXPECT_NE(r["error"].get<std::string>().find(c.error), std::string::npos)
+        << c.line.substr(0, 80) << " → " << r["error"];
+    EXPECT_LT(r["error"].get<std::string>().size(), 500u) << "an error repeats a request only in part";
   }
+  EXPECT_FALSE(session.finished()) << "the request after a NUL byte was not run";
   EXPECT_EQ(send({{"op", "step"}, {"frames", 1}})["ok"], true);
   EXPECT_FALSE(session.finished());
+}
+
+TEST_F(DriveSessionTest, ALineBeyondTheLimitIsRefusedUnheldAndTheNextOneAnswered) {
+  std::string input = R"({"op":"scenes","pad":")" + std::string(DriveSession::kMaxLineBytes, 'x') + "\"}\n";
+  input += R"({"op":"step","frames":1})"
+           "\n"
+           R"({"op":"scenes"})";  // the last line without its newline
+  std::istringstream in(input);
+  std::ostringstream out;
+  runDriveLoop(session, in, out);
+  std::istringstream replies(out.str());
+  std::vector<json> lines;
+  for (std::string line; std::getline(replies, line);) lines.push_back(json::parse(line));
+  ASSERT_EQ(lines.size(), 3u) << out.str().substr(0, 300);
+  EXPECT_EQ(lines[0]["ok"], false);
+  EXPECT_EQ(lines[0]["error"], "a request line may be at most 1048576 bytes; this one was longer and was skipped");
+  EXPECT_EQ(lines[1]["ok"], true);
+  EXPECT_EQ(lines[2]["ok"], true);
 }
 
 TEST_F(DriveSessionTest, ValuesBeyondTheirLimitsAreRefusedNamingTheLimitAndChangeNothing) {

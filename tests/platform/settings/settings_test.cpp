@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -212,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"ArrayForNumber", "[web]\ntimeout_seconds = [1, 2]\n", 2,
                 "'web.timeout_seconds' must be a number, not an array"},
         BadFile{"ZeroFrameTime", "[engine]\nframe_time = 0\n", 2,
-                "'engine.frame_time' must be more than 0 and at most 1, not 0"},
+                "'engine.frame_time' must be at least 0.001 and at most 1, not 0"},
         BadFile{"NanStep", "[engine]\nfixed_step = nan\n", 2, "'engine.fixed_step' must be more than 0"},
         BadFile{"NegativeSeed", "[engine]\nseed = -1\n", 2, "'engine.seed' must be from 0 to"},
         BadFile{"BodyCapTooHigh", "[web]\nmax_body_bytes = 2000000000\n", 2,
@@ -231,6 +233,74 @@ INSTANTIATE_TEST_SUITE_P(
                 "'controls.steering_sensitivity' must be more than 0 and at most 3, not 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+std::string repeated(const std::string& part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
+}
+
+TEST(Settings, TextsBeyondTheParsersLimitsAreRefusedBeforeParsingNamingTheLimit) {
+  const std::string parts = "a key or table header has more than 32 dotted parts";
+  const struct {
+    const char* name;
+    std::string text;
+    int line;
+    std::string reason;
+  } cases[] = {
+      {"80 KB dotted key", "a" + repeated(".a", 40'000) + " = 1\n", 0,
+       "the settings text is 80006 bytes, more than the 65536 a settings file may hold"},
+      {"deep dotted key", "engine" + repeated(".a", 20'000) + " = 1\n", 1, parts},
+      {"deep table header", "# settings\n[" + repeated("a.", 20'000) + "a]\n", 2, parts},
+      {"deep key in an inline table", "x = { " + repeated("a . ", 10'000) + "b = 1 }\n", 1, parts},
+      {"deep quoted key", "[engine]\n" + repeated("\"a\".", 40) + "b = 1\n", 2, parts},
+  };
+  for (const auto& c : cases) {
+    Settings s;
+    try {
+      applySettingsText(s, c.text, "settings.toml");
+      FAIL() << c.name << " was accepted";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(error.line(), c.line) << c.name;
+      EXPECT_EQ(error.reason().substr(0, c.reason.size()), c.reason) << c.name << ": " << error.what();
+    }
+  }
+}
+
+TEST(Settings, DotsInStringsCommentsAndNumbersAreNotKeyParts) {
+  Settings s;
+  const std::string dots = repeated(".", 200);
+  applySettingsText(s,
+                    "# " + dots + "\n[online]\nmarketing_doc_id = \"x\" # " + dots +
+                        "\nfeed_base_url = \"http://127.0.0.1/" + dots + "\"\n[engine]\nframe_time = 0.02\n",
+                    "settings.toml");
+  EXPECT_EQ(s.online.feedBaseUrl, "http://127.0.0.1/" + dots);
+  EXPECT_DOUBLE_EQ(s.engine.frameTime, 0.02);
+}
+
+TEST(Settings, OnlyARegularFileWithinTheSizeLimitIsRead) {
+  test::TempDir dir;
+  const fs::path fifo = dir / "fifo.toml";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path large = dir / "large.toml";
+  std::ofstream(large) << "# " << repeated("x", 70'000) << "\n";
+  const std::pair<fs::path, std::string> cases[] = {
+      {dir.path(), "the settings file is a folder"},
+      {fifo, "the settings file is a FIFO, not a regular file"},
+      {"/dev/zero", "the settings file is a device, not a regular file"},
+      {large, "the settings file is 70003 bytes, more than the 65536 bytes a settings file may hold"},
+  };
+  for (const auto& [file, reason] : cases) {
+    Settings s;
+    try {
+      applySettingsFile(s, file);
+      FAIL() << file << " was read";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(error.source(), file.string());
+      EXPECT_EQ(error.reason(), reason);
+    }
+  }
+}
+
 TEST(Settings, AMissingFileIsRefusedWithItsName) {
   Settings s;
   const fs::path missing = fs::temp_directory_path() / "velmarsh-no-such-folder" / "settings.toml";
@@ -239,7 +309,7 @@ TEST(Settings, AMissingFileIsRefusedWithItsName) {
     FAIL() << "read a missing file";
   } catch (const SettingsError& error) {
     EXPECT_EQ(std::string(error.what()),
-              missing.string() + ": cannot read the settings file: No such file or directory");
+              missing.string() + ": the settings file cannot be read: No such file or directory");
   }
 }
 
@@ -255,7 +325,7 @@ TEST(Settings, BadOverridesAreRefusedWithTheReason) {
       {"engine.seed=abc", "command line: 'engine.seed' must be an integer, not 'abc'"},
       {"engine.seed=", "command line: 'engine.seed' must be an integer, not ''"},
       {"engine.frame_time=0.1s", "command line: 'engine.frame_time' must be a number, not '0.1s'"},
-      {"engine.frame_time=-1", "command line: 'engine.frame_time' must be more than 0 and at most 1, not -1"},
+      {"engine.frame_time=-1", "command line: 'engine.frame_time' must be at least 0.001 and at most 1, not -1"},
       {"web.max_body_bytes=0", "command line: 'web.max_body_bytes' must be from 1 to 1073741824, not 0"},
       {"online.offline=yes", "command line: 'online.offline' must be a boolean, not 'yes'"},
       {"ads.outcome=watch", "command line: 'ads.outcome' must be one of reward, close, fail, not 'watch'"},
