@@ -28,6 +28,9 @@ endfunction()
 # with its include path and definitions, or with those of LIBS when given.
 function(velmarsh_header_check target)
   cmake_parse_arguments(H "" "" "DIRS;LIBS" ${ARGN})
+  if(EMSCRIPTEN)
+    return()  # the native build checks the headers; the browser's own are not curl's
+  endif()
   set(units)
   foreach(dir IN LISTS H_DIRS)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
@@ -51,6 +54,15 @@ function(velmarsh_header_check target)
   endif()
 endfunction()
 
+# Sources that belong to one build only: the browser's back ends (Browser*.cpp) and
+# the native ones they stand in for (libcurl's transfers and URL parser, the campaign's
+# own content server).
+if(EMSCRIPTEN)
+  set(VELMARSH_OTHER_BUILD_SOURCES "/(Curl[A-Za-z]*|WebWorker|CampaignFlow)\\.cpp$")
+else()
+  set(VELMARSH_OTHER_BUILD_SOURCES "/Browser[A-Za-z]*\\.cpp$")
+endif()
+
 function(velmarsh_layer target)
   cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
   set(sources)
@@ -58,6 +70,7 @@ function(velmarsh_layer target)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
+  list(FILTER sources EXCLUDE REGEX "${VELMARSH_OTHER_BUILD_SOURCES}")
   velmarsh_include_root(${target} root ${L_DIRS})
   if(sources)
     add_library(${target} STATIC ${sources})
@@ -76,8 +89,10 @@ endfunction()
 velmarsh_layer(velmarsh_platform DIRS platform
   DEPS nlohmann_json::nlohmann_json Threads::Threads)
 target_link_libraries(velmarsh_platform PRIVATE
-  velmarsh_bullet SQLite::SQLite3 CURL::libcurl pugixml::pugixml
-  tomlplusplus::tomlplusplus PkgConfig::STB)
+  velmarsh_bullet SQLite::SQLite3 pugixml::pugixml tomlplusplus::tomlplusplus PkgConfig::STB)
+if(NOT EMSCRIPTEN)
+  target_link_libraries(velmarsh_platform PRIVATE CURL::libcurl)
+endif()
 target_compile_definitions(velmarsh_platform PUBLIC VELMARSH_VERSION="${PROJECT_VERSION}")
 
 # The game folders, lowest first.
@@ -99,12 +114,18 @@ velmarsh_layer(velmarsh_render DIRS render DEPS velmarsh_scenes)
 target_link_libraries(velmarsh_render PRIVATE SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB ${CMAKE_DL_LIBS})
 
 file(GLOB VELMARSH_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/velmarsh/*.cpp)
+list(FILTER VELMARSH_APP_SOURCES EXCLUDE REGEX "${VELMARSH_OTHER_BUILD_SOURCES}")
 add_executable(velmarsh ${VELMARSH_APP_SOURCES})
 velmarsh_include_root(velmarsh app_root app)
 add_library(velmarsh_app_root INTERFACE)
 target_include_directories(velmarsh_app_root INTERFACE ${app_root})
-target_link_libraries(velmarsh PRIVATE velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_content velmarsh_scenes CLI11::CLI11)
+target_link_libraries(velmarsh PRIVATE velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_scenes CLI11::CLI11)
 velmarsh_compile_fast(velmarsh)
+if(EMSCRIPTEN)
+  # The page is the game's window; the content server stays a native program.
+  return()
+endif()
+target_link_libraries(velmarsh PRIVATE velmarsh_content)
 velmarsh_header_check(velmarsh DIRS app LIBS velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_content velmarsh_scenes CLI11::CLI11)
 
 # The content server: its routes as a library (the tests serve them in-process) and the program.

@@ -15,6 +15,7 @@
 #include "render/CanvasLayout.h"
 #include "render/DesktopInput.h"
 #include "render/FrameStats.h"
+#include "render/GlApi.h"
 #include "render/OnScreenSteering.h"
 #include "render/PointerRouter.h"
 #include "render/SceneGeometry.h"
@@ -56,7 +57,7 @@ struct ImGuiSession {
     if (!font) font = io.Fonts->AddFontDefault();
     io.FontGlobalScale = 22 / kFontPixels;
     ImGui_ImplSDL2_InitForOpenGL(window, context);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kImGuiGlslVersion);
   }
   ~ImGuiSession() {
     ImGui_ImplOpenGL3_Shutdown();

@@ -1,9 +1,10 @@
 #include "render/GlProgram.h"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/glcorearb.h>
+#include "render/GlApi.h"
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "render/Mat4.h"
 
@@ -11,9 +12,19 @@ namespace vm {
 
 namespace {
 
+/// The shader with its version line made the one this build's context speaks.
+std::string forThisContext(const char* source) {
+  constexpr std::string_view kDesktopVersion = "#version 330 core\n";
+  const std::string_view text(source);
+  if (text.substr(0, kDesktopVersion.size()) == kDesktopVersion) return kGlslHeader + std::string(text.substr(kDesktopVersion.size()));
+  return std::string(text);
+}
+
 GLuint compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string text = forThisContext(source);
+  const char* lines = text.c_str();
+  glShaderSource(shader, 1, &lines, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -44,6 +44,13 @@ int runAutoplay(Engine& engine, const ProgramOptions& options) {
 }
 
 int runCampaign(Engine& engine, const ProgramOptions& options) {
+#ifdef __EMSCRIPTEN__
+  // The campaign serves its own online content on loopback, which a page cannot.
+  (void)engine;
+  (void)options;
+  std::cerr << "[error] --campaign needs the native game\n";
+  return 2;
+#else
   const bool terminal = isatty(STDERR_FILENO) != 0;
   std::vector<LevelResult> results;
   CampaignFlow flow(engine);
@@ -64,6 +71,7 @@ int runCampaign(Engine& engine, const ProgramOptions& options) {
   for (const LevelResult& r : results)
     if (r.result != "win") return 3;
   return 0;
+#endif
 }
 
 }  // namespace vm

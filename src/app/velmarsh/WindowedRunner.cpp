@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/velmarsh/BrowserLoop.h"
 #include "app/velmarsh/Runner.h"
 #include "app/velmarsh/WindowedDrive.h"
 #include "platform/core/Engine.h"
@@ -17,9 +18,6 @@
 namespace vm {
 
 namespace {
-
-/// A longer frame (a stall, a dragged window) counts as this much game time, so the game does not jump.
-constexpr double kLongestFrame = 0.1;
 
 /// Shows the embedded rewarded-video simulator's video in the window; its close
 /// button ends the video at once without a reward, as closing a real one early does.
@@ -92,6 +90,9 @@ int runWindowed(const ProgramOptions& options) {
       return 2;
     }
     connectVideoPanel(*window, engine);
+#ifdef __EMSCRIPTEN__
+    playInBrowser(*window, engine, options.drive);
+#endif
     const int status = options.drive ? driveInWindow(*window, engine) : playInWindow(*window, engine, options);
     // With the automation protocol on standard output, the report goes beside the debug log.
     if (options.fpsReport) (options.drive ? std::cerr : std::cout) << "[fps] " << window->stats().report() << std::endl;

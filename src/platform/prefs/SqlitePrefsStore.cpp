@@ -2,6 +2,7 @@
 
 #include "platform/prefs/PrefsFileFormat.h"
 #include "platform/prefs/PrefsFileHousekeeping.h"
+#include "platform/prefs/PersistWrites.h"
 
 #include <sqlite3.h>
 
@@ -183,6 +184,7 @@ void SqlitePrefsStore::runUpsert(const std::string& key, int bindCode) {
   if (code != SQLITE_DONE) {
     throw PrefsError("prefs: cannot store '" + key + "' in " + path_.string() + ": " + describeFailure(db_));
   }
+  persistWrites();
 }
 
 int32_t SqlitePrefsStore::getInt(const std::string& key) {

@@ -1,5 +1,6 @@
 #include "platform/settings/Settings.h"
 
+#include "platform/core/FloatChars.h"
 #include "platform/settings/SettingsCatalogue.h"
 
 #include <toml++/toml.h>
@@ -136,7 +137,7 @@ std::optional<SettingValue> parseText(std::string_view text, SettingKind kind) {
   }
   if (kind == SettingKind::Number) {
     double v = 0.0;
-    auto [ptr, ec] = std::from_chars(begin, end, v);
+    auto [ptr, ec] = floatFromChars(begin, end, v);
     return ec == std::errc() && ptr == end && !text.empty() ? std::optional<SettingValue>(v) : std::nullopt;
   }
   if (kind == SettingKind::Boolean) {

@@ -1,26 +1,24 @@
 #pragma once
 
-#include <curl/curl.h>
-
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <string>
 
-#include "platform/web/CurlTransfer.h"
+#include "platform/web/WebClientConfig.h"
+#include "platform/web/WebRequest.h"
 
 namespace vm {
 
-/// The web client's worker thread: one curl multi handle running every
-/// transfer side by side. Internal to the web layer.
+/// Carries the web client's requests out away from the frame: natively a worker
+/// thread running every transfer side by side through libcurl, in the browser
+/// the page's fetch. Internal to the web layer.
 class WebWorker {
  public:
-  /// Called on the worker thread with each finished request and its result.
+  /// Called with each finished request and its result (natively on the worker thread).
   using Finished = std::function<void(std::shared_ptr<WebRequest>, WebResult)>;
 
   WebWorker(WebClientConfig config, Finished finished);
-  /// Cancels every transfer still running and joins the thread.
+  /// Cancels every transfer still running (and joins the thread).
   ~WebWorker();
   WebWorker(const WebWorker&) = delete;
   WebWorker& operator=(const WebWorker&) = delete;
@@ -28,26 +26,17 @@ class WebWorker {
   /// Queues a request; the worker starts it at once. Any thread.
   void add(const std::shared_ptr<WebRequest>& request);
 
+  struct State;
+
  private:
-  struct Job {
-    std::weak_ptr<WebRequest> request;
-    WebRequestKind kind;
-    std::string url;
-    std::unique_ptr<CurlTransfer> transfer;
-  };
-
-  void run();
-  void takeQueued();
-  void finishDone();
-
-  WebClientConfig config_;
-  Finished finished_;
-  CURLM* multi_ = nullptr;
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<Job>> queued_;
-  bool stopping_ = false;
-  std::vector<std::unique_ptr<Job>> active_;
-  std::thread thread_;
+  std::unique_ptr<State> state_;
 };
+
+/// One GET of text run to its end on the calling thread, under `config`'s limits.
+WebResult getTextBlocking(const WebClientConfig& config, const std::string& url);
+
+/// The result of a request whose body arrived: a picture request's body decoded
+/// (a picture that does not decode is a network error that keeps its status).
+WebResult decodedForKind(WebResult result, WebRequestKind kind, const std::string& url);
 
 }  // namespace vm

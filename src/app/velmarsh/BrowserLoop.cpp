@@ -1,0 +1,66 @@
+#include "app/velmarsh/BrowserLoop.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/velmarsh/WindowedRunner.h"
+#include "app/velmarsh/Wiring.h"
+#include "platform/automation/DriveSession.h"
+#include "platform/core/Engine.h"
+#include "render/GameWindow.h"
+
+namespace vm {
+namespace {
+
+/// One page runs one game; it lives as long as the page does.
+struct BrowserGame {
+  BrowserGame(GameWindow& w, Engine& e, bool d) : window(w), engine(e), session(e), driven(d) {}
+  GameWindow& window;
+  Engine& engine;
+  DriveSession session;
+  bool driven;
+  double lastSeconds = emscripten_get_now() / 1000.0;
+  std::string reply;
+};
+
+/// The page's script calls into the game through exported C functions, which
+/// carry no context: this is the one place they find it.
+BrowserGame* pageGame = nullptr;
+
+void paintFrame(void* context) {
+  auto& game = *static_cast<BrowserGame*>(context);
+  game.window.pumpEvents();
+  const double now = emscripten_get_now() / 1000.0;
+  const double real = now - game.lastSeconds;
+  game.lastSeconds = now;
+  if (game.driven) {
+    game.window.redraw();
+    return;
+  }
+  game.window.frame(std::clamp(real, 0.0, kLongestFrame));
+}
+
+}  // namespace
+
+void playInBrowser(GameWindow& window, Engine& engine, bool driven) {
+  pageGame = new BrowserGame(window, engine, driven);
+  BrowserGame* game = pageGame;
+  registerGameOps(game->session);
+  game->session.setFrameRunner([game] {
+    game->window.pumpEvents();
+    game->window.frame(game->engine.frameTime());
+  });
+  // Frames follow the page's painting (requestAnimationFrame); this call does not return.
+  emscripten_set_main_loop_arg(paintFrame, game, 0, 1);
+}
+
+}  // namespace vm
+
+/// Answers one automation request line with one reply line; the page's script calls it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velmarsh_drive(const char* line) {
+  if (!vm::pageGame) return R"({"ok":false,"error":"the game has not started yet"})";
+  vm::pageGame->reply = vm::pageGame->session.handleLine(line);
+  return vm::pageGame->reply.c_str();
+}

@@ -1,0 +1,88 @@
+// Starts the game in this page: its saved state on IndexedDB, its online content
+// from the server that served the page, sound after the first touch or click.
+'use strict';
+
+// The saved state (prefs, analytics file) lives here, over IndexedDB.
+const kDataFolder = '/velmarsh';
+
+const status = document.getElementById('status');
+const canvas = document.getElementById('canvas');
+
+// The game's own options from the page's address: ?seed=N&drive&set=NAME=VALUE...
+function gameArguments() {
+  const query = new URLSearchParams(location.search);
+  const origin = location.origin;
+  const args = [
+    '--set', 'storage.data_dir=' + kDataFolder,
+    '--set', 'online.feed_base_url=' + origin,
+    '--set', 'online.marketing_base_url=' + origin,
+    '--set', 'online.network_check_url=' + origin + '/generate_204',
+  ];
+  if (query.has('seed')) args.push('--seed', query.get('seed'));
+  if (query.has('scene')) args.push('--scene', query.get('scene'));
+  if (query.has('drive')) args.push('--drive');
+  for (const setting of query.getAll('set')) args.push('--set', setting);
+  return args;
+}
+
+// One copy to IndexedDB at a time; writes during a copy ask for one more after it.
+let syncing = false;
+let syncAgain = false;
+function persist() {
+  if (syncing) {
+    syncAgain = true;
+    return;
+  }
+  syncing = true;
+  FS.syncfs(false, (error) => {
+    syncing = false;
+    if (error) console.warn('[warning] the saved state could not be copied to IndexedDB: ' + error);
+    if (syncAgain) {
+      syncAgain = false;
+      persist();
+    }
+  });
+}
+
+// Browsers keep sound off until the player touches or clicks the page.
+function resumeSoundOnFirstGesture() {
+  const resume = () => {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+  };
+  for (const kind of ['pointerdown', 'touchstart', 'keydown'])
+    window.addEventListener(kind, resume, {capture: true, passive: true});
+}
+
+var Module = {
+  canvas,
+  arguments: gameArguments(),
+  velmarshPersist: persist,
+  preRun: [() => {
+    FS.mkdir(kDataFolder);
+    FS.mount(IDBFS, {}, kDataFolder);
+    // The game starts once the saved state is read back from IndexedDB.
+    addRunDependency('velmarsh-saved-state');
+    FS.syncfs(true, (error) => {
+      if (error) console.warn('[warning] the saved state could not be read from IndexedDB: ' + error);
+      removeRunDependency('velmarsh-saved-state');
+    });
+  }],
+  print: (text) => console.log(text),
+  printErr: (text) => console.log(text),
+  setStatus: (text) => {
+    status.textContent = text;
+    status.style.display = text ? 'flex' : 'none';
+  },
+  onRuntimeInitialized: () => {
+    status.style.display = 'none';
+    resumeSoundOnFirstGesture();
+  },
+  // The page's script drives the game through the automation protocol: one JSON line in, one out.
+  drive: (request) => JSON.parse(Module.ccall('velmarsh_drive', 'string', ['string'], [JSON.stringify(request)])),
+};
+window.Module = Module;
+
+document.getElementById('fullscreen').addEventListener('click', () => {
+  (canvas.requestFullscreen || canvas.webkitRequestFullscreen).call(canvas);
+});
