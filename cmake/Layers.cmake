@@ -58,7 +58,7 @@ endfunction()
 # the native ones they stand in for (libcurl's transfers and URL parser, the campaign's
 # own content server).
 if(EMSCRIPTEN)
-  set(VELMARSH_OTHER_BUILD_SOURCES "/(Curl[A-Za-z]*|WebWorker|CampaignFlow)\\.cpp$")
+  set(VELMARSH_OTHER_BUILD_SOURCES "/(Curl[A-Za-z]*|WebWorker|Campaign[A-Za-z]*)\\.cpp$")
 else()
   set(VELMARSH_OTHER_BUILD_SOURCES "/Browser[A-Za-z]*\\.cpp$")
 endif()
@@ -129,7 +129,8 @@ target_link_libraries(velmarsh PRIVATE velmarsh_content)
 velmarsh_header_check(velmarsh DIRS app LIBS velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_content velmarsh_scenes CLI11::CLI11)
 
 # The content server: its routes as a library (the tests serve them in-process) and the program.
-add_library(velmarsh_content STATIC ${PROJECT_SOURCE_DIR}/src/app/content-server/ContentServer.cpp)
+add_library(velmarsh_content STATIC ${PROJECT_SOURCE_DIR}/src/app/content-server/ContentServer.cpp
+  ${PROJECT_SOURCE_DIR}/src/app/content-server/WebPageRoutes.cpp)
 target_link_libraries(velmarsh_content PUBLIC velmarsh_app_root velmarsh_platform PkgConfig::HTTPLIB)
 velmarsh_compile_fast(velmarsh_content)
 add_executable(velmarsh-content-server ${PROJECT_SOURCE_DIR}/src/app/content-server/main.cpp)

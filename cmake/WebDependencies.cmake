@@ -9,6 +9,9 @@ set(web_lib ${VELMARSH_WEB_DEPS}/lib)
 
 # Every object shares the page's memory with the game's worker threads.
 add_compile_options(-pthread)
+# Its C++ library has coroutines as <experimental/coroutine> only (platform/core/Coroutine.h),
+# which clang 14 accepts with a notice that LLVM 15 drops them.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-pthread)
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)

@@ -12,8 +12,8 @@ target_link_options(velmarsh PRIVATE
   -sENVIRONMENT=web,worker
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString,allocateUTF8,addRunDependency,removeRunDependency
   -lidbfs.js
-  --preload-file ${PROJECT_SOURCE_DIR}/assets@/assets
-  --preload-file ${VELMARSH_WEB_FONT}@${VELMARSH_WEB_FONT})
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${VELMARSH_WEB_FONT}@${VELMARSH_WEB_FONT}")
 set_property(TARGET velmarsh APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/assets)
 
 file(GLOB VELMARSH_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/page/*)

@@ -57,8 +57,9 @@ for p in "${packages[@]}"; do
   apt-get "${apt_opts[@]}" source "$p=$v" >&2
 done
 src() { find "$work" -maxdepth 1 -type d -name "$1-*" | head -1; }
-# Everything is compiled for shared memory: the game keeps its worker threads in the browser.
-flags="-O2 -pthread"
+# Everything is compiled for shared memory (the game keeps its worker threads in the
+# browser) and with WebAssembly's own exceptions (the game's errors are exceptions).
+flags="-O2 -pthread -fwasm-exceptions"
 cmake_web() {  # SOURCE BUILD [cmake options]
   local s="$1" b="$2"; shift 2
   emcmake cmake -S "$s" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -80,10 +81,10 @@ cmake_web "$(src pugixml)" build-pugixml -DPUGIXML_BUILD_TESTS=OFF
 
 echo "web deps: SQLite" >&2
 # The amalgamation is generated on the host (tclsh), then compiled for the browser:
-# one thread, no loadable extensions.
+# no loadable extensions.
 sqlite="$(src sqlite3)"
 mkdir -p build-sqlite && (cd build-sqlite && "$sqlite/configure" >/dev/null && make -j"$njobs" sqlite3.c >/dev/null)
-emcc $flags -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c build-sqlite/sqlite3.c -o build-sqlite/sqlite3.o
+emcc $flags -DSQLITE_OMIT_LOAD_EXTENSION -c build-sqlite/sqlite3.c -o build-sqlite/sqlite3.o
 emar rcs "$prefix/lib/libsqlite3.a" build-sqlite/sqlite3.o
 cp build-sqlite/sqlite3.h build-sqlite/sqlite3ext.h "$prefix/include/"
 

@@ -20,6 +20,8 @@ struct ContentServerOptions {
   /// PEM certificate and key: both for HTTPS, neither for plain HTTP.
   std::filesystem::path tlsCertificate;
   std::filesystem::path tlsKey;
+  /// The browser build's folder to serve its page from as well (see WebPageRoutes.h); empty for none.
+  std::filesystem::path webFolder;
 };
 
 /// The game's online content on loopback: the design spreadsheet's worksheet and

@@ -108,7 +108,14 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
 
   registerGameScenes(engine);
   if (options.autoplay) return runAutoplay(engine, options);
-  if (options.campaign) return runCampaign(engine, options);
+  if (options.campaign) {
+#ifdef __EMSCRIPTEN__
+    std::cerr << "[error] --campaign serves its own online content, which a page cannot; run the native game\n";
+    return 2;
+#else
+    return runCampaign(engine, options);
+#endif
+  }
   if (!engine.hasScene(options.scene)) {
     std::cerr << "[error] no scene named '" << options.scene << "'\n";
     return 2;

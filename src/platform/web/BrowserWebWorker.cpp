@@ -55,9 +55,9 @@ EM_JS(void, startFetch, (int id, const char* urlText, double timeoutMs, double m
   };
   (async () => {
     try {
-      const response = await fetch(url, {signal: controller.signal, credentials: 'omit', cache: 'no-store'});
-      if (response.redirected && !response.url.startsWith('https:')) {
-        done(0, new Uint8Array(0), 'a redirect led to ' + response.url + ', which is not https');
+      const response = await fetch(url, {signal: controller.signal, credentials: "omit", cache: "no-store"});
+      if (response.redirected && !response.url.startsWith("https:")) {
+        done(0, new Uint8Array(0), "a redirect led to " + response.url + ", which is not https");
         return;
       }
       const reader = response.body.getReader();
@@ -69,7 +69,7 @@ EM_JS(void, startFetch, (int id, const char* urlText, double timeoutMs, double m
         length += value.length;
         if (length > maxBytes) {
           controller.abort();
-          done(-1, new Uint8Array(0), '');
+          done(-1, new Uint8Array(0), "");
           return;
         }
         parts.push(value);
@@ -80,10 +80,10 @@ EM_JS(void, startFetch, (int id, const char* urlText, double timeoutMs, double m
         bytes.set(part, at);
         at += part.length;
       }
-      done(response.status, bytes, '');
+      done(response.status, bytes, "");
     } catch (e) {
       if (!(id in Module.velmarshFetches)) return;  // cancelled: nobody waits for it
-      const why = controller.signal.aborted ? 'the request took longer than ' + timeoutMs / 1000 + ' s' : String(e.message || e);
+      const why = controller.signal.aborted ? "the request took longer than " + timeoutMs / 1000 + " s" : String(e.message || e);
       done(0, new Uint8Array(0), why);
     }
   })();
@@ -102,7 +102,7 @@ EM_JS(char*, fetchTextNow, (const char* urlText, int* status), {
   const url = UTF8ToString(urlText);
   try {
     const request = new XMLHttpRequest();
-    request.open('GET', url, false);
+    request.open("GET", url, false);
     request.send();
     HEAP32[status >> 2] = request.status;
     return allocateUTF8(request.responseText);
