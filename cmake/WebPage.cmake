@@ -11,6 +11,8 @@ target_link_options(velmarsh PRIVATE
   -sTOTAL_STACK=16MB
   -sENVIRONMENT=web,worker
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,cwrap,UTF8ToString,allocateUTF8,addRunDependency,removeRunDependency
+  # SDL's sound starts once the player first touches, clicks or types (browsers' rule), through emscripten's own helper.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall"
   -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${VELMARSH_WEB_FONT}@${VELMARSH_WEB_FONT}")

@@ -51,7 +51,9 @@ TEST_F(WebPageServer, ServesThePageItsFilesByTypeAndTheContentIsolatedForThreads
     const auto answer = get(path);
     ASSERT_TRUE(answer) << path;
     EXPECT_EQ(answer->status, status) << path;
-    if (!type.empty()) EXPECT_EQ(answer->get_header_value("Content-Type"), type) << path;
+    if (!type.empty()) {
+      EXPECT_EQ(answer->get_header_value("Content-Type"), type) << path;
+    }
     // Shared memory for the game's threads needs the page and all it loads isolated.
     EXPECT_EQ(answer->get_header_value("Cross-Origin-Opener-Policy"), "same-origin") << path;
     EXPECT_EQ(answer->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp") << path;

@@ -1,5 +1,5 @@
 // Starts the game in this page: its saved state on IndexedDB, its online content
-// from the server that served the page, sound after the first touch or click.
+// from the server that served the page. SDL starts the sound at the first touch or click.
 'use strict';
 
 // The saved state (prefs, analytics file) lives here, over IndexedDB.
@@ -44,16 +44,6 @@ function persist() {
   });
 }
 
-// Browsers keep sound off until the player touches or clicks the page.
-function resumeSoundOnFirstGesture() {
-  const resume = () => {
-    const audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && audio.state === 'suspended') audio.resume();
-  };
-  for (const kind of ['pointerdown', 'touchstart', 'keydown'])
-    window.addEventListener(kind, resume, {capture: true, passive: true});
-}
-
 var Module = {
   canvas,
   arguments: gameArguments(),
@@ -76,7 +66,6 @@ var Module = {
   },
   onRuntimeInitialized: () => {
     status.style.display = 'none';
-    resumeSoundOnFirstGesture();
   },
   // The page's script drives the game through the automation protocol: one JSON line in, one out.
   drive: (request) => JSON.parse(Module.ccall('velmarsh_drive', 'string', ['string'], [JSON.stringify(request)])),

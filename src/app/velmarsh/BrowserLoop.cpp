@@ -1,6 +1,7 @@
 #include "app/velmarsh/BrowserLoop.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <string>
@@ -9,6 +10,9 @@
 #include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/RectTransform.h"
+#include "render/CanvasLayout.h"
 #include "render/GameWindow.h"
 
 namespace vm {
@@ -42,12 +46,30 @@ void paintFrame(void* context) {
   game.window.frame(std::clamp(real, 0.0, kLongestFrame));
 }
 
+/// Where the active object `name` is drawn, in the page's CSS pixels: [x0, y0, x1, y1].
+/// The page's tests touch what the player sees with it.
+nlohmann::json screenRect(BrowserGame& game, const nlohmann::json& request) {
+  const std::string name = requireString(request, "object");
+  const SceneObject* object = game.engine.find(name);
+  if (!object) throw DriveError("no active object named '" + name + "'");
+  int width = 0, height = 0;
+  emscripten_get_canvas_element_size("#canvas", &width, &height);
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+  const CanvasLayout layout(width, height);
+  const auto* rect = object->getComponent<RectTransform>();
+  const ScreenRect drawn = rect ? layout.rectOf(*rect) : layout.fillOf(*object);
+  const double toCss = width > 0 ? cssWidth / width : 1;
+  return {{"rect", {drawn.x0 * toCss, drawn.y0 * toCss, drawn.x1 * toCss, drawn.y1 * toCss}}};
+}
+
 }  // namespace
 
 void playInBrowser(GameWindow& window, Engine& engine, bool driven) {
   pageGame = new BrowserGame(window, engine, driven);
   BrowserGame* game = pageGame;
   registerGameOps(game->session);
+  game->session.addOp("rect", [game](const nlohmann::json& request) { return screenRect(*game, request); });
   game->session.setFrameRunner([game] {
     game->window.pumpEvents();
     game->window.frame(game->engine.frameTime());
