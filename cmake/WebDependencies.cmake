@@ -7,13 +7,14 @@ endif()
 set(web_include ${VELMARSH_WEB_DEPS}/include)
 set(web_lib ${VELMARSH_WEB_DEPS}/lib)
 
-# Every object shares the page's memory with the game's worker threads.
-add_compile_options(-pthread)
+# The game's errors are exceptions: WebAssembly's own, which Chromium and node run
+# natively. Emscripten 3.1.6 cannot throw them in a program with threads, so the
+# browser build has none (the analytics service has a form without them).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # Its C++ library has coroutines as <experimental/coroutine> only (platform/core/Coroutine.h),
 # which clang 14 accepts with a notice that LLVM 15 drops them.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-pthread)
-set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
 
 function(velmarsh_web_library name)

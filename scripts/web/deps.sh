@@ -57,9 +57,9 @@ for p in "${packages[@]}"; do
   apt-get "${apt_opts[@]}" source "$p=$v" >&2
 done
 src() { find "$work" -maxdepth 1 -type d -name "$1-*" | head -1; }
-# Everything is compiled for shared memory (the game keeps its worker threads in the
-# browser) and with WebAssembly's own exceptions (the game's errors are exceptions).
-flags="-O2 -pthread -fwasm-exceptions"
+# With WebAssembly's own exceptions (the game's errors are exceptions), and without
+# threads: emscripten 3.1.6 cannot throw them in a program with threads.
+flags="-O2 -fwasm-exceptions"
 cmake_web() {  # SOURCE BUILD [cmake options]
   local s="$1" b="$2"; shift 2
   emcmake cmake -S "$s" -B "$b" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -69,7 +69,7 @@ cmake_web() {  # SOURCE BUILD [cmake options]
 }
 
 echo "web deps: SDL2" >&2
-cmake_web "$(src libsdl2)" build-sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON
+cmake_web "$(src libsdl2)" build-sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF
 
 echo "web deps: Bullet" >&2
 cmake_web "$(src bullet)" build-bullet -DBUILD_EXTRAS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
@@ -120,7 +120,7 @@ wait
 emar rcs "$prefix/lib/libimgui.a" build-imgui/*.o
 
 echo "web deps: GoogleTest" >&2
-cmake_web /usr/src/googletest build-gtest -DINSTALL_GTEST=ON
+cmake_web /usr/src/googletest build-gtest -Dgtest_disable_pthreads=ON -DINSTALL_GTEST=ON
 
 echo "$versions gtest=$gtest_version emscripten=$(cat /usr/share/emscripten/emscripten-version.txt)" > "$prefix/versions.txt"
 touch "$prefix/done"

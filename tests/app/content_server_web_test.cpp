@@ -40,7 +40,7 @@ struct WebPageServer : ::testing::Test {
   httplib::Result get(const std::string& path) { return httplib::Client("127.0.0.1", server->port()).Get(path); }
 };
 
-TEST_F(WebPageServer, ServesThePageItsFilesByTypeAndTheContentIsolatedForThreads) {
+TEST_F(WebPageServer, ServesThePageItsFilesByTypeAndTheContentIsolated) {
   const std::vector<std::tuple<std::string, int, std::string>> cases{
       {"/", 200, "text/html; charset=UTF-8"},
       {"/index.html", 200, "text/html; charset=UTF-8"},
@@ -54,7 +54,7 @@ TEST_F(WebPageServer, ServesThePageItsFilesByTypeAndTheContentIsolatedForThreads
     if (!type.empty()) {
       EXPECT_EQ(answer->get_header_value("Content-Type"), type) << path;
     }
-    // Shared memory for the game's threads needs the page and all it loads isolated.
+    // Shared memory and the finest clock need the page and all it loads isolated.
     EXPECT_EQ(answer->get_header_value("Cross-Origin-Opener-Policy"), "same-origin") << path;
     EXPECT_EQ(answer->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp") << path;
   }

@@ -28,6 +28,7 @@ function gameArguments() {
 // One copy to IndexedDB at a time; writes during a copy ask for one more after it.
 let syncing = false;
 let syncAgain = false;
+let settledWaiters = [];
 function persist() {
   if (syncing) {
     syncAgain = true;
@@ -40,14 +41,55 @@ function persist() {
     if (syncAgain) {
       syncAgain = false;
       persist();
+      return;
     }
+    for (const settled of settledWaiters) settled();
+    settledWaiters = [];
   });
+}
+
+// Resolves once every write so far is on IndexedDB.
+function settled() {
+  return syncing ? new Promise((resolve) => settledWaiters.push(resolve)) : Promise.resolve();
+}
+
+// The device's roll for the "Tilt" steering: the left-right tilt of the screen as the player holds it.
+function rollOf(event) {
+  const angle = (screen.orientation && screen.orientation.angle) || 0;
+  if (angle === 90) return event.beta;
+  if (angle === 270) return -event.beta;
+  if (angle === 180) return -event.gamma;
+  return event.gamma;
+}
+
+function listenToTilt() {
+  window.addEventListener('deviceorientation', (event) => {
+    if (event.beta === null || event.gamma === null || !Module.calledRun) return;
+    Module._velmarsh_tilt(rollOf(event));
+  });
+}
+
+// Some browsers (Safari on phones) report the device's orientation only once the player allows it,
+// which they ask for on a touch.
+function askForTiltOnFirstTouch() {
+  if (typeof DeviceOrientationEvent === 'undefined' || typeof DeviceOrientationEvent.requestPermission !== 'function') {
+    listenToTilt();
+    return;
+  }
+  const ask = () => {
+    window.removeEventListener('touchend', ask);
+    DeviceOrientationEvent.requestPermission().then((answer) => {
+      if (answer === 'granted') listenToTilt();
+    }).catch((error) => console.warn('[warning] tilt is not available: ' + error));
+  };
+  window.addEventListener('touchend', ask);
 }
 
 var Module = {
   canvas,
   arguments: gameArguments(),
   velmarshPersist: persist,
+  velmarshSettled: settled,
   preRun: [() => {
     FS.mkdir(kDataFolder);
     FS.mount(IDBFS, {}, kDataFolder);
@@ -66,6 +108,7 @@ var Module = {
   },
   onRuntimeInitialized: () => {
     status.style.display = 'none';
+    askForTiltOnFirstTouch();
   },
   // The page's script drives the game through the automation protocol: one JSON line in, one out.
   drive: (request) => JSON.parse(Module.ccall('velmarsh_drive', 'string', ['string'], [JSON.stringify(request)])),

@@ -12,11 +12,10 @@ namespace vm {
 namespace {
 
 /// The page's files and their types: the whole of what is served from the folder.
-constexpr std::array<std::pair<const char*, const char*>, 6> kPageFiles{{
+constexpr std::array<std::pair<const char*, const char*>, 5> kPageFiles{{
     {"index.html", "text/html; charset=UTF-8"},
     {"velmarsh-page.js", "text/javascript; charset=UTF-8"},
     {"velmarsh.js", "text/javascript; charset=UTF-8"},
-    {"velmarsh.worker.js", "text/javascript; charset=UTF-8"},
     {"velmarsh.wasm", "application/wasm"},
     {"velmarsh.data", "application/octet-stream"},
 }};

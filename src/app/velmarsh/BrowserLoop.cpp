@@ -80,6 +80,11 @@ void playInBrowser(GameWindow& window, Engine& engine, bool driven) {
 
 }  // namespace vm
 
+/// The device's roll in degrees (right side down positive); the page's script reports each change.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmarsh_tilt(float degrees) {
+  if (vm::pageGame) vm::pageGame->window.deviceTilted(degrees);
+}
+
 /// Answers one automation request line with one reply line; the page's script calls it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velmarsh_drive(const char* line) {
   if (!vm::pageGame) return R"({"ok":false,"error":"the game has not started yet"})";
