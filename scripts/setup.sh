@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   python3
   xvfb xauth xdotool fonts-dejavu-core
+  emscripten dpkg-dev tcl chromium
 )
 
 missing=()

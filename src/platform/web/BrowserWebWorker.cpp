@@ -117,23 +117,14 @@ WebResult resultOf(const WebClientConfig& config, const std::string& url, int st
                    const std::string& error) {
   WebResult result;
   if (status == -1) {
-    result.error = "the answer from " + url + " is larger than the limit of " + std::to_string(config.maxBodyBytes) +
-                   " bytes (web.max_body_bytes)";
+    result.error = tooLargeError(url, config.maxBodyBytes);
     return result;
   }
   if (status == 0) {
     result.error = error + " (" + url + ")";
     return result;
   }
-  result.status = status;
-  if (status >= 400) {
-    result.kind = WebResultKind::HttpError;
-    result.error = "HTTP/1.1 " + std::to_string(status) + " from " + url;
-    return result;
-  }
-  result.kind = WebResultKind::Success;
-  result.text = std::move(body);
-  return result;
+  return answeredResult(url, status, std::move(body));
 }
 
 }  // namespace

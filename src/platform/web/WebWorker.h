@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,12 @@ class WebWorker {
 
 /// One GET of text run to its end on the calling thread, under `config`'s limits.
 WebResult getTextBlocking(const WebClientConfig& config, const std::string& url);
+
+/// Why an answer whose body passed `limit` bytes failed.
+std::string tooLargeError(const std::string& url, std::int64_t limit);
+
+/// The result of an answer with HTTP `status`: an HTTP error from 400 on, else a success with `body`.
+WebResult answeredResult(const std::string& url, long status, std::string body);
 
 /// The result of a request whose body arrived: a picture request's body decoded
 /// (a picture that does not decode is a network error that keeps its status).

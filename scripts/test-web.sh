@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The browser build's tests: builds build-web/ (scripts/build-web.sh), runs the core's
+# unit tests compiled to wasm under node, then the page's tests in Debian's Chromium
+# (headless, Playwright from npm) against the content server of the native build.
+# Needs the native build in build/ (velmarsh and velmarsh-content-server).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+for program in build/velmarsh build/velmarsh-content-server; do
+  [ -x "$program" ] || { echo "test-web: $program is missing; build the native game first" >&2; exit 1; }
+done
+bash scripts/build-web.sh
+source scripts/web/env.sh
+ctest --test-dir build-web --output-on-failure
+(cd web && npm ci --no-audit --no-fund --silent)
+node --test --test-concurrency=1 web/tests/
