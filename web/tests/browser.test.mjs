@@ -30,8 +30,20 @@ after(async () => {
 
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[2] - b[2]);
 
-/// From the menu, taps mode 1, sub-mode 1 and level 1, and waits for the level to be driveable.
+/// The menu's marketing poster, from the content server's marketing sheet, comes up over the menu.
+async function closeThePoster(page, cdp) {
+  const deadline = Date.now() + 30000;
+  while (!(await drive(page, { op: 'field', component: 'ChooseMode', field: 'bg' })).value.shown) {
+    assert.ok(Date.now() < deadline, 'the marketing poster from the content server comes up');
+    await page.waitForTimeout(200);
+  }
+  await tap(page, cdp, 'ClosePosterButton');
+  await page.waitForTimeout(300);
+}
+
+/// From the menu, closes the poster and taps mode 1, sub-mode 1 and level 1, and waits for the level to be driveable.
 async function tapIntoLevelOne(page, cdp) {
+  await closeThePoster(page, cdp);
   for (const button of ['ModeButton1', 'SubModeButton1', 'LevelButton1']) await tap(page, cdp, button);
   await waitForScene(page, 'PlayArea');
   // The car settles on its wheels before it is driven.
@@ -126,16 +138,27 @@ test('on a phone, a finger holds the gas while tilting the phone steers, upright
 
   const tilt = (gamma) => page.evaluate((g) => window.dispatchEvent(
     new DeviceOrientationEvent('deviceorientation', { alpha: 0, beta: 10, gamma: g })), gamma);
-  const heading = async () => (await drive(page, { op: 'object', tag: 'Player' })).euler[1];
-  const before = await heading();
+  const where = async () => {
+    const { position } = await drive(page, { op: 'object', tag: 'Player' });
+    return [position[0], position[2]];
+  };
+  const start = await where();
+  await tilt(0);  // level: from the first report on, the phone's roll steers, not the finger's place
   await touch(cdp, 'touchStart', [await middleOf(page, 'Accelerator')]);
-  for (let i = 0; i < 25; ++i) {
+  await page.waitForTimeout(1200);
+  const straight = await where();
+  for (let i = 0; i < 20; ++i) {
     await tilt(-35);
     await page.waitForTimeout(100);
   }
+  const turned = await where();
   await touch(cdp, 'touchEnd', []);
-  const turned = ((await heading()) - before + 540) % 360 - 180;
-  assert.ok(turned < -5, `tilted left with the gas held, the car turns left (by ${turned} degrees)`);
+  const forward = [straight[0] - start[0], straight[1] - start[1]];
+  const then = [turned[0] - straight[0], turned[1] - straight[1]];
+  assert.ok(Math.hypot(...forward) > 0.5, `the held gas drives the car (${Math.hypot(...forward)} m)`);
+  // Seen from above (x right, z forward), a turn to the left makes forward x then positive.
+  const leftward = (forward[0] * then[1] - forward[1] * then[0]) / Math.hypot(...forward) / Math.hypot(...then);
+  assert.ok(leftward > 0.1, `tilted left, the car turns left (sine of the turn ${leftward})`);
 
   await page.setViewportSize({ width: 892, height: 412 });
   await page.waitForTimeout(500);

@@ -78,8 +78,9 @@ void playInBrowser(GameWindow& window, Engine& engine, bool driven) {
     game->window.pumpEvents();
     game->window.frame(game->engine.frameTime());
   });
-  // Frames follow the page's painting (requestAnimationFrame); this call does not return.
-  emscripten_set_main_loop_arg(paintFrame, game, 0, 1);
+  // Frames follow the page's painting (requestAnimationFrame) once main has returned. The call
+  // returns: simulating an endless loop would unwind through the C++ frames and end the game.
+  emscripten_set_main_loop_arg(paintFrame, game, 0, 0);
 }
 
 }  // namespace vm

@@ -100,7 +100,8 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   }
   configureServices(config.services, settings);
 
-  Engine engine(std::move(config));
+  auto game = std::make_unique<Engine>(std::move(config));
+  Engine& engine = *game;
   engine.log().addSink(log);
   if (fileLog) engine.log().addSink(fileLog);
   for (const auto& w : prefsWarnings) engine.log().warning(w);
@@ -130,6 +131,10 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   if (options.profile)
     writeFrameTimeReport(engine, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
                          std::cerr);
+#ifdef __EMSCRIPTEN__
+  // In a page the frame loop goes on after main returns: the game lives as long as the page.
+  (void)game.release();
+#endif
   return status;
 }
 

@@ -91,7 +91,9 @@ int runWindowed(const ProgramOptions& options) {
     }
     connectVideoPanel(*window, engine);
 #ifdef __EMSCRIPTEN__
-    playInBrowser(*window, engine, options.drive);
+    // The page paints the frames from now on; its window lives as long as the page.
+    playInBrowser(*window.release(), engine, options.drive);
+    return 0;
 #endif
     const int status = options.drive ? driveInWindow(*window, engine) : playInWindow(*window, engine, options);
     // With the automation protocol on standard output, the report goes beside the debug log.
