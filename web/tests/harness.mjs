@@ -24,11 +24,21 @@ export async function startContentServer() {
   throw new Error('the content server did not start: ' + output);
 }
 
-/// Debian's Chromium, headless; WebGL 2 runs on SwiftShader without a GPU.
+/// How headless Chromium draws WebGL 2 without a GPU: Mesa's llvmpipe through ANGLE's
+/// EGL back end (the renderer the native game's tests use), or Chromium's own SwiftShader
+/// (VELMARSH_WEBGL=swiftshader).
+const kWebGlFlags = {
+  llvmpipe: ['--use-gl=angle', '--use-angle=gl-egl'],
+  swiftshader: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+};
+
+/// Debian's Chromium, headless.
 export function launchChromium() {
+  const webgl = kWebGlFlags[process.env.VELMARSH_WEBGL || 'llvmpipe'];
+  if (!webgl) throw new Error('VELMARSH_WEBGL is llvmpipe or swiftshader');
   return chromium.launch({
     executablePath: process.env.VELMARSH_CHROMIUM || '/usr/bin/chromium',
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-sandbox'],
+    args: [...webgl, '--ignore-gpu-blocklist', '--no-sandbox'],
   });
 }
 
