@@ -2,10 +2,12 @@
 # The browser build's tests: builds build-web/ (scripts/build-web.sh), runs the core's
 # unit tests compiled to wasm under node, then the page's tests in Debian's Chromium
 # (headless, Playwright from npm) against the content server of the native build.
-# Needs the native build in build/ (velmarsh and velmarsh-content-server).
+# Needs the native build (velmarsh and velmarsh-content-server) in build/, or in
+# $VELMARSH_BUILD_DIR. VELMARSH_WEBGL=swiftshader draws with Chromium's own renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for program in build/velmarsh build/velmarsh-content-server; do
+export VELMARSH_BUILD_DIR="${VELMARSH_BUILD_DIR:-$PWD/build}"
+for program in "$VELMARSH_BUILD_DIR/velmarsh" "$VELMARSH_BUILD_DIR/velmarsh-content-server"; do
   [ -x "$program" ] || { echo "test-web: $program is missing; build the native game first" >&2; exit 1; }
 done
 bash scripts/build-web.sh
