@@ -11,11 +11,6 @@ namespace vm {
 
 /// Requests under way, by the id the page's script reports them with.
 struct WebWorker::State {
-  struct Job {
-    std::weak_ptr<WebRequest> request;
-    WebRequestKind kind;
-    std::string url;
-  };
   WebClientConfig config;
   Finished finished;
   std::map<int, Job> running;
@@ -143,7 +138,7 @@ WebWorker::~WebWorker() {
 
 void WebWorker::add(const std::shared_ptr<WebRequest>& request) {
   const int id = nextRequestId();
-  state_->running[id] = State::Job{request, request->kind(), request->url()};
+  state_->running[id] = Job{request, request->kind(), request->url()};
   requestOwners()[id] = state_.get();
   startFetch(id, request->url().c_str(), state_->config.timeoutSeconds * 1000.0,
              static_cast<double>(state_->config.maxBodyBytes));
@@ -170,7 +165,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmarsh_fetch_done(int id, int status, con
   owners.erase(owner);
   const auto job = state.running.find(id);
   if (job == state.running.end()) return;
-  const vm::WebWorker::State::Job finishedJob = std::move(job->second);
+  const vm::WebWorker::Job finishedJob = std::move(job->second);
   state.running.erase(job);
   std::shared_ptr<vm::WebRequest> request = finishedJob.request.lock();
   if (!request) return;  // nobody holds it any more

@@ -13,10 +13,7 @@ namespace vm {
 
 /// The worker thread: one curl multi handle running every transfer side by side.
 struct WebWorker::State {
-  struct Job {
-    std::weak_ptr<WebRequest> request;
-    WebRequestKind kind;
-    std::string url;
+  struct Transfer : Job {
     std::unique_ptr<CurlTransfer> transfer;
   };
 
@@ -43,9 +40,9 @@ struct WebWorker::State {
   Finished finished;
   CURLM* multi = nullptr;
   std::mutex mutex;
-  std::vector<std::unique_ptr<Job>> queued;
+  std::vector<std::unique_ptr<Transfer>> queued;
   bool stopping = false;
-  std::vector<std::unique_ptr<Job>> active;
+  std::vector<std::unique_ptr<Transfer>> active;
   std::thread thread;
 };
 
@@ -55,7 +52,7 @@ WebWorker::WebWorker(WebClientConfig config, Finished finished)
 WebWorker::~WebWorker() = default;
 
 void WebWorker::add(const std::shared_ptr<WebRequest>& request) {
-  auto job = std::make_unique<State::Job>();
+  auto job = std::make_unique<State::Transfer>();
   job->request = request;
   job->kind = request->kind();
   job->url = request->url();
@@ -85,7 +82,7 @@ void WebWorker::State::run() {
 }
 
 void WebWorker::State::takeQueued() {
-  std::vector<std::unique_ptr<Job>> fresh;
+  std::vector<std::unique_ptr<Transfer>> fresh;
   {
     std::lock_guard lock(mutex);
     fresh.swap(queued);
@@ -106,7 +103,7 @@ void WebWorker::State::finishDone() {
     auto it = std::find_if(active.begin(), active.end(),
                            [&](const auto& job) { return job->transfer->handle() == message->easy_handle; });
     if (it == active.end()) continue;
-    std::unique_ptr<Job> job = std::move(*it);
+    std::unique_ptr<Transfer> job = std::move(*it);
     active.erase(it);
     const CURLcode code = message->data.result;  // read before the handle is removed
     curl_multi_remove_handle(multi, job->transfer->handle());

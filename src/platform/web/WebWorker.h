@@ -27,6 +27,12 @@ class WebWorker {
   /// Queues a request; the worker starts it at once. Any thread.
   void add(const std::shared_ptr<WebRequest>& request);
 
+  /// A request under way: held weakly, so that dropping every handle to it cancels it.
+  struct Job {
+    std::weak_ptr<WebRequest> request;
+    WebRequestKind kind;
+    std::string url;
+  };
   struct State;
 
  private:
