@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the game for the browser into build-web/: velmarsh.{js,wasm,worker.js,data}
+# Builds the game for the browser into build-web/: velmarsh.{js,wasm,data}
 # and our own page (index.html, velmarsh-page.js). The libraries it links are built
 # once from Debian's source packages and kept in ${XDG_CACHE_HOME:-~/.cache}/velmarsh-web.
 # Serve it with: ./build/velmarsh-content-server --web build-web (built here too if missing).
