@@ -15,6 +15,8 @@ export const webBuild = process.env.VELMARSH_WEB_BUILD_DIR || path.join(sourceDi
 export async function startContentServer() {
   const server = spawn(path.join(nativeBuild, 'velmarsh-content-server'), ['--port', '0', '--web', webBuild],
     { stdio: ['ignore', 'pipe', 'inherit'] });
+  // Stopped with this process too, whatever way it ends.
+  process.on('exit', () => server.kill('SIGTERM'));
   let output = '';
   for await (const chunk of server.stdout) {
     output += chunk;
