@@ -51,6 +51,7 @@ function(velmarsh_root_sources root out)
   set(sources)
   foreach(dir IN LISTS ARGN)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(FILTER found EXCLUDE REGEX "${VELMARSH_OTHER_BUILD_SOURCES}")
     list(TRANSFORM found PREPEND ${root}/)
     list(APPEND sources ${found})
   endforeach()
@@ -127,6 +128,9 @@ velmarsh_fence_package(cli11 OWNER "the executables" HEADERS CLI/*.hpp)
 # with its include path and definitions, or with those of LIBS when given.
 function(velmarsh_header_check target)
   cmake_parse_arguments(H "" "" "DIRS;LIBS" ${ARGN})
+  if(EMSCRIPTEN)
+    return()  # the native build checks the headers; the browser's own are not curl's
+  endif()
   set(units)
   foreach(dir IN LISTS H_DIRS)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/${dir}/*.h)
@@ -149,6 +153,15 @@ function(velmarsh_header_check target)
     target_compile_definitions(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
   endif()
 endfunction()
+
+# Sources that belong to one build only: the browser's back ends (Browser*.cpp) and
+# the native ones they stand in for (libcurl's transfers and URL parser, the campaign's
+# own content server).
+if(EMSCRIPTEN)
+  set(VELMARSH_OTHER_BUILD_SOURCES "/(Curl[A-Za-z]*|WebWorker|Campaign[A-Za-z]*)\\.cpp$")
+else()
+  set(VELMARSH_OTHER_BUILD_SOURCES "/Browser[A-Za-z]*\\.cpp$")
+endif()
 
 function(velmarsh_layer target)
   cmake_parse_arguments(L "" "" "DIRS;DEPS;SEES" ${ARGN})
@@ -180,8 +193,10 @@ velmarsh_layer(velmarsh_platform DIRS platform
   DEPS nlohmann_json::nlohmann_json Threads::Threads
   SEES bullet sqlite curl pugixml toml stb)
 target_link_libraries(velmarsh_platform PRIVATE
-  velmarsh_bullet SQLite::SQLite3 CURL::libcurl pugixml::pugixml
-  tomlplusplus::tomlplusplus PkgConfig::STB)
+  velmarsh_bullet SQLite::SQLite3 pugixml::pugixml tomlplusplus::tomlplusplus PkgConfig::STB)
+if(NOT EMSCRIPTEN)
+  target_link_libraries(velmarsh_platform PRIVATE CURL::libcurl)
+endif()
 target_compile_definitions(velmarsh_platform PUBLIC VELMARSH_VERSION="${PROJECT_VERSION}")
 
 # The game folders, lowest first.
@@ -208,14 +223,21 @@ target_include_directories(velmarsh_app_root INTERFACE ${app_root})
 
 velmarsh_root_sources(${app_root} velmarsh_app_sources app/velmarsh)
 add_executable(velmarsh ${velmarsh_app_sources})
-target_link_libraries(velmarsh PRIVATE velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_content velmarsh_scenes CLI11::CLI11)
+target_link_libraries(velmarsh PRIVATE velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_scenes CLI11::CLI11)
 velmarsh_compile_fast(velmarsh)
+if(EMSCRIPTEN)
+  # The page is the game's window; the content server stays a native program.
+  velmarsh_fence(velmarsh cli11)
+  return()
+endif()
+target_link_libraries(velmarsh PRIVATE velmarsh_content)
 velmarsh_header_check(velmarsh DIRS app/velmarsh LIBS velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_content velmarsh_scenes CLI11::CLI11)
 velmarsh_fence(velmarsh cli11)
 
 # The content server: its routes as a library (the tests serve them in-process) and the program.
 add_library(velmarsh_content STATIC ${app_root}/app/content-server/ContentServer.cpp
-                                    ${app_root}/app/content-server/GuardedServer.cpp)
+                                    ${app_root}/app/content-server/GuardedServer.cpp
+                                    ${app_root}/app/content-server/WebPageRoutes.cpp)
 target_link_libraries(velmarsh_content PUBLIC velmarsh_app_root velmarsh_platform PkgConfig::HTTPLIB OpenSSL::SSL)
 velmarsh_compile_fast(velmarsh_content)
 velmarsh_header_check(velmarsh_content DIRS app/content-server LIBS velmarsh_app_root velmarsh_platform PkgConfig::HTTPLIB CLI11::CLI11)

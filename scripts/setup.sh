@@ -14,6 +14,7 @@ packages=(
   python3 python3-dev pybind11-dev python3-numpy python3-distributed
   libfreetype-dev
   xvfb xauth xdotool fonts-dejavu-core fonts-font-awesome
+  emscripten dpkg-dev tcl chromium
 )
 if [ "${1:-}" = "--examples" ]; then
   packages+=(python3-torch libopenblas0-pthread)

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/core/FloatChars.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 
@@ -132,7 +133,7 @@ float Row::ParseFloat(const std::string& column, float defaultValue) const {
   if (text.find_first_not_of("0123456789.eE+-") != std::string::npos) return defaultValue;
   float value = 0;
   const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  const auto [ptr, ec] = vm::floatFromChars(text.data(), end, value);
   return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(value) ? value : defaultValue;
 }
 

@@ -16,6 +16,7 @@
 #include "render/CanvasLayout.h"
 #include "render/DesktopInput.h"
 #include "render/FrameStats.h"
+#include "render/GlApi.h"
 #include "render/OnScreenSteering.h"
 #include "render/PointerRouter.h"
 #include "render/SceneGeometry.h"
@@ -50,7 +51,7 @@ struct ImGuiSession {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     ImGui_ImplSDL2_InitForOpenGL(window, context);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(kImGuiGlslVersion);
   }
   ~ImGuiSession() {
     ImGui_ImplOpenGL3_Shutdown();
@@ -131,16 +132,24 @@ bool GameWindow::pumpEvents() {
         }
         p.input.handleEvent(event, engine_);
         break;
+      // A touch screen's fingers come as their own events; SDL's mouse copies of them are left out.
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        touched(event.tfinger, layout, promptHasPointer);
+        break;
       case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which == SDL_TOUCH_MOUSEID) break;
         if (event.button.button != SDL_BUTTON_LEFT || promptHasPointer) break;
         if (!p.video.pointerDown(layout, event.button.x * toPixels, event.button.y * toPixels))
           p.pointer.down(engine_, p.ui, p.steering, layout, event.button.x * toPixels, event.button.y * toPixels);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT)
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
           p.pointer.up(engine_, p.steering, event.button.x * toPixels, event.button.y * toPixels);
         break;
       case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) break;
         p.pointerX = event.motion.x * toPixels;
         p.pointerY = event.motion.y * toPixels;
         p.pointer.moved(engine_, p.steering, layout, p.pointerX, p.pointerY, p.window.width());
@@ -152,6 +161,24 @@ bool GameWindow::pumpEvents() {
   }
   return open;
 }
+
+void GameWindow::touched(const SDL_TouchFingerEvent& finger, const CanvasLayout& layout, bool promptHasPointer) {
+  Parts& p = *parts_;
+  // Fingers are placed as fractions of the window.
+  const float x = finger.x * static_cast<float>(p.window.width());
+  const float y = finger.y * static_cast<float>(p.window.height());
+  const PointerId id = finger.fingerId;
+  if (finger.type == SDL_FINGERDOWN) {
+    if (promptHasPointer) return;
+    if (!p.video.pointerDown(layout, x, y)) p.pointer.down(engine_, p.ui, p.steering, layout, x, y, id);
+  } else if (finger.type == SDL_FINGERMOTION) {
+    p.pointer.moved(engine_, p.steering, layout, x, y, p.window.width(), id);
+  } else {
+    p.pointer.up(engine_, p.steering, x, y, id);
+  }
+}
+
+void GameWindow::deviceTilted(float degrees) { parts_->steering.deviceTilted(degrees); }
 
 void GameWindow::draw() {
   Parts& p = *parts_;

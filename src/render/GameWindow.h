@@ -9,8 +9,11 @@
 #include "render/VideoPanel.h"
 #include "render/Window.h"
 
+struct SDL_TouchFingerEvent;
+
 namespace vm {
 
+class CanvasLayout;
 class Engine;
 class FrameStats;
 struct ControlsSettings;
@@ -52,6 +55,8 @@ class GameWindow {
   /// Shows the advertising service's rewarded video as a full-screen panel: `state` says whether one shows and
   /// how long it still runs, `close` ends it early (the player's close button).
   void connectVideo(VideoPanel::StateSource state, VideoPanel::Closer close);
+  /// The device's roll in degrees (right side down positive), for the "Tilt" steering.
+  void deviceTilted(float degrees);
 
   /// Times of the frames run so far, from the start of the game frame until it is shown, for the frame report.
   const FrameStats& stats() const;
@@ -60,6 +65,8 @@ class GameWindow {
  private:
   struct Parts;
   void draw();
+  /// One finger's event: fingers press, drag and lift like the mouse, several at once.
+  void touched(const SDL_TouchFingerEvent& finger, const CanvasLayout& layout, bool promptHasPointer);
 
   Engine& engine_;
   std::unique_ptr<Parts> parts_;

@@ -1,9 +1,10 @@
 #include "render/GlProgram.h"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/glcorearb.h>
+#include "render/GlApi.h"
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "render/Mat4.h"
 
@@ -29,13 +30,7 @@ GLuint compile(GLenum kind, const char* source) {
 
 }  // namespace
 
-const char* GlProgram::versionLine() {
-#ifdef VELMARSH_GLSL_ES
-  return "#version 300 es\nprecision highp float;\nprecision highp sampler2DArray;\nprecision highp sampler2DShadow;\n";
-#else
-  return "#version 330 core\n";
-#endif
-}
+const char* GlProgram::versionLine() { return kGlslHeader; }
 
 GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
   const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);

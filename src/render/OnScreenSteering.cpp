@@ -132,7 +132,7 @@ bool OnScreenSteering::pointerDown(const CanvasLayout& layout, float x, float y)
 void OnScreenSteering::pointerMoved(const CanvasLayout& layout, float x, float y, int windowWidth) {
   if (!shown_) return;
   if (style_ == Style::Tilt) {
-    steer_ = std::clamp((x - windowWidth / 2.0f) / (windowWidth * 0.35f), -1.0f, 1.0f);
+    if (!deviceTilt_) steer_ = std::clamp((x - windowWidth / 2.0f) / (windowWidth * 0.35f), -1.0f, 1.0f);
     return;
   }
   if (style_ == Style::Steer && held_) {
@@ -141,6 +141,13 @@ void OnScreenSteering::pointerMoved(const CanvasLayout& layout, float x, float y
     if (delta < -180) delta += 360;
     steer_ = std::clamp(grabSteer_ + delta / kWheelLock, -1.0f, 1.0f);
   }
+}
+
+void OnScreenSteering::deviceTilted(float degrees) {
+  deviceTilt_ = true;
+  if (!shown_ || style_ != Style::Tilt) return;
+  const float beyond = std::clamp((std::fabs(degrees) - kTiltDeadZone) / (kTiltFullLock - kTiltDeadZone), 0.0f, 1.0f);
+  steer_ = degrees < 0 ? -beyond : beyond;
 }
 
 void OnScreenSteering::pointerUp() {

@@ -12,13 +12,18 @@ class UiPainter;
 
 /// The play scene's on-screen steering, picked by the menu's controller choice:
 /// "Arrow" (two arrow buttons), "Steer" (a steering wheel turned by dragging)
-/// or "Tilt" (the pointer's offset from the middle of the window stands in for
-/// tilting a phone). Shown only while the driving display with its pedals is.
+/// or "Tilt" (tilting a phone; where no tilt is reported, as on a desktop, the
+/// pointer's offset from the middle of the window stands in for it). Shown only
+/// while the driving display with its pedals is.
 class OnScreenSteering {
  public:
   enum class Style { Arrow = 0, Steer = 1, Tilt = 2 };
   /// Degrees the wheel turns for full steering.
   static constexpr float kWheelLock = 120;
+  /// Degrees of roll either side of level that still steer straight ahead, so a hand's tremble does not.
+  static constexpr float kTiltDeadZone = 3;
+  /// Degrees of roll that steer fully: the tilt's sensitivity.
+  static constexpr float kTiltFullLock = 30;
 
   void setStyle(Style style) { style_ = style; }
   Style style() const { return style_; }
@@ -30,6 +35,9 @@ class OnScreenSteering {
   bool pointerDown(const CanvasLayout& layout, float x, float y);
   void pointerMoved(const CanvasLayout& layout, float x, float y, int windowWidth);
   void pointerUp();
+  /// The device's roll in degrees, right side down positive. With "Tilt" it steers, and from then on
+  /// the pointer no longer stands in for it.
+  void deviceTilted(float degrees);
 
   /// Where the control is drawn while shown: the arrows, the wheel, or the tilt bar and its hint.
   std::vector<ScreenRect> footprint(const CanvasLayout& layout) const;
@@ -51,6 +59,7 @@ class OnScreenSteering {
   float grabAngle_ = 0;
   float grabSteer_ = 0;
   float steer_ = 0;
+  bool deviceTilt_ = false;
 };
 
 }  // namespace vm

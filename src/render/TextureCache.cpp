@@ -1,7 +1,6 @@
 #include "render/TextureCache.h"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/glcorearb.h>
+#include "render/GlApi.h"
 
 #include "platform/ui/Texture.h"
 

@@ -26,7 +26,8 @@ class Fnv1a {
   requires std::is_arithmetic_v<T>
   void value(T v) { bytes(&v, sizeof v); }
   void text(const std::string& s) {
-    value(s.size());
+    // A fixed width, so that 32-bit builds (the browser's) hash the same state as 64-bit ones.
+    value(static_cast<std::uint64_t>(s.size()));
     bytes(s.data(), s.size());
   }
   void vec(Vec3 v) {

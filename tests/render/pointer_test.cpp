@@ -86,6 +86,9 @@ struct PointerRig : ::testing::Test {
   void down(float x, float y) { pointer.down(engine, painter, steering, layout, x, y); }
   void move(float x, float y) { pointer.moved(engine, steering, layout, x, y, 1032); }
   void up(float x, float y) { pointer.up(engine, steering, x, y); }
+  void down(PointerId finger, float x, float y) { pointer.down(engine, painter, steering, layout, x, y, finger); }
+  void move(PointerId finger, float x, float y) { pointer.moved(engine, steering, layout, x, y, 1032, finger); }
+  void up(PointerId finger, float x, float y) { pointer.up(engine, steering, x, y, finger); }
 };
 
 TEST_F(PointerRig, AButtonRunsItsOperationWhenReleasedOverIt) {
@@ -158,6 +161,57 @@ TEST_F(PointerRig, EachOnScreenSteeringTurnsThePointerIntoSteering) {
 
   steering.setShown(false);
   EXPECT_EQ(steering.steer(), 0) << "off the driving display nothing steers";
+}
+
+TEST_F(PointerRig, OneFingerSteersWhileAnotherHoldsThePedal) {
+  steering.setShown(true);
+  steering.setStyle(OnScreenSteering::Style::Arrow);
+  down(7, 816, 500);  // the gas pedal
+  down(9, 86, 515);   // the left arrow
+  EXPECT_TRUE(pedal->pressed);
+  EXPECT_EQ(steering.steer(), -1);
+  move(7, 820, 505);
+  up(7, 820, 505);
+  EXPECT_FALSE(pedal->pressed);
+  EXPECT_EQ(steering.steer(), -1) << "the pedal's finger lifting leaves the arrow's finger steering";
+  down(7, 816, 500);
+  up(9, 86, 515);
+  EXPECT_EQ(steering.steer(), 0);
+  EXPECT_TRUE(pedal->pressed) << "the arrow's finger lifting leaves the pedal held";
+
+  steering.setStyle(OnScreenSteering::Style::Steer);
+  down(9, 146, 420);  // the wheel's top
+  down(3, 516, 300);  // a button, while the wheel is held
+  move(3, 216, 490);
+  EXPECT_EQ(steering.steer(), 0) << "only the finger on the wheel turns it";
+  move(9, 216, 490);
+  EXPECT_NEAR(steering.steer(), 90 / OnScreenSteering::kWheelLock, 1e-3f);
+  up(3, 516, 300);
+  EXPECT_EQ(counter->presses, 1) << "a second finger presses a button while the wheel is held";
+  up(9, 216, 490);
+  up(7, 816, 500);
+  EXPECT_FALSE(pedal->pressed);
+}
+
+TEST_F(PointerRig, TiltSteersFromTheDevicesRollPastItsDeadZone) {
+  steering.setShown(true);
+  steering.setStyle(OnScreenSteering::Style::Tilt);
+  const float half = (OnScreenSteering::kTiltDeadZone + OnScreenSteering::kTiltFullLock) / 2;
+  const std::vector<std::pair<float, float>> rolls{
+      {0, 0}, {OnScreenSteering::kTiltDeadZone, 0}, {-OnScreenSteering::kTiltDeadZone * 0.9f, 0},
+      {half, 0.5f}, {-half, -0.5f}, {OnScreenSteering::kTiltFullLock, 1}, {-90, -1}, {45, 1}};
+  for (const auto& [roll, steer] : rolls) {
+    steering.deviceTilted(roll);
+    EXPECT_NEAR(steering.steer(), steer, 1e-4f) << roll << " degrees";
+  }
+  steering.deviceTilted(half);
+  move(0, 300);
+  EXPECT_NEAR(steering.steer(), 0.5f, 1e-4f) << "once the device reports its tilt, the pointer no longer stands in";
+  steering.setShown(false);
+  steering.setShown(true);
+  steering.setStyle(OnScreenSteering::Style::Arrow);
+  steering.deviceTilted(-90);
+  EXPECT_EQ(steering.steer(), 0) << "only the Tilt control listens to the device";
 }
 
 TEST_F(PointerRig, TheVideoPanelCoversTheScreenAndItsCloseButtonEndsTheVideo) {

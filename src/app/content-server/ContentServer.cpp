@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/content-server/WebPageRoutes.h"
 #include "platform/web/SpreadsheetFeed.h"
 
 namespace vm {
@@ -60,6 +61,7 @@ ContentServer::ContentServer(ContentServerOptions options) : options_(std::move(
   } else {
     server_ = makeGuardedServer(options_.limits);
   }
+  if (!options_.webFolder.empty()) addWebPageRoutes(*server_, options_.webFolder);
   addRoutes();
 }
 

@@ -24,6 +24,8 @@ struct ContentServerOptions {
   std::filesystem::path tlsKey;
   /// What one connection may cost the server (time, bytes, workers).
   ConnectionLimits limits;
+  /// The browser build's folder to serve its page from as well (see WebPageRoutes.h); empty for none.
+  std::filesystem::path webFolder;
 };
 
 /// The game's online content on loopback: the design spreadsheet's worksheet and

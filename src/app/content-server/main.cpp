@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   app.add_option("--root", options.root, "Folder of the content served")->capture_default_str();
   app.add_option("--tls-cert", options.tlsCertificate, "PEM certificate: serve HTTPS (with --tls-key)");
   app.add_option("--tls-key", options.tlsKey, "PEM private key of --tls-cert");
+  app.add_option("--web", options.webFolder, "Also serve the browser build's page from this folder (build-web)")
+      ->check(CLI::ExistingDirectory);
   CLI11_PARSE(app, argc, argv);
 
   // SIGINT and SIGTERM stop the server cleanly: they are taken by a thread of

@@ -116,7 +116,8 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   }
   configureServices(config.services, settings);
 
-  Engine engine(std::move(config));
+  auto game = std::make_unique<Engine>(std::move(config));
+  Engine& engine = *game;
   engine.log().addSink(log);
   if (fileLog) engine.log().addSink(fileLog);
   for (const auto& w : prefsWarnings) engine.log().warning(w);
@@ -125,7 +126,14 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
 
   registerGameScenes(engine);
   if (options.autoplay) return runAutoplay(engine, options);
-  if (options.campaign) return runCampaign(engine, options);
+  if (options.campaign) {
+#ifdef __EMSCRIPTEN__
+    std::cerr << "[error] --campaign serves its own online content, which a page cannot; run the native game\n";
+    return 2;
+#else
+    return runCampaign(engine, options);
+#endif
+  }
   if (!engine.hasScene(options.scene)) {
     std::cerr << "[error] no scene named '" << options.scene << "'\n";
     return 2;
@@ -140,6 +148,10 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   if (options.profile)
     writeFrameTimeReport(engine, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
                          std::cerr);
+#ifdef __EMSCRIPTEN__
+  // In a page the frame loop goes on after main returns: the game lives as long as the page.
+  (void)game.release();
+#endif
   return status;
 }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/velmarsh/BrowserLoop.h"
 #include "app/velmarsh/Runner.h"
 #include "app/velmarsh/WindowedDrive.h"
 #include "platform/core/Engine.h"
@@ -18,9 +19,6 @@
 namespace vm {
 
 namespace {
-
-/// A longer frame (a stall, a dragged window) counts as this much game time, so the game does not jump.
-constexpr double kLongestFrame = 0.1;
 
 /// Shows the embedded rewarded-video simulator's video in the window; its close
 /// button ends the video at once without a reward, as closing a real one early does.
@@ -102,6 +100,11 @@ int runWindowed(const ProgramOptions& options) {
       return 2;
     }
     connectVideoPanel(*window, engine);
+#ifdef __EMSCRIPTEN__
+    // The page paints the frames from now on; its window lives as long as the page.
+    playInBrowser(*window.release(), engine, options.drive);
+    return 0;
+#endif
     const int status = options.drive ? driveInWindow(*window, engine) : playInWindow(*window, engine, options);
     // With the automation protocol on standard output, the report goes beside the debug log.
     if (options.fpsReport) (options.drive ? std::cerr : std::cout) << "[fps] " << window->stats().report() << std::endl;

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/core/FloatChars.h"
+
 namespace vm {
 
 Locale::Locale(char decimalPoint, std::string shortDate)
@@ -11,7 +13,7 @@ Locale::Locale(char decimalPoint, std::string shortDate)
 
 std::string Locale::formatFloat(float value) const {
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, ec] = floatToChars(buffer, buffer + sizeof buffer, value);
   std::string text(buffer, ec == std::errc{} ? end : buffer);
   for (char& c : text)
     if (c == '.') c = decimalPoint_;

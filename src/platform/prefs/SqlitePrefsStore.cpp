@@ -2,6 +2,7 @@
 
 #include "platform/prefs/PrefsFileFormat.h"
 #include "platform/prefs/PrefsFileHousekeeping.h"
+#include "platform/prefs/PersistWrites.h"
 
 #include <sqlite3.h>
 
@@ -187,6 +188,7 @@ void SqlitePrefsStore::commitTransaction() {
     throw PrefsError("prefs: cannot commit a transaction in " + path_.string() + ": " + reason);
   }
   checkFileIdentity();
+  persistWrites();
 }
 
 void SqlitePrefsStore::rollbackTransaction() {
@@ -264,6 +266,7 @@ void SqlitePrefsStore::runUpsert(const std::string& key, int bindCode) {
   }
   if (transactionDepth_ == 0) {
     checkFileIdentity();
+    persistWrites();
   }
 }
 

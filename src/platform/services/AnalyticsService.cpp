@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "platform/core/FloatChars.h"
+
 namespace vm {
 
 namespace {
@@ -37,7 +39,7 @@ std::string parameterText(const AnalyticsParameter::Value& value) {
   char buffer[64];
   const auto [end, ec] = std::holds_alternative<std::int64_t>(value)
                              ? std::to_chars(buffer, buffer + sizeof buffer, std::get<std::int64_t>(value))
-                             : std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value));
+                             : floatToChars(buffer, buffer + sizeof buffer, std::get<double>(value));
   return ec == std::errc{} ? std::string(buffer, end) : std::string();
 }
 

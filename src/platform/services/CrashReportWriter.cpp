@@ -1,6 +1,12 @@
 #include "platform/services/CrashReportWriter.h"
 
+// The browser's C library has no stack walker: its reports carry no trace.
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define VM_HAS_BACKTRACE 1
+#else
+#define VM_HAS_BACKTRACE 0
+#endif
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -105,9 +111,11 @@ void writeReport(const char* cause, const char* detail) {
   }
   head.add("\nstack trace:\n");
   writeAll(fd, head.data, head.size);
+#if VM_HAS_BACKTRACE
   void* frames[kMaxFrames];
   const int count = ::backtrace(frames, static_cast<int>(kMaxFrames));
   ::backtrace_symbols_fd(frames, count, fd);
+#endif
   ::fsync(fd);
   ::close(fd);
 }
@@ -159,8 +167,10 @@ bool CrashReportWriter::install(const std::filesystem::path& folder, const std::
   copyInto(p.version, sizeof p.version, version);
 
   // backtrace loads its unwinder on first use, which is not safe inside a handler: load it now.
+#if VM_HAS_BACKTRACE
   void* warmUp[1];
   ::backtrace(warmUp, 1);
+#endif
 
   struct sigaction action {};
   action.sa_handler = onFatalSignal;

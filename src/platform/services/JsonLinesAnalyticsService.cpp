@@ -6,6 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/services/CrashReportWriter.h"
 #include "platform/settings/Settings.h"
 
@@ -60,7 +64,9 @@ AnalyticsRecord AnalyticsRecord::property(std::string name, std::string value) {
 }
 
 JsonLinesAnalyticsService::JsonLinesAnalyticsService(JsonLinesAnalyticsConfig config) : config_(std::move(config)) {
+#ifndef __EMSCRIPTEN__
   if (!config_.eventsFile.empty()) writer_ = std::thread([this] { writerLoop(); });
+#endif
 }
 
 JsonLinesAnalyticsService::~JsonLinesAnalyticsService() {
@@ -68,6 +74,9 @@ JsonLinesAnalyticsService::~JsonLinesAnalyticsService() {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
+#ifdef __EMSCRIPTEN__
+  *alive_ = false;
+#endif
   stop_.notify_all();
   wake_.notify_all();
   for (auto& check : checks_) check.join();
@@ -76,6 +85,20 @@ JsonLinesAnalyticsService::~JsonLinesAnalyticsService() {
 }
 
 void JsonLinesAnalyticsService::checkAndFixDependencies(std::function<void(DependencyStatus)> onDone) {
+#ifdef __EMSCRIPTEN__
+  struct Pending {
+    std::shared_ptr<bool> alive;
+    std::function<void(DependencyStatus)> onDone;
+    DependencyStatus status;
+  };
+  emscripten_async_call(
+      [](void* waiting) {
+        const std::unique_ptr<Pending> check(static_cast<Pending*>(waiting));
+        if (*check->alive) check->onDone(check->status);
+      },
+      new Pending{alive_, std::move(onDone), config_.dependencyStatus},
+      static_cast<int>(config_.dependencyDelaySeconds * 1000));
+#else
   std::lock_guard lock(mutex_);
   if (stopping_) return;
   ++checksRunning_;
@@ -91,6 +114,7 @@ void JsonLinesAnalyticsService::checkAndFixDependencies(std::function<void(Depen
     onDone(config_.dependencyStatus);
     --checksRunning_;
   });
+#endif
 }
 
 const AnalyticsApp& JsonLinesAnalyticsService::defaultApp() {
@@ -156,6 +180,9 @@ void JsonLinesAnalyticsService::deliver(AnalyticsRecord record, std::string line
     }
   }
   wake_.notify_one();
+#ifdef __EMSCRIPTEN__
+  if (!config_.eventsFile.empty()) writeLines({line});
+#endif
   if (!warning.empty()) warn(warning);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -61,6 +62,9 @@ struct AnalyticsRecord {
 /// be written is reported once through the warning sink and its lines are lost.
 /// Its dependency check completes on a worker thread after the configured delay.
 /// Its crash side writes a report file into the crash folder when the program dies.
+/// In the browser, which runs the game without threads, the lines are written as
+/// they come (to the page's in-memory files) and the check completes on the main
+/// thread after the delay.
 class JsonLinesAnalyticsService final : public AnalyticsService {
  public:
   explicit JsonLinesAnalyticsService(JsonLinesAnalyticsConfig config = {});
@@ -107,6 +111,10 @@ class JsonLinesAnalyticsService final : public AnalyticsService {
   std::optional<AnalyticsApp> app_;
   std::vector<std::thread> checks_;
   std::atomic<std::size_t> checksRunning_ = 0;
+#ifdef __EMSCRIPTEN__
+  /// Cleared when the service goes, so that a check still waiting reports nothing.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+#endif
 
   // The writer thread's own.
   std::FILE* file_ = nullptr;

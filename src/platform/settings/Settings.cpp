@@ -2,6 +2,7 @@
 
 #include "platform/core/RegularFile.h"
 
+#include "platform/core/FloatChars.h"
 #include "platform/settings/SettingsCatalogue.h"
 #include "platform/settings/SettingsTextLimits.h"
 
@@ -139,7 +140,7 @@ std::optional<SettingValue> parseText(std::string_view text, SettingKind kind) {
   }
   if (kind == SettingKind::Number) {
     double v = 0.0;
-    auto [ptr, ec] = std::from_chars(begin, end, v);
+    auto [ptr, ec] = floatFromChars(begin, end, v);
     return ec == std::errc() && ptr == end && !text.empty() ? std::optional<SettingValue>(v) : std::nullopt;
   }
   if (kind == SettingKind::Boolean) {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/FloatChars.h"
+
 namespace vm {
 namespace {
 
@@ -22,7 +24,7 @@ struct FieldRef {
 
 std::string showNumber(double value) {
   std::array<char, 64> text{};
-  auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+  auto result = floatToChars(text.data(), text.data() + text.size(), value);
   return std::string(text.data(), result.ptr);
 }
 

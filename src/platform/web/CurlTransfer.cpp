@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/web/WebWorker.h"
+
 namespace vm {
 
 void ensureCurlReady() {
@@ -73,23 +75,14 @@ WebResult CurlTransfer::finish(CURLcode code) {
     result.kind = WebResultKind::NetworkError;
     result.status = 0;
     if (tooLarge) {
-      result.error = "the answer from " + url_ + " is larger than the limit of " + std::to_string(maxBodyBytes_) +
-                     " bytes (web.max_body_bytes)";
+      result.error = tooLargeError(url_, maxBodyBytes_);
     } else {
       const std::string detail = errorText_[0] != '\0' ? std::string(errorText_.data()) : curl_easy_strerror(code);
       result.error = detail + " (" + url_ + ")";
     }
     return result;
   }
-  result.status = status;
-  if (status >= 400) {
-    result.kind = WebResultKind::HttpError;
-    result.error = "HTTP/1.1 " + std::to_string(status) + " from " + url_;
-    return result;
-  }
-  result.kind = WebResultKind::Success;
-  result.text = std::move(body_);
-  return result;
+  return answeredResult(url_, status, std::move(body_));
 }
 
 }  // namespace vm

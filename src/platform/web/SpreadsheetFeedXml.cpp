@@ -1,12 +1,10 @@
-#include <curl/curl.h>
-
 #include <charconv>
 #include <cstring>
-#include <memory>
 #include <pugixml.hpp>
 #include <sstream>
 
 #include "platform/web/SpreadsheetFeed.h"
+#include "platform/web/UrlParser.h"
 
 namespace vm {
 namespace {
@@ -60,16 +58,7 @@ pugi::xml_node feedRoot(pugi::xml_document& document, std::string_view xml) {
 
 /// `href` made absolute against `base` (an absolute href stays as it is).
 std::string resolve(const std::string& base, const std::string& href) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), 0) != CURLUE_OK ||
-      curl_url_set(url.get(), CURLUPART_URL, href.c_str(), 0) != CURLUE_OK) {
-    return href;
-  }
-  char* text = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_URL, &text, 0) != CURLUE_OK) return href;
-  std::string resolved(text);
-  curl_free(text);
-  return resolved;
+  return resolveUrl(base, href).value_or(href);
 }
 
 int cellNumber(pugi::xml_node cell, const char* name, int max) {

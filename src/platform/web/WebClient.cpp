@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/web/CurlTransfer.h"
 #include "platform/web/WebWorker.h"
 
 namespace vm {
@@ -59,7 +58,7 @@ WebResult WebClient::getTextNow(const std::string& url, const std::string& userA
   if (auto refused = refusal(url)) return *refused;
   WebClientConfig config = config_;
   if (!userAgent.empty()) config.userAgent = userAgent;
-  return CurlTransfer(config, url).perform();
+  return getTextBlocking(config, url);
 }
 
 }  // namespace vm

@@ -1,44 +1,10 @@
 #include "platform/web/WebClientConfig.h"
 
-#include <curl/curl.h>
-
-#include <cctype>
-#include <memory>
-
 #include "platform/settings/Settings.h"
+#include "platform/web/UrlParser.h"
 
 namespace vm {
 namespace {
-
-using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
-
-struct ParsedUrl {
-  std::string scheme;
-  std::string host;
-  /// The whole address as curl writes it back, so that two spellings of one address compare equal.
-  std::string normalised;
-};
-
-std::optional<ParsedUrl> parseUrl(const std::string& url) {
-  UrlHandle handle(curl_url(), &curl_url_cleanup);
-  if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-    return std::nullopt;
-  }
-  auto part = [&](CURLUPart which) -> std::optional<std::string> {
-    char* text = nullptr;
-    if (curl_url_get(handle.get(), which, &text, 0) != CURLUE_OK) return std::nullopt;
-    std::string value(text);
-    curl_free(text);
-    return value;
-  };
-  auto scheme = part(CURLUPART_SCHEME);
-  auto host = part(CURLUPART_HOST);
-  auto whole = part(CURLUPART_URL);
-  if (!scheme || !whole) return std::nullopt;
-  std::string lowerHost = host.value_or("");
-  for (char& c : lowerHost) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ParsedUrl{*scheme, lowerHost, *whole};
-}
 
 bool isLoopbackV4(const std::string& host) {
   // Four decimal octets, the first 127.

@@ -1,0 +1,5 @@
+# Cross-compiles the game for the browser with Debian's emscripten:
+#   emcmake cmake -S . -B build-web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/WebToolchain.cmake -DVELMARSH_WEB_DEPS=<deps>
+# scripts/build-web.sh sets the environment emscripten needs (scripts/web/env.sh) and
+# builds the dependencies first (scripts/web/deps.sh).
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
