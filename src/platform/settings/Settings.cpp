@@ -1,8 +1,7 @@
 #include "platform/settings/Settings.h"
 
-#include "platform/core/RegularFile.h"
-
 #include "platform/core/FloatChars.h"
+#include "platform/core/RegularFile.h"
 #include "platform/settings/SettingsCatalogue.h"
 #include "platform/settings/SettingsTextLimits.h"
 
