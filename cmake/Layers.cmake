@@ -64,7 +64,10 @@ set_property(GLOBAL PROPERTY VELMARSH_FENCED_PACKAGES "")
 function(velmarsh_fence_package name)
   cmake_parse_arguments(F "" "OWNER" "HEADERS" ${ARGN})
   set(headers)
-  foreach(base IN ITEMS /usr/include /usr/include/${CMAKE_LIBRARY_ARCHITECTURE})
+  # Multiarch headers (libcurl's) live in /usr/include/<triplet>; a cross build such as
+  # the browser's knows no architecture of its own, so every triplet folder is searched.
+  file(GLOB multiarch LIST_DIRECTORIES true /usr/include/*-linux-gnu*)
+  foreach(base IN ITEMS /usr/include ${multiarch})
     foreach(pattern IN LISTS F_HEADERS)
       file(GLOB found LIST_DIRECTORIES false RELATIVE ${base} ${base}/${pattern})
       list(APPEND headers ${found})
