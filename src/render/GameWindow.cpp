@@ -14,6 +14,7 @@
 #include "render/CameraPicker.h"
 #include "render/CanvasLayout.h"
 #include "render/DesktopInput.h"
+#include "render/Effects.h"
 #include "render/FrameStats.h"
 #include "render/OnScreenSteering.h"
 #include "render/PointerRouter.h"
@@ -73,6 +74,7 @@ struct GameWindow::Parts {
       : window(options.window),
         imgui(window.sdl(), window.glContext()),
         world(options.render),
+        effects(QualityPlan::of(options.render.quality).particles),
         ui(imgui.font, textures),
         input(bindingsFor(engine, controls), static_cast<float>(controls.steeringSensitivity)),
         sound(engine),
@@ -83,6 +85,7 @@ struct GameWindow::Parts {
   WorldRenderer world;
   WorldMesh mesh;
   SkidMarks skids;
+  Effects effects;
   CameraPicker cameras;
   TextureCache textures;
   UiPainter ui;
@@ -163,6 +166,7 @@ void GameWindow::draw() {
   p.mesh.clear();
   SceneGeometry::collect(engine_, p.mesh, p.cameras.ridingIn(), !p.world.plan().shadowMap);
   p.skids.addTo(p.mesh);
+  p.effects.addTo(p.mesh);
   const WorldView view = p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1);
   Sky::addTo(p.mesh, view.eye, WorldRenderer::toSun());
   p.world.draw(p.mesh, view, w, h);
@@ -191,6 +195,7 @@ void GameWindow::frame(double seconds) {
   p.input.update(engine_, p.steering.steer());
   engine_.tick(seconds);
   p.skids.update(engine_);
+  p.effects.update(engine_, p.skids);
   p.sound.update();
   draw();
   p.window.swap();

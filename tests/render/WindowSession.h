@@ -13,7 +13,9 @@ namespace vm::test {
 /// state. Requests go one at a time; each waits for its reply.
 class WindowSession {
  public:
-  WindowSession(const std::filesystem::path& prefs, const std::string& scene);
+  /// `extra` goes on the game's command line after the session's own options (`--set` a setting).
+  WindowSession(const std::filesystem::path& prefs, const std::string& scene,
+                const std::vector<std::string>& extra = {});
   ~WindowSession();
   WindowSession(const WindowSession&) = delete;
   WindowSession& operator=(const WindowSession&) = delete;
