@@ -26,3 +26,21 @@ run --drive --scene Loading >/dev/null <<SCRIPT
 {"op":"screenshot","path":"$PWD/docs/screenshot-level.png"}
 SCRIPT
 echo "screenshots: docs/screenshot-menu.png docs/screenshot-level.png"
+
+# Every level's start and its parking place, into docs/levels/, three windows at a time.
+mkdir -p docs/levels
+picture_level() {
+  local mode=$1 level=$2 display=$3
+  python3 scripts/level_pictures.py "$mode" "$level" docs/levels |
+    xvfb-run -n "$display" -s "-screen 0 1280x720x24 -nolisten tcp" ./build/velmarsh --drive --scene Startup \
+      --prefs "$state/level-$mode-$level.sqlite3" >/dev/null 2>"$state/level-$mode-$level.log" ||
+    echo "level $mode-$level: no pictures ($(tail -n 1 "$state/level-$mode-$level.log"))" >&2
+}
+for mode in 1 2 3; do
+  for level in $(seq 1 10); do
+    picture_level "$mode" "$level" $((90 + level % 3)) &
+    if ((level % 3 == 0)); then wait; fi
+  done
+  wait
+done
+echo "level pictures: docs/levels/level-M-L-start.png and level-M-L-parking.png"
