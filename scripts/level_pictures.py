@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """Prints the automation requests that picture one level for docs/levels/: its start, then
-its parking place seen from behind the car brought up to it once the route is done.
+its parking place with the car set down in it once the route is done.
 Usage: scripts/level_pictures.py MODE LEVEL FOLDER"""
 import json
-import math
 import pathlib
 import sys
 
@@ -21,15 +20,12 @@ for key, value in (("Mode", mode), ("SubMode", 1), ("Level", level), ("TurnAroun
 request(op="load", scene="Loading")
 request(op="wait", seconds=4)
 request(op="screenshot", path=str(folder / f"level-{mode}-{level}-start.png"))
-# Passing every checkpoint shows the parking place; the car is then set down 10 m short of it.
+# Passing every checkpoint shows the parking place; the car is then set down in it.
 for _ in layout["checkpoints"]:
     request(op="call", component="PlayArea", method="EnableDisable")
 parking = layout["parking"]
-heading = parking.get("heading", 0)
 x, y, z = parking["position"]
-back = 10
-along = (math.sin(math.radians(heading)), math.cos(math.radians(heading)))
-request(op="place", tag="Player", position=[x - along[0] * back, y + 0.05, z - along[1] * back], euler=[0, heading, 0])
+request(op="place", tag="Player", position=[x, y + 0.05, z], euler=[0, parking.get("heading", 0), 0])
 request(op="step", frames=45)
 request(op="screenshot", path=str(folder / f"level-{mode}-{level}-parking.png"))
 request(op="quit")

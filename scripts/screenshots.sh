@@ -27,20 +27,15 @@ run --drive --scene Loading >/dev/null <<SCRIPT
 SCRIPT
 echo "screenshots: docs/screenshot-menu.png docs/screenshot-level.png"
 
-# Every level's start and its parking place, into docs/levels/, three windows at a time.
+# Every level's start and its parking place, into docs/levels/ (960 x 540, to keep the files small).
 mkdir -p docs/levels
-picture_level() {
-  local mode=$1 level=$2 display=$3
-  python3 scripts/level_pictures.py "$mode" "$level" docs/levels |
-    xvfb-run -n "$display" -s "-screen 0 1280x720x24 -nolisten tcp" ./build/velmarsh --drive --scene Startup \
-      --prefs "$state/level-$mode-$level.sqlite3" >/dev/null 2>"$state/level-$mode-$level.log" ||
-    echo "level $mode-$level: no pictures ($(tail -n 1 "$state/level-$mode-$level.log"))" >&2
-}
 for mode in 1 2 3; do
   for level in $(seq 1 10); do
-    picture_level "$mode" "$level" $((90 + level % 3)) &
-    if ((level % 3 == 0)); then wait; fi
+    python3 scripts/level_pictures.py "$mode" "$level" docs/levels 2>/dev/null |
+      xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" ./build/velmarsh --drive --scene Startup \
+        --prefs "$state/level-$mode-$level.sqlite3" --set render.window_width=960 --set render.window_height=540 \
+        >/dev/null 2>"$state/level.log" ||
+      echo "level $mode-$level: no pictures ($(tail -n 1 "$state/level.log"))" >&2
   done
-  wait
 done
 echo "level pictures: docs/levels/level-M-L-start.png and level-M-L-parking.png"

@@ -55,10 +55,8 @@ void Effects::spawn(Vec3 at, int count, Color colour, float speed, float life, f
 void Effects::watchCheckpoints(Engine& engine) {
   std::vector<std::pair<const void*, Vec3>> now;
   engine.walkActive([&](SceneObject& o) {
-    if (const ParticleSystem* particles = o.getComponent<ParticleSystem>()) {
+    if (const ParticleSystem* particles = o.getComponent<ParticleSystem>())
       now.push_back({particles, o.transform().position()});
-      (void)particles;
-    }
   });
   // A checkpoint that was there last frame and is gone now has just been passed.
   for (const auto& [id, at] : checkpoints_) {
@@ -88,10 +86,8 @@ void Effects::watchPlayer(Engine& engine, const SkidMarks& skids, float dt) {
       bayGlow_ = fill > 0.001f && fill < 0.999f ? fill : 0;
     }
   if (!all_) return;
-  for (const auto& [wheel, at] : skids.slidingContacts()) {
-    (void)wheel;
-    spawn(at + Vec3{0, 0.1f, 0}, 1, kDust, 0.8f, 1.2f, 0.35f, false, -0.3f);
-  }
+  for (const auto& contact : skids.slidingContacts())
+    spawn(contact.second + Vec3{0, 0.1f, 0}, 1, kDust, 0.8f, 1.2f, 0.35f, false, -0.3f);
   const VehicleController* controller = car->getComponent<VehicleController>();
   const RigidBody* body = car->getComponent<RigidBody>();
   const BoxCollider* chassis = car->getComponent<BoxCollider>();
@@ -133,6 +129,7 @@ void Effects::update(Engine& engine, const SkidMarks& skids) {
 
 void Effects::addTo(WorldMesh& mesh) const {
   const Surface surface = mesh.surface();
+  mesh.setMoving(true);
   for (const Particle& p : particles_) {
     const float left = 1 - p.age / p.life;
     Color c = p.colour;
@@ -151,6 +148,7 @@ void Effects::addTo(WorldMesh& mesh) const {
                 glow);
   }
   mesh.setSurface(surface);
+  mesh.setMoving(false);
 }
 
 }  // namespace vm

@@ -303,14 +303,19 @@ void SceneGeometry::collect(Engine& engine, WorldMesh& mesh, const SceneObject* 
       addWheel(mesh, object, *wheel);
       return;
     }
+    // Checkpoints and the bay come and go during a level: they are not part of the still car park.
     if (const ParticleSystem* particles = object.getComponent<ParticleSystem>()) {
+      mesh.setMoving(true);
       addCheckpoint(mesh, object, *particles);
+      mesh.setMoving(false);
       return;
     }
     const std::optional<Color> paint = paintOf(object);
     if (!paint) return;
     if (object.tag() == "ParkingPlace") {
+      mesh.setMoving(true);
       addParkingPlace(mesh, object, *paint, headingRule);
+      mesh.setMoving(false);
       return;
     }
     if (const ObstacleModel* model = object.getComponent<ObstacleModel>()) {
