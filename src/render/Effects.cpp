@@ -59,8 +59,9 @@ void Effects::watchCheckpoints(Engine& engine) {
       now.push_back({particles, o.transform().position()});
   });
   // A checkpoint that was there last frame and is gone now has just been passed.
-  for (const auto& [id, at] : checkpoints_) {
-    const bool still = std::any_of(now.begin(), now.end(), [&](const auto& c) { return c.first == id; });
+  for (const auto& before : checkpoints_) {
+    const bool still = std::any_of(now.begin(), now.end(), [&](const auto& c) { return c.first == before.first; });
+    const Vec3 at = before.second;
     if (!still && now.size() < checkpoints_.size())
       spawn(at + Vec3{0, 1.2f, 0}, 60, {0.6f, 2.0f, 0.7f, 1}, 6, 0.9f, 0.12f, true, 4);
   }
