@@ -90,3 +90,16 @@ for language in "${languages[@]}"; do
     echo '{"op":"click","object":"LossNextButton"}'; echo '{"op":"step","frames":3}'; } | shot free-unlock ChooseMode
   { level; show NoInternetAlert; echo '{"op":"step","frames":3}'; } | content=$nowhere shot play-no-internet ChooseMode
 done
+
+# Every level's start and its parking place, into docs/levels/ (960 x 540, to keep the files small).
+mkdir -p docs/levels
+for mode in 1 2 3; do
+  for level in $(seq 1 10); do
+    python3 scripts/level_pictures.py "$mode" "$level" docs/levels 2>/dev/null |
+      xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" ./build/velmarsh --drive --scene Startup \
+        --prefs "$work/level-$mode-$level.sqlite3" --set render.window_width=960 --set render.window_height=540 \
+        >/dev/null 2>"$work/level.log" ||
+      echo "level $mode-$level: no pictures ($(tail -n 1 "$work/level.log"))" >&2
+  done
+done
+echo "level pictures: docs/levels/level-M-L-start.png and level-M-L-parking.png"

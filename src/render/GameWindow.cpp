@@ -15,6 +15,7 @@
 #include "render/CameraPicker.h"
 #include "render/CanvasLayout.h"
 #include "render/DesktopInput.h"
+#include "render/Effects.h"
 #include "render/FrameStats.h"
 #include "render/GlApi.h"
 #include "render/OnScreenSteering.h"
@@ -69,6 +70,7 @@ struct GameWindow::Parts {
         fonts(*ImGui::GetIO().Fonts),
         words(TextCatalogue::load(engine.assetsDir() / "text", chosenLanguage(options.ui.language))),
         world(options.render),
+        effects(QualityPlan::of(options.render.quality).particles),
         ui(fonts, words, textures, static_cast<float>(options.ui.textScale)),
         input(bindingsFor(engine, controls), static_cast<float>(controls.steeringSensitivity)),
         sound(engine),
@@ -81,6 +83,7 @@ struct GameWindow::Parts {
   WorldRenderer world;
   WorldMesh mesh;
   SkidMarks skids;
+  Effects effects;
   CameraPicker cameras;
   TextureCache textures;
   UiPainter ui;
@@ -187,6 +190,7 @@ void GameWindow::draw() {
   p.mesh.clear();
   SceneGeometry::collect(engine_, p.mesh, p.cameras.ridingIn(), !p.world.plan().shadowMap);
   p.skids.addTo(p.mesh);
+  p.effects.addTo(p.mesh);
   const WorldView view = p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1);
   Sky::addTo(p.mesh, view.eye, WorldRenderer::toSun());
   p.world.draw(p.mesh, view, w, h);
@@ -221,6 +225,7 @@ void GameWindow::frame(double seconds) {
   p.input.update(engine_, p.steering.steer());
   engine_.tick(seconds);
   p.skids.update(engine_);
+  p.effects.update(engine_, p.skids);
   p.sound.update();
   draw();
   p.window.swap();

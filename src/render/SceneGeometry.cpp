@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Engine.h"
@@ -240,9 +241,33 @@ void addObstacle(WorldMesh& mesh, SceneObject& object, const ObstacleModel& mode
   mesh.setFade(1);
 }
 
+/// Bay numbers painted flat on the ground as seven-segment digits, `frame` at the number's middle
+/// with its reading direction along local +X and its top towards local +Z.
+void addNumber(WorldMesh& mesh, const Mat4& frame, int number, Color paint) {
+  // Segments a to g: top, top right, bottom right, bottom, bottom left, top left, middle.
+  constexpr unsigned char kDigits[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+  struct Segment {
+    float x, z, w, d;
+  };
+  constexpr float kW = 0.36f, kH = 0.6f, kT = 0.07f;
+  const Segment segments[7] = {{0, kH / 2, kW, kT},  {kW / 2, kH / 4, kT, kH / 2},   {kW / 2, -kH / 4, kT, kH / 2},
+                               {0, -kH / 2, kW, kT}, {-kW / 2, -kH / 4, kT, kH / 2}, {-kW / 2, kH / 4, kT, kH / 2},
+                               {0, 0, kW, kT}};
+  const std::string digits = std::to_string(number);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    const float x = (static_cast<float>(i) - (static_cast<float>(digits.size()) - 1) / 2) * (kW + 0.16f);
+    const unsigned char lit = kDigits[digits[i] - '0'];
+    for (int s = 0; s < 7; ++s)
+      if (lit & (1u << s))
+        mesh.addBox(frame * Mat4::translation({x + segments[s].x, 0, segments[s].z}) *
+                        Mat4::scaling({segments[s].w, 0.01f, segments[s].d}),
+                    paint);
+  }
+}
+
 /// A painted mark on the ground (a shape with a look and no collider): lane marks are arrows, bay lines
 /// lines; the box the object's scale gives is what it covers.
-void addMarking(WorldMesh& mesh, SceneObject& object, Color paint) {
+void addMarking(WorldMesh& mesh, SceneObject& object, Color paint, int& bays) {
   const Transform& t = object.transform();
   const Vec3 size = t.lossyScale();
   if (startsWith(object.name(), "LaneMark")) {
@@ -253,6 +278,13 @@ void addMarking(WorldMesh& mesh, SceneObject& object, Color paint) {
     return;
   }
   mesh.addBox(Mat4::trs(t.position(), t.rotation(), size), paint);
+  if (startsWith(object.name(), "BayLine")) {
+    // The bay beside each line carries its number near the line's far end, read from the lane.
+    const Mat4 bay = Mat4::trs(t.position(), t.rotation(), Vec3::one()) *
+                     Mat4::translation({size.x / 2 - 0.8f, 0.004f, 1.5f}) *
+                     Mat4::rotation(Quat::angleAxis(-90, Vec3::up()));
+    addNumber(mesh, bay, ++bays, paint);
+  }
 }
 
 bool isWithin(const SceneObject& object, const SceneObject* root) {
@@ -265,20 +297,26 @@ bool isWithin(const SceneObject& object, const SceneObject* root) {
 
 void SceneGeometry::collect(Engine& engine, WorldMesh& mesh, const SceneObject* hidden, bool blobShadows) {
   const int headingRule = engine.prefs().getInt(prefs_keys::kTurnAround);
+  int bays = 0;
   engine.walkActive([&](SceneObject& object) {
     if (isWithin(object, hidden)) return;
     if (const WheelAlignment* wheel = object.getComponent<WheelAlignment>(); wheel && wheel->enabled()) {
       addWheel(mesh, object, *wheel);
       return;
     }
+    // Checkpoints and the bay come and go during a level: they are not part of the still car park.
     if (const ParticleSystem* particles = object.getComponent<ParticleSystem>()) {
+      mesh.setMoving(true);
       addCheckpoint(mesh, object, *particles);
+      mesh.setMoving(false);
       return;
     }
     const std::optional<Color> paint = paintOf(object);
     if (!paint) return;
     if (object.tag() == tags::kParkingPlace) {
+      mesh.setMoving(true);
       addParkingPlace(mesh, object, *paint, headingRule);
+      mesh.setMoving(false);
       return;
     }
     if (const ObstacleModel* model = object.getComponent<ObstacleModel>()) {
@@ -287,7 +325,7 @@ void SceneGeometry::collect(Engine& engine, WorldMesh& mesh, const SceneObject* 
     }
     const auto colliders = object.getComponents<Collider>();
     if (colliders.empty() && object.getComponent<Renderer>()) {
-      addMarking(mesh, object, *paint);
+      addMarking(mesh, object, *paint, bays);
       return;
     }
     const bool car = halfTrackOf(object) > 0;

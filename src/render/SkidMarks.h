@@ -26,6 +26,8 @@ class SkidMarks {
   void update(Engine& engine);
   void addTo(WorldMesh& mesh) const;
   std::size_t segmentCount() const { return segments_.size(); }
+  /// Where each wheel that slid this frame touches the ground.
+  const std::map<const void*, Vec3>& slidingContacts() const { return lastContact_; }
 
  private:
   struct Segment {

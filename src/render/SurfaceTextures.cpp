@@ -64,7 +64,7 @@ float hazard(float u, float v) {
 }
 
 float tyre(float u, float v) {
-  const float groove = std::abs(std::fmod(v * 32.0f, 1.0f) - 0.5f) < 0.12f ? 0.6f : 1.0f;
+  const float groove = std::abs(std::fmod(v * 16.0f, 1.0f) - 0.5f) < 0.25f ? 0.75f : 1.2f;
   return groove * (0.95f + (noise(u, v, 32, 8) - 0.5f) * 0.1f);
 }
 

@@ -156,7 +156,7 @@ void WorldRenderer::drawShadows(const WorldMesh& mesh, const WorldView& view, Ma
   int casters = stillCount_ + movingCount_;
   if (!plan_.shadowMap) {
     // Baked: the still car park only, drawn again only when it changes (another level, a see-through wall).
-    const std::uint64_t from = fingerprint(mesh.opaque()) ^ mesh.ground().size();
+    const std::uint64_t from = fingerprint(mesh.opaque());
     light = bakedLight_;
     if (from == bakedFrom_ && bakes_ > 0) return;
     bakedFrom_ = from;

@@ -23,7 +23,8 @@ void main() {
   vWorld = aPosition;
   vUv = aUv;
   vSurface = aSurface;
-  vLightSpace = uLightViewProjection * vec4(aPosition, 1.0);
+  // Looked up a little off the surface, so a face does not shadow itself in the map's coarse texels.
+  vLightSpace = uLightViewProjection * vec4(aPosition + aNormal * 0.08, 1.0);
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";

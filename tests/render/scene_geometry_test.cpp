@@ -92,15 +92,15 @@ TEST(SceneGeometry, EachObjectIsDrawnInItsOwnLookOrNotAtAll) {
   WorldMesh mesh = scene.collect();
   EXPECT_EQ(countColour(mesh.opaque(), kRed), 36u) << "a box is twelve triangles in its material's colour";
   EXPECT_EQ(countColour(mesh.opaque(), {1, 0, 1, 1}), 0u) << "a disabled renderer hides its object";
-  EXPECT_GT(countColour(mesh.opaque(), kGreen), 0u) << "a checkpoint shows in its particles' start colour";
+  EXPECT_GT(countColour(mesh.moving(), kGreen), 0u) << "a checkpoint shows in its particles' start colour";
   // The next checkpoint (tagged so by the game) carries an arrow pointing down at it.
-  const std::size_t plain = countColour(mesh.opaque(), kGreen);
+  const std::size_t plain = countColour(mesh.moving(), kGreen);
   scene.engine.find("CheckPoint")->setTag("CheckPoint");
   const WorldMesh next = scene.collect();
-  EXPECT_EQ(countColour(next.opaque(), kGreen), plain + 9) << "one arrow more";
+  EXPECT_EQ(countColour(next.moving(), kGreen), plain + 9) << "one arrow more";
   // The 3 m arch stands on the bottom of its 3 m box, so its top is at 1.5 m; above that only the arrow is green.
   std::vector<Vec3> arrow;
-  for (const WorldVertex& v : next.opaque())
+  for (const WorldVertex& v : next.moving())
     if (sameColour(v, kGreen) && v.position[1] > 1.8f) arrow.push_back({v.position[0], v.position[1], v.position[2]});
   ASSERT_EQ(arrow.size(), 9u);
   const auto byHeight = [](Vec3 a, Vec3 b) { return a.y < b.y; };
@@ -127,7 +127,7 @@ TEST(SceneGeometry, EachObjectIsDrawnInItsOwnLookOrNotAtAll) {
 std::vector<Vec3> markerReach(const WorldMesh& mesh, Vec3 bay) {
   float furthest = 0;
   std::vector<Vec3> reach;
-  for (const WorldVertex& v : mesh.opaque()) {
+  for (const WorldVertex& v : mesh.moving()) {
     // The marker is the flat shape lying above the bay's outline.
     if (!sameColour(v, kBayLine) || v.position[1] < bay.y + 0.07f) continue;
     const Vec3 d{v.position[0] - bay.x, 0, v.position[2] - bay.z};
