@@ -54,6 +54,8 @@ level() {
 {"op":"wait","seconds":3.5}
 LEVEL
 }
+# The menu once the online content came in, with the marketing poster that opens by itself put away.
+settled() { echo '{"op":"wait","seconds":1.5}'; hide Poster; }
 drive() { echo '{"op":"input","throttle":1,"steer":0.05}'; echo '{"op":"wait","seconds":1.5}'; }
 
 for language in "${languages[@]}"; do
@@ -62,12 +64,12 @@ for language in "${languages[@]}"; do
   echo "screenshots ($language):"
   echo '{"op":"step","frames":2}' | shot startup Startup
   echo '{"op":"wait","seconds":2.5}' | content=$nowhere shot no-internet Startup
-  echo '{"op":"step","frames":5}' | shot menu-modes ChooseMode
-  { menuCall ModeSelect 1; echo '{"op":"step","frames":5}'; } | shot menu-submodes ChooseMode
-  { menuCall ModeSelect 1; menuCall SubModeClick 1; echo '{"op":"step","frames":5}'; } | shot menu-levels ChooseMode
-  { menuCall SettingClick; echo '{"op":"wait","seconds":0.5}'; } | shot menu-settings ChooseMode
-  { echo '{"op":"key","key":"back"}'; echo '{"op":"step","frames":5}'; } | shot menu-exit ChooseMode
-  { show Poster; echo '{"op":"step","frames":5}'; } | shot menu-poster ChooseMode
+  { settled; echo '{"op":"step","frames":5}'; } | shot menu-modes ChooseMode
+  { settled; menuCall ModeSelect 1; echo '{"op":"step","frames":5}'; } | shot menu-submodes ChooseMode
+  { settled; menuCall ModeSelect 1; menuCall SubModeClick 1; echo '{"op":"step","frames":5}'; } | shot menu-levels ChooseMode
+  { settled; menuCall SettingClick; echo '{"op":"wait","seconds":0.5}'; } | shot menu-settings ChooseMode
+  { settled; echo '{"op":"key","key":"back"}'; echo '{"op":"step","frames":5}'; } | shot menu-exit ChooseMode
+  { echo '{"op":"wait","seconds":1.5}'; show Poster; echo '{"op":"step","frames":5}'; } | shot menu-poster ChooseMode
   { show NoInternetAlert; echo '{"op":"step","frames":5}'; } | content=$nowhere shot menu-no-internet ChooseMode
   { level 1 7 | sed '$d'; echo '{"op":"step","frames":10}'; } | shot loading ChooseMode
   { level; drive; } | shot driving ChooseMode

@@ -106,8 +106,8 @@ void Driver::survey() {
     for (int r = 0; r < shape.rows(); ++r)
       for (int c = 0; c < shape.cols(); ++c) free += map_->ownHeight(layer, c, r) ? 1 : 0;
   engine().log().debug("driver: surveyed the ground, " + std::to_string(free) + " drivable cells of " +
-                     std::to_string(shape.cols() * shape.rows()) + " on " + std::to_string(map_->layers()) +
-                     (map_->layers() == 1 ? " layer" : " layers"));
+                       std::to_string(shape.cols() * shape.rows()) + " on " + std::to_string(map_->layers()) +
+                       (map_->layers() == 1 ? " layer" : " layers"));
 }
 
 void Driver::replan(bool aroundTraffic) {
@@ -148,7 +148,7 @@ void Driver::replan(bool aroundTraffic) {
     engine().log().debug("driver: no way found through the rest of the level; driving as far as the plan goes");
   else if (route_.parkingMargin < 0)
     engine().log().debug("driver: the car does not fit the parking place at an accepted heading (a wheel stands " +
-                           std::to_string(-route_.parkingMargin) + " m off it)");
+                         std::to_string(-route_.parkingMargin) + " m off it)");
   follower_->setPath(route_.samples);
   needPlan_ = false;
   makingWay_ = false;

@@ -32,7 +32,7 @@ Routine CrashRewindFlow::crash() {
   hide(panels_.CrashAlert);
   if (offer) {
     show(panels_.RewindAlert);
-    if (controls_.ShowAdd) owner_.startRoutine("RefreshReachability", checkReachability(e));
+    if (controls_.ShowAdd) owner_.startRoutine(kReachabilityCheckRoutine, checkReachability(e));
     controls_.useRewind();
   } else {
     host_.loseLevel();

@@ -76,7 +76,7 @@ void LevelResults::next() {
   if (progression.hasNextLevel()) {
     if (!progression.nextLevelUnlocked()) {
       panels_.offerFreeUnlock(progression.stored().level + 1);
-      owner_.startRoutine("RefreshReachability", checkReachability(e));
+      owner_.startRoutine(kReachabilityCheckRoutine, checkReachability(e));
       PlayAreaReport(e).tap("next");
       return;
     }

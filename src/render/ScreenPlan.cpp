@@ -147,6 +147,8 @@ void ScreenPlan::planWords(PlannedElement& e) const {
   const Caption* caption = e.object->getComponent<Caption>();
   const Text* own = e.object->getComponent<Text>();
   if (caption && !caption->enabled()) caption = nullptr;
+  // Words on a picture are part of it: a picture switched off (a notice the car no longer needs) says nothing.
+  if (const RawImage* picture = e.object->getComponent<RawImage>(); picture && !picture->enabled()) return;
   if (own && !own->enabled()) own = nullptr;
   if (!caption) {
     if (own && !own->text.empty()) e.texts.push_back(place(own->text, e.rect, kDisplayUnits, false, 0));

@@ -16,8 +16,8 @@ TEST(DriverLog, TheDriversLinesReachTheTerminalOnlyWithVerboseAndTheLogFileAlway
   for (const bool verbose : {false, true}) {
     test::TempDir dir;
     const std::string logFile = (dir / "game.log").string();
-    std::vector<std::string> args = {"--headless", "--autoplay", "--mode", "1",           "--submode", "1",
-                                     "--level",    "1",          "--set",  "log.file=" + logFile};
+    std::vector<std::string> args = {"--headless", "--autoplay", "--mode", "1",     "--submode",
+                                     "1",          "--level",    "1",      "--set", "log.file=" + logFile};
     if (verbose) args.push_back("--verbose");
     const auto run = test::runProgram(test::velmarshBinary(), args);
     ASSERT_EQ(run.exitCode, 0) << run.err;

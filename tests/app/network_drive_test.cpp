@@ -16,11 +16,12 @@ using nlohmann::json;
 TEST(NetworkDrive, TheOfflineSettingMakesTheNetworkUnreachable) {
   for (const bool offline : {true, false}) {
     test::TempDir dir;
-    std::vector<std::string> args = {"--headless", "--drive", "--scene", "Loading", "--prefs",
-                                     (dir / "prefs.sqlite3").string()};
+    std::vector<std::string> args = {"--headless", "--drive", "--scene",
+                                     "Loading",    "--prefs", (dir / "prefs.sqlite3").string()};
     if (offline) args.insert(args.end(), {"--set", "online.offline=true"});
-    const auto result = test::runProgram(test::velmarshBinary(), args, R"({"op":"network"})"
-                                                                       "\n");
+    const auto result = test::runProgram(test::velmarshBinary(), args,
+                                         R"({"op":"network"})"
+                                         "\n");
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(json::parse(result.out), (json{{"ok", true}, {"reachable", !offline}})) << result.out;
   }

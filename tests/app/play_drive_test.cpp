@@ -18,8 +18,9 @@ class DriveScript {
  public:
   void add(const json& request) { lines_ += request.dump() + "\n"; }
   std::vector<json> run(const std::string& prefs) {
-    const auto result = test::runProgram(test::velmarshBinary(),
-                                         {"--headless", "--drive", "--scene", "Loading", "--prefs", prefs}, lines_);
+    std::vector<std::string> args{"--headless", "--drive", "--scene", "Loading", "--prefs", prefs};
+    for (const std::string& option : test::loopbackNetworkCheck()) args.push_back(option);
+    const auto result = test::runProgram(test::velmarshBinary(), args, lines_);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     std::vector<json> replies;
     std::istringstream in(result.out);

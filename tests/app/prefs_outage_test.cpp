@@ -71,14 +71,14 @@ struct PrefsOutage : ::testing::Test {
   void setInt(const char* key, int value) {
     send({{"op", "prefs.set"}, {"key", key}, {"kind", "int"}, {"value", value}});
   }
-  /// The saved state's warnings; others (a poster that cannot be fetched here) are not counted.
+  /// The store's warnings since the last call (the play scene's own, such as a poster
+  /// that its content server did not send, are not the store's).
   std::vector<std::string> warnings() {
     std::vector<std::string> found;
     const json reply = send({{"op", "log"}});
-    for (const json& line : reply["lines"]) {
-      const std::string text = line["text"];
-      if (line["level"] == "warning" && text.rfind("prefs:", 0) == 0) found.push_back(text);
-    }
+    for (const json& line : reply["lines"])
+      if (line["level"] == "warning" && line["text"].get<std::string>().rfind("prefs: ", 0) == 0)
+        found.push_back(line["text"]);
     return found;
   }
 };

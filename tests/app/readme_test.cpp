@@ -63,7 +63,8 @@ TEST(Readme, TheOptionsTableIsWholeAndNamesEveryCommandLineOption) {
   ASSERT_GE(options.size(), 10u) << help.out;
   options.erase("--help");
   for (const std::string& name : options)
-    EXPECT_TRUE(std::regex_search(table, std::regex(name + "(?![a-z-])"))) << name << " is missing from the options table";
+    EXPECT_TRUE(std::regex_search(table, std::regex(name + "(?![a-z-])")))
+        << name << " is missing from the options table";
 }
 
 TEST(Readme, TheLayoutTableNamesOnlyFoldersThatExist) {

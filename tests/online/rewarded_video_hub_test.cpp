@@ -237,8 +237,8 @@ struct MenuWithPoster {
   /// Runs until the sheet and its picture have been fetched or have failed.
   bool settle() {
     return test::runPacedUntil(
-        *run.engine, [&] { return run.hub->runningRoutines("getAllData") + run.hub->runningRoutines("getTexture") == 0; },
-        10);
+        *run.engine,
+        [&] { return run.hub->runningRoutines("getAllData") + run.hub->runningRoutines("getTexture") == 0; }, 10);
   }
   HubRun run;
 };

@@ -56,10 +56,10 @@ TEST_F(PlayAreaControls, TheBackKeyPausesWhileDrivingResumesThePauseAndLeavesRes
     void (*end)(PlayArea&);
     Ref<Panel> PlayArea::*panel;
   };
-  for (const Case& c : {Case{"won", [](PlayArea& a) { a.GameWinMethod(); }, &PlayArea::GameWinAlert},
-                        Case{"lost", [](PlayArea& a) { a.GameLossMethod(); }, &PlayArea::GameLossAlert},
-                        Case{"crashed", [](PlayArea& a) { ASSERT_TRUE(a.startRoutine("GameCrashMethod")); },
-                             &PlayArea::CrashAlert}}) {
+  for (const Case& c :
+       {Case{"won", [](PlayArea& a) { a.GameWinMethod(); }, &PlayArea::GameWinAlert},
+        Case{"lost", [](PlayArea& a) { a.GameLossMethod(); }, &PlayArea::GameLossAlert},
+        Case{"crashed", [](PlayArea& a) { ASSERT_TRUE(a.startRoutine("GameCrashMethod")); }, &PlayArea::CrashAlert}}) {
     play(1, 1, 1);
     c.end(area());
     pressBack();

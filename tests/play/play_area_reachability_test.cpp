@@ -1,6 +1,7 @@
 #include "PlayAreaFixture.h"
 
 #include "platform/services/RewardedVideoSimulator.h"
+#include "platform/web/NetworkCheck.h"
 #include "support/LocalServer.h"
 #include "support/PacedRun.h"
 
@@ -12,7 +13,8 @@ namespace {
 class OfferReachability : public PlayAreaFixture {
  protected:
   OfferReachability() {
-    server.routes().Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server.routes().Get("/ok",
+                        [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     server.start();
   }
 
@@ -24,7 +26,8 @@ class OfferReachability : public PlayAreaFixture {
   }
   /// Runs until the check the offer started has ended.
   bool checked() {
-    return runPacedUntil(engine, [&] { return area().runningRoutines("RefreshReachability") == 0; }, 10);
+    return runPacedUntil(
+        engine, [&] { return area().runningRoutines(kReachabilityCheckRoutine) == 0; }, 10);
   }
   RewardedVideoSimulator& ads() { return dynamic_cast<RewardedVideoSimulator&>(*engine.services().ads); }
   void endVideo() {
@@ -41,7 +44,8 @@ TEST_F(OfferReachability, APaidRewindOfferChecksTheNetworkAndTheVideoFollowsTheA
     play(1, 1, 1);
     engine.prefs().setInt(keys::kRewind, 0);
     ASSERT_TRUE(area().startRoutine("GameCrashMethod"));
-    ASSERT_TRUE(runPacedUntil(engine, [&] { return shown(area().RewindAlert); }, 3));
+    ASSERT_TRUE(runPacedUntil(
+        engine, [&] { return shown(area().RewindAlert); }, 3));
     ASSERT_TRUE(checked()) << answers;
     EXPECT_EQ(engine.services().network.reachable(), answers);
 

@@ -54,8 +54,9 @@ TEST(PlayAreaResultTimes, ShowTargetAndBestTimesInTheClockFormatAndSendThemInThe
     const char* targetText;
     const char* bestText;
   };
-  for (const Case& c : {Case{'.', 63.5f, 40.25f, "01:03.50", "00:40.25"}, Case{',', 63.5f, 40.25f, "01:03.50", "00:40.25"},
-                        Case{'.', 25.0f, 18.833218f, "00:25.00", "00:18.83"}}) {
+  for (const Case& c :
+       {Case{'.', 63.5f, 40.25f, "01:03.50", "00:40.25"}, Case{',', 63.5f, 40.25f, "01:03.50", "00:40.25"},
+        Case{'.', 25.0f, 18.833218f, "00:25.00", "00:18.83"}}) {
     EngineConfig config;
     config.locale = Locale(c.decimalPoint, "M/d/yyyy");
     Engine engine(std::move(config));

@@ -42,6 +42,8 @@ WindowSession::WindowSession(const std::filesystem::path& prefs, const std::stri
   posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
   std::vector<std::string> args{velmarshBinary(), "--drive", "--scene", scene, "--prefs", prefs.string()};
+  const std::vector<std::string> check = loopbackNetworkCheck();
+  args.insert(args.end(), check.begin(), check.end());
   args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

@@ -12,9 +12,9 @@ TEST(StarPicture, EachStarPictureDrawsItsOwnCount) {
     const char* name;
     int filled, slots;
   };
-  for (const Case& c : {Case{"Stars0", 0, 3}, Case{"Stars1", 1, 3}, Case{"Stars2", 2, 3}, Case{"Stars3", 3, 3},
-                        Case{"WinStars1", 1, 3}, Case{"WinStars3", 3, 3}, Case{"StarFull", 1, 1},
-                        Case{"StarEmpty", 0, 1}}) {
+  for (const Case& c :
+       {Case{"Stars0", 0, 3}, Case{"Stars1", 1, 3}, Case{"Stars2", 2, 3}, Case{"Stars3", 3, 3}, Case{"WinStars1", 1, 3},
+        Case{"WinStars3", 3, 3}, Case{"StarFull", 1, 1}, Case{"StarEmpty", 0, 1}}) {
     const std::optional<StarRow> row = starRowOf(c.name);
     ASSERT_TRUE(row) << c.name;
     EXPECT_EQ(row->filled, c.filled) << c.name;

@@ -142,6 +142,8 @@ void drivingWithEverything(Engine& engine) {
   play(engine, 1);
   for (const char* name : {"TurnAroundNotice", "ClearCheckpointNotice", "RewindObject", "MoreGamePoster"})
     activate(engine, name);
+  for (const char* notice : {"TurnAroundNotice", "ClearCheckpointNotice"})
+    object(engine, notice).getComponent<RawImage>()->setEnabled(true);
 }
 
 struct Screen {
@@ -221,9 +223,16 @@ struct Mark {
   std::string what;
 };
 
-bool hasBox(const SceneObject& o) {
-  return o.getComponent<Button>() || o.getComponent<RawImage>() || o.getComponent<Slider>() ||
-         o.getComponent<Image>() || o.getComponent<TouchControl>();
+/// Whether `object` draws a box of its own: a button, a picture, a slider, a bar or a pedal that is switched on.
+bool hasBox(const SceneObject& object) {
+  for (const auto& component : object.components())
+    if (component->enabled() && (dynamic_cast<const Button*>(component.get()) ||
+                                 dynamic_cast<const RawImage*>(component.get()) ||
+                                 dynamic_cast<const Slider*>(component.get()) ||
+                                 dynamic_cast<const Image*>(component.get()) ||
+                                 dynamic_cast<const TouchControl*>(component.get())))
+      return true;
+  return false;
 }
 
 /// Every fault of one plan, one line each.

@@ -10,9 +10,15 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "support/LocalServer.h"
+
 extern char** environ;
 
 namespace vm::test {
+
+std::vector<std::string> loopbackNetworkCheck() {
+  return {"--set", "online.network_check_url=http://127.0.0.1:" + std::to_string(closedPort()) + "/"};
+}
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
   int in[2], out[2], err[2];

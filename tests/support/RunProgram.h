@@ -20,4 +20,10 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
 /// The velmarsh executable of this build.
 inline std::string velmarshBinary() { return VELMARSH_BINARY; }
 
+/// Options that point the game's network check at a loopback port where nothing listens,
+/// for runs that may reach a check (a paid offer after a crash checks again) without a
+/// content server: the check then finds the network unreachable and never asks the
+/// public default address.
+std::vector<std::string> loopbackNetworkCheck();
+
 }  // namespace vm::test

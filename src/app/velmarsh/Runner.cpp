@@ -98,8 +98,8 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   // driver's runs go as fast as they can; real_time keeps every run, windowed or headless, to
   // the wall clock (the window's --drive steps fixed frames, which the display does not pace).
   const bool paced = options.drive || options.autoplay || options.campaign;
-  config.realTime = settings.engine.pacing == "real_time" ||
-                    (settings.engine.pacing == "auto" && options.headless && !paced);
+  config.realTime =
+      settings.engine.pacing == "real_time" || (settings.engine.pacing == "auto" && options.headless && !paced);
   config.locale =
       Locale(settings.locale.decimalPoint.empty() ? '.' : settings.locale.decimalPoint[0], settings.locale.shortDate);
   std::vector<std::string> prefsWarnings;

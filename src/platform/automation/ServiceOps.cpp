@@ -66,7 +66,9 @@ void registerServiceOps(DriveSession& session) {
   });
 
   // Read-only: the game decides reachability itself, from its network checks and online.offline.
-  session.addOp("network", [&engine](const json&) { return json{{"reachable", engine.services().network.reachable()}}; });
+  session.addOp("network", [&engine](const json&) {
+    return json{{"reachable", engine.services().network.reachable()}};
+  });
 }
 
 }  // namespace vm

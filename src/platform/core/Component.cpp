@@ -65,20 +65,21 @@ CallOutcome Component::callReachedBy(const char* way, const std::string& operati
     if (error) *error = className() + " has no operation " + operation;
     return CallOutcome::NoSuchOperation;
   }
-  const std::string reached = std::string(way) + " " + operation;
+  const auto faulted = [&](const std::string& reason) {
+    const std::string reached = std::string(way) + " " + operation;
+    if (error) *error = reached + " of " + className() + " failed" + reason;
+    engine().componentFault(*this, reached, std::current_exception());
+    return CallOutcome::Faulted;
+  };
   try {
     op->call(*this, args);
   } catch (const DescribeError& ex) {
     if (error) *error = ex.what();
     return CallOutcome::BadArguments;
   } catch (const std::exception& ex) {
-    if (error) *error = reached + " of " + className() + " failed: " + ex.what();
-    engine().componentFault(*this, reached, std::current_exception());
-    return CallOutcome::Faulted;
+    return faulted(std::string(": ") + ex.what());
   } catch (...) {
-    if (error) *error = reached + " of " + className() + " failed";
-    engine().componentFault(*this, reached, std::current_exception());
-    return CallOutcome::Faulted;
+    return faulted("");
   }
   return CallOutcome::Ran;
 }

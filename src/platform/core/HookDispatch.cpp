@@ -56,13 +56,12 @@ void HookDispatch::fault(Component& c, const std::string& way, std::exception_pt
     reason = ex.what();
   } catch (...) {
   }
-  const std::string& hook = way;
-  engine_.log().error(hook + " of " + c.className() + " on " + c.object().name() + " failed: " + reason +
+  engine_.log().error(way + " of " + c.className() + " on " + c.object().name() + " failed: " + reason +
                       "; the component is disabled");
   // A failing OnDisable is on its way out already. A component whose Awake or
   // OnEnable failed never became enabled, so it gets no OnDisable either.
-  if (hook == "OnDisable" || !c.enabled_) return;
-  if (hook == "Awake" || hook == "OnEnable") {
+  if (way == "OnDisable" || !c.enabled_) return;
+  if (way == "Awake" || way == "OnEnable") {
     c.enabled_ = false;
     dirty_ = true;
     return;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/FrameProfiler.h"

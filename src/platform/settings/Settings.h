@@ -118,7 +118,7 @@ struct OnlineSettings {
   std::string networkCheckUrl = "http://www.google.com/";
   /// A PEM file of certificate authorities trusted besides the system's; empty for none.
   std::filesystem::path caFile;
-  /// True makes every web request fail as a network error.
+  /// True makes every web request fail as a network error, and the game counts the network as unreachable.
   bool offline = false;
   /// Wall-clock seconds the start-up's spreadsheet sync may take in all; the
   /// worksheets that have not arrived by then are left out.

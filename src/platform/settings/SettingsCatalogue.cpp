@@ -296,7 +296,8 @@ std::vector<SettingDescriptor> buildCatalogue() {
   all.push_back(text("online.ca_file", FieldRef<O, std::filesystem::path>{&Settings::online, &O::caFile}, anyText,
                      "A PEM file of certificate authorities trusted besides the system's; empty for none."));
   all.push_back(flag("online.offline", FieldRef<O, bool>{&Settings::online, &O::offline},
-                     "True makes every web request fail as a network error."));
+                     "True makes every web request fail as a network error, and the game counts the network as "
+                     "unreachable."));
   all.push_back(number("online.sync_seconds", FieldRef<O, double>{&Settings::online, &O::syncSeconds}, 0.0,
                        Lower::Exclusive, kHour,
                        "Wall-clock seconds the start-up's spreadsheet sync may take in all; worksheets not arrived "

@@ -135,9 +135,10 @@ TEST(DriverEndToEnd, TheSameLevelPlaysToTheSameHashEveryRun) {
 
 TEST(DriverEndToEnd, AutoplayPrintsOneResultLine) {
   test::TempDir dir;
-  const auto run = test::runProgram(test::velmarshBinary(),
-                                    {"--headless", "--autoplay", "--mode", "1", "--submode", "1", "--level", "3",
-                                     "--prefs", (dir / "prefs.sqlite3").string()});
+  std::vector<std::string> args{"--headless", "--autoplay", "--mode", "1",       "--submode",
+                                "1",          "--level",    "3",      "--prefs", (dir / "prefs.sqlite3").string()};
+  for (const std::string& option : test::loopbackNetworkCheck()) args.push_back(option);
+  const auto run = test::runProgram(test::velmarshBinary(), args);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const nlohmann::json line = nlohmann::json::parse(run.out);
   EXPECT_EQ(line["mode"], 1);
@@ -154,8 +155,10 @@ TEST(DriverEndToEnd, AutoplayPrintsOneResultLine) {
 
 TEST(DriverEndToEnd, AutoplayWithoutASavedStateFileRepeatsItsLineExactly) {
   test::TempDir dir;  // holds the analytics file; the saved state stays in memory
-  const std::vector<std::string> args{"--headless", "--autoplay", "--mode", "2", "--level", "8", "--seed", "11",
-                                      "--set", "storage.data_dir=" + dir.path().string()};
+  std::vector<std::string> args{
+      "--headless", "--autoplay", "--mode", "2",     "--level",
+      "8",          "--seed",     "11",     "--set", "storage.data_dir=" + dir.path().string()};
+  for (const std::string& option : test::loopbackNetworkCheck()) args.push_back(option);
   const auto first = test::runProgram(test::velmarshBinary(), args);
   const auto second = test::runProgram(test::velmarshBinary(), args);
   EXPECT_EQ(first.exitCode, 0) << first.err;

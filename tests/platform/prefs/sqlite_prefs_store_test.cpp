@@ -230,7 +230,7 @@ TEST(ResilientPrefsStore, AnOutageShortensTheLockWaitUntilTheStoreTakesWritesAga
   inner.refusing = false;
   store.setInt("Mode", 2);
   EXPECT_EQ(inner.lockWaits, (std::vector<std::chrono::milliseconds>{ResilientPrefsStore::kOutageLockWait,
-                                                                      ResilientPrefsStore::kNormalLockWait}));
+                                                                     ResilientPrefsStore::kNormalLockWait}));
   EXPECT_EQ(inner.ints.at("Level"), 3);
   EXPECT_TRUE(store.unsavedKeys().empty());
 }

@@ -9,10 +9,10 @@
 #include "platform/core/Describe.h"
 #include "platform/web/WaitForRequest.h"
 #include "platform/web/WebClient.h"
+#include "platform/web/WebFixture.h"
 #include "support/LocalServer.h"
 #include "support/TempDir.h"
 #include "support/TestPictures.h"
-#include "platform/web/WebFixture.h"
 
 namespace vm {
 namespace {
@@ -279,9 +279,8 @@ TEST(WebClient, AnEngineEndingWithRequestsStillRunningCancelsThemAndStopsItsWork
   engine->run(3);
   EXPECT_FALSE(held->done());
   // The engine ends while the request is still held; waiting for it would take the whole time limit.
-  auto ended = std::async(std::launch::async, [engine = std::move(engine), held = std::move(held)]() mutable {
-    engine.reset();
-  });
+  auto ended = std::async(std::launch::async,
+                          [engine = std::move(engine), held = std::move(held)]() mutable { engine.reset(); });
   EXPECT_EQ(ended.wait_for(std::chrono::seconds(60)), std::future_status::ready)
       << "the engine waited for a request that never ends";
 }
