@@ -9,7 +9,7 @@ namespace vm {
 Collider::~Collider() {
   // Only when the collider never went through OnDisable (an engine shutting down); the
   // objects around it may be half gone, so nobody is told.
-  if (record_) engine().physics().impl().removeCollider(*this, false);
+  if (record_) engine().physics().impl().registry.removeCollider(*this, false);
 }
 
 RigidBody* Collider::attachedRigidBody() const { return RigidBody::attachedTo(object()); }
@@ -17,11 +17,11 @@ RigidBody* Collider::attachedRigidBody() const { return RigidBody::attachedTo(ob
 void Collider::shapeChanged() {
   if (!record_) return;
   record_->shapeDirty = true;
-  engine().physics().impl().structureDirty = true;
+  engine().physics().impl().registry.markStructureDirty();
 }
 
-void Collider::OnEnable() { engine().physics().impl().addCollider(*this); }
+void Collider::OnEnable() { engine().physics().impl().registry.addCollider(*this); }
 
-void Collider::OnDisable() { engine().physics().impl().removeCollider(*this); }
+void Collider::OnDisable() { engine().physics().impl().registry.removeCollider(*this); }
 
 }  // namespace vm

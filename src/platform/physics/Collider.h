@@ -54,7 +54,7 @@ class Collider : public Component {
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsRegistry;
 
   ColliderRecord* record_ = nullptr;
 };

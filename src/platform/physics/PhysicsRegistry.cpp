@@ -1,12 +1,12 @@
-// Components joining and leaving the world. Bullet objects are built later, by
-// the next sync; leaving records are kept until then so that events already
-// collected can still tell they are gone.
+#include "platform/physics/PhysicsRegistry.h"
 
 #include <algorithm>
 
+#include "platform/physics/BodyProperties.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/ContactTracker.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/VehicleRig.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace vm {
@@ -24,99 +24,110 @@ std::unique_ptr<R> takeRecord(std::vector<std::unique_ptr<R>>& list, const R* re
 
 }  // namespace
 
-void PhysicsWorld::Impl::addCollider(Collider& collider) {
+void PhysicsRegistry::addCollider(Collider& collider) {
   if (collider.record_) return;
   auto record = std::make_unique<ColliderRecord>();
   record->collider = &collider;
-  record->id = nextId++;
+  record->id = nextId_++;
   collider.record_ = record.get();
-  colliders.push_back(std::move(record));
-  structureDirty = true;
+  colliders_.push_back(std::move(record));
+  structureDirty_ = true;
 }
 
-void PhysicsWorld::Impl::removeCollider(Collider& collider, bool endOverlaps) {
+void PhysicsRegistry::removeCollider(Collider& collider, bool endOverlaps) {
   ColliderRecord* record = collider.record_;
   if (!record) return;
   collider.record_ = nullptr;
-  leftColliders.push_back(takeRecord(colliders, record));
-  if (record->object) world.removeCollisionObject(record->object.get());
+  leftColliders_.push_back(takeRecord(colliders_, record));
+  if (record->object) world_.removeCollisionObject(record->object.get());
   if (record->role == ColliderRole::BodyPart && record->body) record->body->shapeDirty = true;
-  structureDirty = true;
-  if (endOverlaps) {
-    endTouches(*record);
-  } else {
-    std::erase_if(touching, [&](const Touch& t) { return t.a == record || t.b == record; });
-  }
+  structureDirty_ = true;
+  if (endOverlaps)
+    contacts_.endTouches(*record);
+  else
+    contacts_.forget(*record);
 }
 
-void PhysicsWorld::Impl::addBody(RigidBody& rb) {
+void PhysicsRegistry::addBody(RigidBody& rb) {
   if (rb.record_) return;
   auto record = std::make_unique<BodyRecord>();
   record->rb = &rb;
-  record->id = nextId++;
+  record->id = nextId_++;
   record->compound = std::make_unique<btCompoundShape>();
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, record->compound.get());
   record->body = std::make_unique<btRigidBody>(info);
   record->body->setUserIndex(static_cast<int>(ObjectKind::Body));
   record->body->setUserPointer(record.get());
-  if (!rb.kinematic_) {
+  if (!rb.isKinematic()) {
     record->body->setLinearVelocity(toBt(rb.heldVelocity_));
     record->body->setAngularVelocity(toBt(rb.heldAngularVelocity_));
   }
   rb.record_ = record.get();
-  setKinematicFlags(*record);
-  bodies.push_back(std::move(record));
-  structureDirty = true;
+  setKinematicFlags(world_, *record);
+  bodies_.push_back(std::move(record));
+  structureDirty_ = true;
 }
 
-void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
+void PhysicsRegistry::removeBody(RigidBody& rb) {
   BodyRecord* record = rb.record_;
   if (!record) return;
   // A body that comes back starts at rest.
   rb.heldVelocity_ = {};
   rb.heldAngularVelocity_ = {};
   rb.record_ = nullptr;
-  leftBodies.push_back(takeRecord(bodies, record));
+  leftBodies_.push_back(takeRecord(bodies_, record));
   record->vehicle.reset();
-  if (record->inWorld) world.removeRigidBody(record->body.get());
+  if (record->inWorld) world_.removeRigidBody(record->body.get());
   record->inWorld = false;
   for (WheelRecord* wheel : record->wheels) {
     wheel->body = nullptr;
     wheel->index = -1;
     wheel->grounded = false;
   }
-  for (const auto& c : colliders) {
+  for (const auto& c : colliders_) {
     if (c->body != record) continue;
     if (c->role == ColliderRole::BodyPart) c->role = ColliderRole::Unassigned;
     c->body = nullptr;
   }
   // Their touches end with the next step's contacts: the colliders are still there to be named.
-  structureDirty = true;
+  structureDirty_ = true;
 }
 
-void PhysicsWorld::Impl::addWheel(WheelCollider& wheel) {
+void PhysicsRegistry::addWheel(WheelCollider& wheel) {
   if (wheel.record_) return;
   auto record = std::make_unique<WheelRecord>();
   record->wheel = &wheel;
-  record->id = nextId++;
+  record->id = nextId_++;
   wheel.record_ = record.get();
-  wheels.push_back(std::move(record));
-  structureDirty = true;
+  wheels_.push_back(std::move(record));
+  structureDirty_ = true;
 }
 
-void PhysicsWorld::Impl::removeWheel(WheelCollider& wheel) {
+void PhysicsRegistry::removeWheel(WheelCollider& wheel) {
   WheelRecord* record = wheel.record_;
   if (!record) return;
   wheel.record_ = nullptr;
   if (record->body) record->body->wheelsDirty = true;
-  leftWheels.push_back(takeRecord(wheels, record));
-  structureDirty = true;
+  leftWheels_.push_back(takeRecord(wheels_, record));
+  structureDirty_ = true;
 }
 
-void PhysicsWorld::Impl::freeLeftRecords() {
-  leftColliders.clear();
-  leftBodies.clear();
-  leftWheels.clear();
+void PhysicsRegistry::freeLeftRecords() {
+  leftColliders_.clear();
+  leftBodies_.clear();
+  leftWheels_.clear();
+}
+
+void PhysicsRegistry::leaveWorld() {
+  for (auto& b : bodies_) {
+    if (b->inWorld) world_.removeRigidBody(b->body.get());
+    b->rb->record_ = nullptr;
+  }
+  for (auto& c : colliders_) {
+    if (c->object) world_.removeCollisionObject(c->object.get());
+    c->collider->record_ = nullptr;
+  }
+  for (auto& w : wheels_) w->wheel->record_ = nullptr;
 }
 
 }  // namespace vm

@@ -88,6 +88,8 @@ class PhysicsWorld {
   double fixedStep_;
   double pending_ = 0;
   unsigned long long steps_ = 0;
+  /// A step is running (its events are being handed out); a nested advance waits for the next frame.
+  bool stepping_ = false;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BodyProperties.h"
 #include "platform/physics/PhysicsInternal.h"
 
 namespace vm {
@@ -18,7 +19,7 @@ void RigidBody::describe(Describe<RigidBody>& d) {
 }
 
 RigidBody::~RigidBody() {
-  if (record_) engine().physics().impl().removeBody(*this);
+  if (record_) engine().physics().impl().registry.removeBody(*this);
 }
 
 RigidBody* RigidBody::attachedTo(const SceneObject& object) {
@@ -27,9 +28,9 @@ RigidBody* RigidBody::attachedTo(const SceneObject& object) {
   return nullptr;
 }
 
-void RigidBody::OnEnable() { engine().physics().impl().addBody(*this); }
+void RigidBody::OnEnable() { engine().physics().impl().registry.addBody(*this); }
 
-void RigidBody::OnDisable() { engine().physics().impl().removeBody(*this); }
+void RigidBody::OnDisable() { engine().physics().impl().registry.removeBody(*this); }
 
 Vec3 RigidBody::velocity() const {
   return record_ && !kinematic_ ? fromBt(record_->body->getLinearVelocity()) : heldVelocity_;
@@ -61,7 +62,7 @@ void RigidBody::setKinematic(bool kinematic) {
   }
   kinematic_ = kinematic;
   if (!record_) return;
-  engine().physics().impl().setKinematicFlags(*record_);
+  setKinematicFlags(engine().physics().impl().world, *record_);
   if (!kinematic) {
     record_->body->setLinearVelocity(toBt(heldVelocity_));
     record_->body->setAngularVelocity(toBt(heldAngularVelocity_));
@@ -81,7 +82,7 @@ void RigidBody::setCenterOfMass(Vec3 local) {
   comSet_ = true;
   if (!record_) return;
   record_->shapeDirty = true;
-  engine().physics().impl().structureDirty = true;
+  engine().physics().impl().registry.markStructureDirty();
 }
 
 void RigidBody::addForce(Vec3 force) {

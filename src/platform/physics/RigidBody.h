@@ -55,7 +55,8 @@ class RigidBody : public Component {
   static RigidBody* attachedTo(const SceneObject& object);
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsRegistry;
+  friend class SceneSync;
 
   BodyRecord* record_ = nullptr;
   bool kinematic_ = false;

@@ -7,8 +7,9 @@
 #include <numbers>
 
 #include "platform/core/SceneObject.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/RayQueries.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/VehicleRig.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace vm {
@@ -29,7 +30,7 @@ constexpr float kRadPerSecondToRpm = 60.0f / (2.0f * std::numbers::pi_v<float>);
 void* WheelRayCaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
   btVector3 normal;
   btScalar fraction = 0;
-  ColliderRecord* c = impl_.nearestHit(from, to, {.includeTriggers = false, .skip = &body_}, normal, fraction);
+  ColliderRecord* c = rays_.nearestHit(from, to, {.includeTriggers = false, .skip = &body_}, normal, fraction);
   if (next_ < hits_.size()) hits_[next_] = c ? c->collider : nullptr;
   ++next_;
   if (!c) return nullptr;
@@ -48,8 +49,7 @@ Collider* WheelRayCaster::hit(int wheel) const {
   return wheel >= 0 && wheel < static_cast<int>(hits_.size()) ? hits_[static_cast<std::size_t>(wheel)] : nullptr;
 }
 
-VehicleRig::VehicleRig(PhysicsWorld::Impl& i, BodyRecord& b)
-    : impl(i), body(b), caster(i, b), placements(b.wheels.size()) {
+VehicleRig::VehicleRig(const RayQueries& rays, BodyRecord& b) : body(b), caster(rays, b), placements(b.wheels.size()) {
   vehicle = std::make_unique<btRaycastVehicle>(tuning, body.body.get(), &caster);
   vehicle->setCoordinateSystem(0, 1, 2);
   for (std::size_t w = 0; w < body.wheels.size(); ++w) {

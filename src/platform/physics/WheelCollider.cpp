@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/VehicleRig.h"
 
 namespace vm {
 
@@ -29,12 +30,12 @@ void WheelCollider::describe(Describe<WheelCollider>& d) {
 }
 
 WheelCollider::~WheelCollider() {
-  if (record_) engine().physics().impl().removeWheel(*this);
+  if (record_) engine().physics().impl().registry.removeWheel(*this);
 }
 
-void WheelCollider::OnEnable() { engine().physics().impl().addWheel(*this); }
+void WheelCollider::OnEnable() { engine().physics().impl().registry.addWheel(*this); }
 
-void WheelCollider::OnDisable() { engine().physics().impl().removeWheel(*this); }
+void WheelCollider::OnDisable() { engine().physics().impl().registry.removeWheel(*this); }
 
 float WheelCollider::rpm() const { return record_ ? record_->rpm : 0; }
 
@@ -77,12 +78,12 @@ std::optional<bool> WheelCollider::raycastAlongSuspension(Vec3 origin, Vec3 dire
 
   // Triggers and the car's own colliders, which the suspension ray passes through, up to the ground.
   PhysicsWorld::Impl& impl = engine().physics().impl();
-  impl.ensureSynced();
+  impl.sync.ensureSynced();
   const btVector3 from = toBt(origin);
   const btVector3 to = toBt(origin + unit * reach);
   btVector3 normal;
   btScalar fraction = 0;
-  if (ColliderRecord* c = impl.nearestNearWheels(*r->body, from, to, normal, fraction)) {
+  if (ColliderRecord* c = impl.rays.nearestNearWheels(*r->body, from, to, normal, fraction)) {
     hit = {c->collider, fromBt(from.lerp(to, fraction)), fromBt(normal), fraction * reach};
     return true;
   }

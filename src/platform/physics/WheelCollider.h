@@ -78,7 +78,7 @@ class WheelCollider : public Component {
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
+  friend class PhysicsRegistry;
 
   WheelRecord* record_ = nullptr;
 };

@@ -1,21 +1,17 @@
-// Keeping Bullet in step with the scene: before each step the structure (which
-// collider belongs to which body), shapes, teleports and wheel settings go in;
-// after it the dynamic bodies' poses come back out.
-//
-// A moved object is noticed by its transform's change counter: each record keeps
-// the sum of the versions of the transforms that place it (chainStamp). Poses
-// written back by the physics update the stamp, so only moves made by code read
-// as teleports.
+#include "platform/physics/SceneSync.h"
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BodyProperties.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/PhysicsRegistry.h"
 #include "platform/physics/PhysicsShapes.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/VehicleRig.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace vm {
@@ -27,9 +23,6 @@ btTransform poseOf(const SceneObject& object, const btVector3& offset) {
   const btQuaternion q = toBt(r);
   return btTransform(q, toBt(object.transform().position()) + quatRotate(q, offset));
 }
-
-/// Unity-style damping per second (v' = v / (1 + d dt)) as Bullet's per-second fraction.
-btScalar bulletDamping(float perSecond) { return std::clamp(1.0f - std::exp(-std::max(perSecond, 0.0f)), 0.0f, 1.0f); }
 
 /// Room around the bounds of a trigger that rides on a car, metres, and in steps of the car's travel.
 constexpr btScalar kRidingSlack = 0.25f;
@@ -43,10 +36,10 @@ bool isSolid(ColliderShape::Kind kind) {
 
 // --- structure ----------------------------------------------------------------------
 
-void PhysicsWorld::Impl::assignStructure() {
-  structureDirty = false;
-  for (std::size_t i = 0; i < colliders.size(); ++i) {
-    ColliderRecord& c = *colliders[i];
+void SceneSync::assignStructure() {
+  registry_.markStructureClean();
+  for (std::size_t i = 0; i < registry_.colliders().size(); ++i) {
+    ColliderRecord& c = *registry_.colliders()[i];
     RigidBody* rb = c.collider->attachedRigidBody();
     BodyRecord* body = rb ? rb->record_ : nullptr;
     ColliderRole role = ColliderRole::Static;
@@ -58,7 +51,7 @@ void PhysicsWorld::Impl::assignStructure() {
 
     const bool moved = role != c.role || body != c.body;
     if (!moved && !c.shapeDirty) continue;
-    if (c.object) world.removeCollisionObject(c.object.get());
+    if (c.object) bullet_.world.removeCollisionObject(c.object.get());
     c.object.reset();
     if (c.role == ColliderRole::BodyPart && c.body) c.body->shapeDirty = true;
     c.role = role;
@@ -69,8 +62,8 @@ void PhysicsWorld::Impl::assignStructure() {
     }
     std::string problem;
     if (!buildShape(c, c.collider->object().transform().lossyScale(), problem)) {
-      engine.log().warning("collider " + c.collider->className() + " of " + c.collider->object().name() +
-                           " takes no part in physics: it " + problem);
+      engine_.log().warning("collider " + c.collider->className() + " of " + c.collider->object().name() +
+                            " takes no part in physics: it " + problem);
       continue;
     }
     c.object = std::make_unique<btCollisionObject>();
@@ -89,10 +82,10 @@ void PhysicsWorld::Impl::assignStructure() {
     }
     c.object->setCollisionFlags(flags);
     placeCollider(c);
-    world.addCollisionObject(c.object.get());
+    bullet_.world.addCollisionObject(c.object.get());
   }
 
-  for (const auto& w : wheels) {
+  for (const auto& w : registry_.wheels()) {
     RigidBody* rb = w->wheel->attachedRigidBody();
     BodyRecord* body = rb ? rb->record_ : nullptr;
     if (body == w->body) continue;
@@ -101,19 +94,19 @@ void PhysicsWorld::Impl::assignStructure() {
     if (body) body->wheelsDirty = true;
   }
 
-  for (const auto& b : bodies) {
+  for (const auto& b : registry_.bodies()) {
     if (!b->inWorld || b->shapeDirty) rebuildBody(*b);
     if (b->wheelsDirty) rebuildVehicle(*b);
   }
 }
 
-void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
+void SceneSync::rebuildBody(BodyRecord& b) {
   RigidBody& rb = *b.rb;
   SceneObject& object = rb.object();
   const Vec3 scale = object.transform().lossyScale();
 
   b.parts.clear();
-  for (const auto& c : colliders)
+  for (const auto& c : registry_.colliders())
     if (c->role == ColliderRole::BodyPart && c->body == &b) b.parts.push_back(c.get());
 
   Vec3 weighted;
@@ -144,7 +137,7 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
     part.poseStamp = chainStamp(partObject, &object);
   }
 
-  if (b.inWorld) world.removeRigidBody(b.body.get());
+  if (b.inWorld) bullet_.world.removeRigidBody(b.body.get());
   b.body->setCollisionShape(compound.get());
   b.compound = std::move(compound);
   applyMass(b);
@@ -153,90 +146,49 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
   b.builtScale = scale;
   b.poseStamp = chainStamp(object);
   b.shapeDirty = false;
-  world.addRigidBody(b.body.get());
+  bullet_.world.addRigidBody(b.body.get());
   b.body->forceActivationState(DISABLE_DEACTIVATION);
   b.inWorld = true;
 }
 
-void PhysicsWorld::Impl::rebuildVehicle(BodyRecord& b) {
+void SceneSync::rebuildVehicle(BodyRecord& b) {
   b.vehicle.reset();
   b.wheels.clear();
-  for (const auto& w : wheels)
+  for (const auto& w : registry_.wheels())
     if (w->body == &b) {
       w->index = static_cast<int>(b.wheels.size());
       b.wheels.push_back(w.get());
     }
   b.wheelsDirty = false;
   if (b.wheels.empty()) return;
-  b.vehicle = std::make_unique<VehicleRig>(*this, b);
+  b.vehicle = std::make_unique<VehicleRig>(rays_, b);
 }
 
-// --- per step ---------------------------------------------------------------------------
+// --- poses ---------------------------------------------------------------------------
 
-void PhysicsWorld::Impl::setKinematicFlags(BodyRecord& b) {
-  const bool wasInWorld = b.inWorld;
-  if (wasInWorld) world.removeRigidBody(b.body.get());
-  int flags = b.body->getCollisionFlags();
-  if (b.rb->kinematic_)
-    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-  else
-    flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
-  b.body->setCollisionFlags(flags);
-  applyMass(b);
-  if (b.rb->kinematic_) {
-    b.body->setLinearVelocity({0, 0, 0});
-    b.body->setAngularVelocity({0, 0, 0});
-    // Its pose is code's from now on: the next step reads it.
-    b.poseStamp = ~0ull;
-  }
-  if (wasInWorld) {
-    world.addRigidBody(b.body.get());
-    b.body->forceActivationState(DISABLE_DEACTIVATION);
-  }
-}
-
-void PhysicsWorld::Impl::applyMass(BodyRecord& b) {
-  const RigidBody& rb = *b.rb;
-  if (rb.kinematic_) {
-    b.body->setMassProps(0, {0, 0, 0});
-    // Bullet marks massless bodies static; a kinematic one must stay movable.
-    b.body->setCollisionFlags(b.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
-  } else {
-    const btScalar mass = std::max(rb.mass, 1e-4f);
-    btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
-    if (b.compound->getNumChildShapes() > 0) b.compound->calculateLocalInertia(mass, inertia);
-    b.body->setMassProps(mass, inertia);
-  }
-  b.body->updateInertiaTensor();
-  b.body->setDamping(bulletDamping(rb.drag), bulletDamping(rb.angularDrag));
-  b.appliedMass = rb.mass;
-  b.appliedDrag = rb.drag;
-  b.appliedAngularDrag = rb.angularDrag;
-}
-
-void PhysicsWorld::Impl::placeBody(BodyRecord& b) {
+void SceneSync::placeBody(BodyRecord& b) {
   const SceneObject& object = b.rb->object();
   const btTransform frame = poseOf(object, b.comOffset);
   b.body->setWorldTransform(frame);
   // A kinematic body moved by code pushes with the speed of the move; a teleported dynamic one does not.
-  if (!b.rb->kinematic_) b.body->setInterpolationWorldTransform(frame);
-  world.updateSingleAabb(b.body.get());
+  if (!b.rb->isKinematic()) b.body->setInterpolationWorldTransform(frame);
+  bullet_.world.updateSingleAabb(b.body.get());
   b.poseStamp = chainStamp(object);
 }
 
-void PhysicsWorld::Impl::placeCollider(ColliderRecord& c) {
+void SceneSync::placeCollider(ColliderRecord& c) {
   const SceneObject& object = c.collider->object();
   c.object->setWorldTransform(poseOf(object, c.offset));
   if (c.object->getBroadphaseHandle()) {
     if (c.role == ColliderRole::Trigger && c.body && c.body->inWorld)
       placeRidingBounds(c);
     else
-      world.updateSingleAabb(c.object.get());
+      bullet_.world.updateSingleAabb(c.object.get());
   }
   c.poseStamp = chainStamp(object);
 }
 
-void PhysicsWorld::Impl::placeRidingBounds(ColliderRecord& c) {
+void SceneSync::placeRidingBounds(ColliderRecord& c) {
   // A trigger that rides on a car moves every step; with bounds as tight as Bullet's
   // it would leave them, and be taken out of the broadphase tree and put back, every
   // step. Its tree bounds are kept loose, room for a few steps of the car's travel:
@@ -250,17 +202,17 @@ void PhysicsWorld::Impl::placeRidingBounds(ColliderRecord& c) {
   // Inside its tree bounds the tree stays as it is; Bullet's own bounds update in the step
   // (the trigger is active) refreshes the rest.
   if (proxy->leaf && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(low, high))) return;
-  const btScalar travel = c.body->body->getLinearVelocity().length() * static_cast<btScalar>(stepSeconds);
+  const btScalar travel = c.body->body->getLinearVelocity().length() * static_cast<btScalar>(stepSeconds_);
   const btScalar slack = kRidingSlack + kRidingSlackSteps * travel;
   const btVector3 room(slack, slack, slack);
-  broadphase.setAabb(proxy, low - room, high + room, &dispatcher);
+  bullet_.broadphase.setAabb(proxy, low - room, high + room, &bullet_.dispatcher);
 }
 
-void PhysicsWorld::Impl::syncFromScene() {
-  ++syncCount;
-  if (structureDirty) assignStructure();
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    BodyRecord& b = *bodies[i];
+void SceneSync::syncFromScene() {
+  ++syncCount_;
+  if (registry_.structureDirty()) assignStructure();
+  for (std::size_t i = 0; i < registry_.bodies().size(); ++i) {
+    BodyRecord& b = *registry_.bodies()[i];
     const SceneObject& object = b.rb->object();
     bool rebuild = false;
     if (chainStamp(object) != b.poseStamp) {
@@ -276,55 +228,27 @@ void PhysicsWorld::Impl::syncFromScene() {
     else if (b.rb->mass != b.appliedMass || b.rb->drag != b.appliedDrag || b.rb->angularDrag != b.appliedAngularDrag)
       applyMass(b);
   }
-  for (const auto& c : colliders) {
-    if ((c->role == ColliderRole::Trigger) != c->collider->isTrigger) structureDirty = true;
+  for (const auto& c : registry_.colliders()) {
+    if ((c->role == ColliderRole::Trigger) != c->collider->isTrigger) registry_.markStructureDirty();
     if (!c->object) continue;
     const SceneObject& object = c->collider->object();
     if (chainStamp(object) == c->poseStamp) continue;
     if (object.transform().lossyScale() != c->builtScale) {
       c->shapeDirty = true;
-      structureDirty = true;
+      registry_.markStructureDirty();
     } else {
       placeCollider(*c);
     }
   }
-  if (structureDirty) assignStructure();
-  if (!delivering) freeLeftRecords();
+  if (registry_.structureDirty()) assignStructure();
+  if (!contacts_.delivering()) registry_.freeLeftRecords();
 }
 
-void PhysicsWorld::Impl::ensureSynced() {
-  const std::uint64_t frame = engine.time().frameCount();
-  if (!structureDirty && syncedFrame == frame) return;
+void SceneSync::ensureSynced() {
+  const std::uint64_t frame = engine_.time().frameCount();
+  if (!registry_.structureDirty() && syncedFrame_ == frame) return;
   syncFromScene();
-  syncedFrame = frame;
-}
-
-void PhysicsWorld::Impl::pushWheelSettings() {
-  for (const auto& b : bodies)
-    if (b->vehicle) b->vehicle->pushWheelSettings(stepSeconds);
-}
-
-void PhysicsWorld::Impl::stepWorld(btScalar step) {
-  for (const auto& b : bodies)
-    if (b->vehicle && b->inWorld) b->vehicle->update(step);
-  world.stepSimulation(step, 0);
-  // Ray casts until the next step see the bodies where the step left them.
-  world.updateAabbs();
-}
-
-void PhysicsWorld::Impl::writeBack() {
-  for (const auto& b : bodies) {
-    if (!b->inWorld) continue;
-    if (!b->rb->kinematic_) {
-      const btTransform& t = b->body->getWorldTransform();
-      const Quat rotation = fromBt(t.getRotation());
-      const Vec3 position = fromBt(t.getOrigin()) - rotation.rotate(fromBt(b->comOffset));
-      SceneObject& object = b->rb->object();
-      object.transform().setPositionAndRotation(position, rotation);
-      b->poseStamp = chainStamp(object);
-    }
-    if (b->vehicle) b->vehicle->readWheels();
-  }
+  syncedFrame_ = frame;
 }
 
 }  // namespace vm

@@ -1,8 +1,11 @@
+#include "platform/physics/RayQueries.h"
+
 #include <algorithm>
 #include <map>
 
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/SceneSync.h"
+#include "platform/physics/VehicleRig.h"
 
 namespace vm {
 
@@ -10,8 +13,6 @@ namespace {
 
 /// Longer rays lose too much float precision to be useful in a world of this size.
 constexpr float kMaxRayLength = 1e5f;
-
-using Impl = PhysicsWorld::Impl;
 
 int childIndexOf(const btCollisionWorld::LocalRayResult& r) {
   return r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -26,23 +27,23 @@ btVector3 worldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWo
 /// Collects the nearest hit among the colliders that the filter lets through.
 class NearestHit final : public btCollisionWorld::RayResultCallback {
  public:
-  NearestHit(const Impl& impl, const Impl::RayFilter& filter, const btVector3& from, const btVector3& to)
-      : impl_(impl), filter_(filter), from_(from), to_(to) {}
+  NearestHit(const RayQueries::RayFilter& filter, const btVector3& from, const btVector3& to)
+      : filter_(filter), from_(from), to_(to) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const bool trigger = Impl::isTriggerObject(object);
+    const bool trigger = isTriggerObject(object);
     bool wanted = false;
     if (filter_.onlyTriggersAnd)
-      wanted = trigger || impl_.bodyOf(object) == filter_.onlyTriggersAnd;
+      wanted = trigger || bodyOf(object) == filter_.onlyTriggersAnd;
     else
-      wanted = (filter_.includeTriggers || !trigger) && (!filter_.skip || impl_.bodyOf(object) != filter_.skip);
+      wanted = (filter_.includeTriggers || !trigger) && (!filter_.skip || bodyOf(object) != filter_.skip);
     return wanted && crossesBounds(*object);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    ColliderRecord* c = impl_.colliderOf(r.m_collisionObject, childIndexOf(r));
+    ColliderRecord* c = colliderOf(r.m_collisionObject, childIndexOf(r));
     if (!c) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
@@ -66,8 +67,7 @@ class NearestHit final : public btCollisionWorld::RayResultCallback {
     return btRayAabb(from_, to_, low, high, along, facing);
   }
 
-  const Impl& impl_;
-  Impl::RayFilter filter_;
+  RayQueries::RayFilter filter_;
   btVector3 from_;
   btVector3 to_;
 };
@@ -75,12 +75,10 @@ class NearestHit final : public btCollisionWorld::RayResultCallback {
 /// Collects every collider's nearest hit.
 class EveryHit final : public btCollisionWorld::RayResultCallback {
  public:
-  explicit EveryHit(const Impl& impl) : impl_(impl) {}
-
   bool needsCollision(btBroadphaseProxy*) const override { return true; }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    ColliderRecord* c = impl_.colliderOf(r.m_collisionObject, childIndexOf(r));
+    ColliderRecord* c = colliderOf(r.m_collisionObject, childIndexOf(r));
     if (!c) return m_closestHitFraction;
     m_collisionObject = r.m_collisionObject;
     auto [it, fresh] = hits.try_emplace(c->id, Hit{c, r.m_hitFraction, worldNormal(r, normalInWorldSpace)});
@@ -95,9 +93,6 @@ class EveryHit final : public btCollisionWorld::RayResultCallback {
     btVector3 normal;
   };
   std::map<std::uint64_t, Hit> hits;
-
- private:
-  const Impl& impl_;
 };
 
 bool rayEnds(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, btVector3& to, float& length) {
@@ -111,23 +106,23 @@ bool rayEnds(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, bt
 
 }  // namespace
 
-ColliderRecord* Impl::nearestHit(const btVector3& from, const btVector3& to, const RayFilter& filter, btVector3& normal,
-                                 btScalar& fraction) const {
-  NearestHit callback(*this, filter, from, to);
-  world.rayTest(from, to, callback);
+ColliderRecord* RayQueries::nearestHit(const btVector3& from, const btVector3& to, const RayFilter& filter,
+                                       btVector3& normal, btScalar& fraction) const {
+  NearestHit callback(filter, from, to);
+  world_.rayTest(from, to, callback);
   if (!callback.collider) return nullptr;
   normal = callback.normal;
   fraction = callback.m_closestHitFraction;
   return callback.collider;
 }
 
-ColliderRecord* Impl::nearestNearWheels(BodyRecord& body, const btVector3& from, const btVector3& to, btVector3& normal,
-                                        btScalar& fraction) {
+ColliderRecord* RayQueries::nearestNearWheels(BodyRecord& body, const btVector3& from, const btVector3& to,
+                                              btVector3& normal, btScalar& fraction) const {
   const RayFilter filter{.onlyTriggersAnd = &body};
   VehicleRig* rig = body.vehicle.get();
   if (!rig) return nearestHit(from, to, filter, normal, fraction);
-  if (rig->nearWheelsSync != syncCount) gatherNearWheels(body, *rig);
-  NearestHit callback(*this, filter, from, to);
+  if (rig->nearWheelsSync != sync_.count()) gatherNearWheels(body, *rig);
+  NearestHit callback(filter, from, to);
   const btTransform start(btQuaternion::getIdentity(), from);
   const btTransform end(btQuaternion::getIdentity(), to);
   for (const VehicleRig::NearWheels& near : rig->nearWheels) {
@@ -143,7 +138,7 @@ ColliderRecord* Impl::nearestNearWheels(BodyRecord& body, const btVector3& from,
   return callback.collider;
 }
 
-void Impl::gatherNearWheels(BodyRecord& body, VehicleRig& rig) {
+void RayQueries::gatherNearWheels(BodyRecord& body, VehicleRig& rig) const {
   // One broadphase query for the box around every wheel's ray instead of one ray through
   // the broadphase per wheel and frame. The room covers a ray nudged along and turned a little.
   btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
@@ -158,34 +153,31 @@ void Impl::gatherNearWheels(BodyRecord& body, VehicleRig& rig) {
   }
   const btVector3 room(2 * kWheelNudge, 2 * kWheelNudge, 2 * kWheelNudge);
   struct Gather final : btBroadphaseAabbCallback {
-    Gather(const Impl& impl, const BodyRecord& own, std::vector<VehicleRig::NearWheels>& out)
-        : impl(impl), own(own), out(out) {}
+    Gather(const BodyRecord& own, std::vector<VehicleRig::NearWheels>& out) : own(own), out(out) {}
     bool process(const btBroadphaseProxy* proxy) override {
       auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-      if (!isTriggerObject(object) && impl.bodyOf(object) != &own) return true;
+      if (!isTriggerObject(object) && bodyOf(object) != &own) return true;
       VehicleRig::NearWheels& near = out.emplace_back(VehicleRig::NearWheels{object, {}, {}});
       object->getCollisionShape()->getAabb(object->getWorldTransform(), near.low, near.high);
       return true;
     }
-    const Impl& impl;
     const BodyRecord& own;
     std::vector<VehicleRig::NearWheels>& out;
   };
   rig.nearWheels.clear();
-  Gather gather(*this, body, rig.nearWheels);
-  broadphase.aabbTest(low - room, high + room, gather);
-  rig.nearWheelsSync = syncCount;
+  Gather gather(body, rig.nearWheels);
+  broadphase_.aabbTest(low - room, high + room, gather);
+  rig.nearWheelsSync = sync_.count();
 }
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
-                           bool includeTriggers) const {
+bool RayQueries::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool includeTriggers) const {
   btVector3 from, to;
   float length = 0;
   if (!rayEnds(origin, direction, maxDistance, from, to, length)) return false;
-  impl_->ensureSynced();
+  sync_.ensureSynced();
   btVector3 normal;
   btScalar fraction = 0;
-  ColliderRecord* c = impl_->nearestHit(from, to, {.includeTriggers = includeTriggers}, normal, fraction);
+  ColliderRecord* c = nearestHit(from, to, {.includeTriggers = includeTriggers}, normal, fraction);
   if (!c) return false;
   hit.collider = c->collider;
   hit.point = fromBt(from.lerp(to, fraction));
@@ -194,14 +186,14 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
   return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance) const {
+std::vector<RaycastHit> RayQueries::raycastAll(Vec3 origin, Vec3 direction, float maxDistance) const {
   std::vector<RaycastHit> out;
   btVector3 from, to;
   float length = 0;
   if (!rayEnds(origin, direction, maxDistance, from, to, length)) return out;
-  impl_->ensureSynced();
-  EveryHit callback(*impl_);
-  impl_->world.rayTest(from, to, callback);
+  sync_.ensureSynced();
+  EveryHit callback;
+  world_.rayTest(from, to, callback);
   for (const auto& [id, h] : callback.hits)
     out.push_back({h.collider->collider, fromBt(from.lerp(to, h.fraction)), fromBt(h.normal), h.fraction * length});
   // Ties keep registration order (the map's order), so equal runs give equal lists.

@@ -1,23 +1,18 @@
-// Trigger and collision events. After each step the world's contact manifolds
-// (the pair cache's narrowphase results, which also cover trigger overlaps) give
-// the collider pairs that touch; compared with the previous step's pairs they
-// give trigger begin/end and collision begin. A collider that leaves the world
-// ends its overlaps at once.
+#include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/RigidBody.h"
 
 namespace vm {
 
 namespace {
 
-using Touch = PhysicsWorld::Impl::Touch;
-using EventKind = PhysicsWorld::Impl::EventKind;
+using Touch = ContactTracker::Touch;
+using EventKind = ContactTracker::EventKind;
 
 /// Manifold points farther apart than this are near, not touching.
 constexpr btScalar kTouchDistance = 0.001f;
@@ -73,7 +68,7 @@ void deliverPair(const Touch& t, EventKind kind) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::deliverContactEvents() {
+void ContactTracker::deliverEvents(btCollisionDispatcher& dispatcher) {
   std::vector<Touch> now;
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -89,50 +84,52 @@ void PhysicsWorld::Impl::deliverContactEvents() {
   std::sort(now.begin(), now.end(), touchLess);
   now.erase(std::unique(now.begin(), now.end()), now.end());
 
-  pending.clear();
+  pending_.clear();
   std::vector<Touch> changed;
-  std::set_difference(touching.begin(), touching.end(), now.begin(), now.end(), std::back_inserter(changed), touchLess);
+  std::set_difference(touching_.begin(), touching_.end(), now.begin(), now.end(), std::back_inserter(changed),
+                      touchLess);
   for (const Touch& t : changed)
-    if (t.trigger) pending.push_back({t, EventKind::TriggerExit});
+    if (t.trigger) pending_.push_back({t, EventKind::TriggerExit});
   changed.clear();
-  std::set_difference(now.begin(), now.end(), touching.begin(), touching.end(), std::back_inserter(changed), touchLess);
+  std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(changed),
+                      touchLess);
   for (const Touch& t : changed)
-    if (t.trigger) pending.push_back({t, EventKind::TriggerEnter});
+    if (t.trigger) pending_.push_back({t, EventKind::TriggerEnter});
   for (const Touch& t : changed)
-    if (!t.trigger) pending.push_back({t, EventKind::CollisionEnter});
-  touching = std::move(now);
+    if (!t.trigger) pending_.push_back({t, EventKind::CollisionEnter});
+  touching_ = std::move(now);
 
-  delivering = true;
-  for (pendingCursor = 0; pendingCursor < pending.size(); ++pendingCursor) {
-    const PendingEvent e = pending[pendingCursor];
+  delivering_ = true;
+  for (pendingCursor_ = 0; pendingCursor_ < pending_.size(); ++pendingCursor_) {
+    const PendingEvent e = pending_[pendingCursor_];
     if (e.cancelled || !e.touch.a->alive || !e.touch.b->alive) continue;
     deliverPair(e.touch, e.kind);
   }
-  pending.clear();
-  delivering = false;
+  pending_.clear();
+  delivering_ = false;
 }
 
-void PhysicsWorld::Impl::endTouches(const ColliderRecord& record) {
+void ContactTracker::endTouches(const ColliderRecord& record) {
   std::vector<Touch> exits;
   // Events of this step not handed out yet: an overlap nobody heard of needs no exit;
   // an exit still waiting goes out now, while the collider can still be named.
-  for (std::size_t k = pendingCursor + 1; delivering && k < pending.size(); ++k) {
-    PendingEvent& e = pending[k];
+  for (std::size_t k = pendingCursor_ + 1; delivering_ && k < pending_.size(); ++k) {
+    PendingEvent& e = pending_[k];
     if (e.cancelled || (e.touch.a != &record && e.touch.b != &record)) continue;
     e.cancelled = true;
     if (e.kind == EventKind::TriggerExit) exits.push_back(e.touch);
   }
-  for (auto it = touching.begin(); it != touching.end();) {
+  for (auto it = touching_.begin(); it != touching_.end();) {
     if (it->a != &record && it->b != &record) {
       ++it;
       continue;
     }
     const Touch t = *it;
-    it = touching.erase(it);
-    const bool unannounced = delivering && std::any_of(pending.begin() + static_cast<long>(pendingCursor + 1),
-                                                       pending.end(), [&](const PendingEvent& e) {
-                                                         return e.touch == t && e.kind == EventKind::TriggerEnter;
-                                                       });
+    it = touching_.erase(it);
+    const bool unannounced = delivering_ && std::any_of(pending_.begin() + static_cast<long>(pendingCursor_ + 1),
+                                                        pending_.end(), [&](const PendingEvent& e) {
+                                                          return e.touch == t && e.kind == EventKind::TriggerEnter;
+                                                        });
     if (t.trigger && !unannounced) exits.push_back(t);
   }
   for (const Touch& t : exits) {
@@ -141,6 +138,10 @@ void PhysicsWorld::Impl::endTouches(const ColliderRecord& record) {
     deliverSide(other, record, EventKind::TriggerExit);
     deliverSide(record, other, EventKind::TriggerExit);
   }
+}
+
+void ContactTracker::forget(const ColliderRecord& record) {
+  std::erase_if(touching_, [&](const Touch& t) { return t.a == &record || t.b == &record; });
 }
 
 }  // namespace vm
