@@ -1,5 +1,7 @@
 #include "scenes/LevelLayout.h"
 
+#include <array>
+
 #include <nlohmann/json.hpp>
 
 #include "scenes/JsonFields.h"
@@ -9,6 +11,21 @@ namespace vm {
 using nlohmann::json;
 
 namespace {
+
+struct KindEntry {
+  ObstacleKind kind;
+  std::string_view name;
+  /// Size when the file gives none; a parked car takes its body's.
+  Vec3 defaultSize;
+};
+
+constexpr std::array<KindEntry, 7> kKinds = {{{ObstacleKind::Box, "box", {1, 1, 1}},
+                                              {ObstacleKind::ParkedCar, "parked_car", {1.8f, 1.45f, 4.6f}},
+                                              {ObstacleKind::Cone, "cone", {0.4f, 0.7f, 0.4f}},
+                                              {ObstacleKind::Barrier, "barrier", {2.5f, 1.1f, 0.4f}},
+                                              {ObstacleKind::Pillar, "pillar", {0.6f, 3, 0.6f}},
+                                              {ObstacleKind::Wall, "wall", {6, 2, 0.3f}},
+                                              {ObstacleKind::Bollard, "bollard", {0.25f, 1, 0.25f}}}};
 
 LevelTrafficCar readTraffic(const FieldReader& r) {
   LevelTrafficCar car;
@@ -34,6 +51,19 @@ LevelTrafficCar readTraffic(const FieldReader& r) {
 
 }  // namespace
 
+std::string_view obstacleKindName(ObstacleKind kind) { return kKinds[static_cast<std::size_t>(kind)].name; }
+
+std::optional<ObstacleKind> obstacleKindNamed(std::string_view name) {
+  for (const KindEntry& e : kKinds)
+    if (e.name == name) return e.kind;
+  return std::nullopt;
+}
+
+Vec3 obstacleDefaultSize(ObstacleKind kind, CarBody body) {
+  return kind == ObstacleKind::ParkedCar ? carBodyStandingSize(body)
+                                         : kKinds[static_cast<std::size_t>(kind)].defaultSize;
+}
+
 LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName) {
   const nlohmann::json doc = parseDataFile(text, fileName);
   std::string where = fileName;
@@ -51,7 +81,7 @@ LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName)
   if (layout.level < 1 || layout.level > 10) top.fail("level", "must be 1 to 10");
   where = fileName + ": level " + std::to_string(layout.mode) + "-" + std::to_string(layout.level);
 
-  layout.obstacles = readPlacedBoxes(top, "obstacles", "Obstacle");
+  layout.obstacles = readObstacles(top, "obstacles", "Obstacle");
   layout.checkpoints = readPlacedBoxes(top, "checkpoints", "CheckPoint");
   if (layout.checkpoints.size() < 2) top.fail("checkpoints", "a route needs at least 2 checkpoints");
   layout.parking = readPlacedBox(top.child(top.member("parking"), "parking"), "ParkingPlace");
