@@ -1,7 +1,8 @@
 // The built-in driver's campaign: all thirty levels in sub-mode 1 through the loading
 // screen, one engine, as `velmarsh --headless --campaign` plays them. Prints the wall
 // time of the whole campaign and how many simulated seconds a wall second runs (aim:
-// 300 or more on one core), with the planning and floor survey included.
+// 450 or more on one core), with the planning and floor survey included. Each iteration
+// is a fresh engine, so it surveys the world once.
 #include <benchmark/benchmark.h>
 
 #include "driver/LevelRun.h"

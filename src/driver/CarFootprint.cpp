@@ -25,9 +25,12 @@ bool CarFootprint::rectangleClear(const OccupancyGrid& grid, const Pose2& p) con
   // half a cell (along each axis of the body, at worst its half diagonal) of it.
   const double grow = margin_ + grid.cellSize() * 0.71;
   const double back = rearEnd_ - grow, front = frontEnd_ + grow, side = halfWidth_ + grow;
-  const double reach = std::max(std::abs(back), std::abs(front)) + side;
-  for (int r = grid.rowOf(p.y - reach); r <= grid.rowOf(p.y + reach); ++r) {
-    for (int col = grid.colOf(p.x - reach); col <= grid.colOf(p.x + reach); ++col) {
+  // Only the cells under the grown body's own bounds can hold a centre inside it.
+  const double spanX = std::abs(s) * side, spanY = std::abs(c) * side;
+  const double x0 = p.x + std::min(c * back, c * front) - spanX, x1 = p.x + std::max(c * back, c * front) + spanX;
+  const double y0 = p.y + std::min(s * back, s * front) - spanY, y1 = p.y + std::max(s * back, s * front) + spanY;
+  for (int r = grid.rowOf(y0); r <= grid.rowOf(y1); ++r) {
+    for (int col = grid.colOf(x0); col <= grid.colOf(x1); ++col) {
       if (!grid.blocked(col, r)) continue;
       const double dx = grid.centerX(col) - p.x, dy = grid.centerY(r) - p.y;
       const double along = c * dx + s * dy, across = -s * dx + c * dy;

@@ -85,25 +85,6 @@ void FloorMap::finish() {
   }
 }
 
-std::optional<int> FloorMap::continueOnCell(int layer, double fromHeight, int col, int row, double step,
-                                            double& height) const {
-  if (!shape_.inside(col, row)) return std::nullopt;
-  // Stay on the layer while its own ground joins; else pass to the layer whose own ground
-  // does. Borrowed cells never carry the axle: their obstacles belong to another floor.
-  if (auto h = ownHeight(layer, col, row); h && std::abs(*h - fromHeight) <= step) {
-    height = *h;
-    return layer;
-  }
-  for (int other = 0; other < layers(); ++other) {
-    if (other == layer) continue;
-    if (auto h = ownHeight(other, col, row); h && std::abs(*h - fromHeight) <= step) {
-      height = *h;
-      return other;
-    }
-  }
-  return std::nullopt;
-}
-
 std::optional<int> FloorMap::layerAt(double x, double y, double height) const {
   const int col = shape_.colOf(x), row = shape_.rowOf(y);
   std::optional<int> best;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -50,7 +51,24 @@ class FloorMap {
     return continueOnCell(layer, fromHeight, shape_.colOf(x), shape_.rowOf(y), step, height);
   }
   /// The same for a cell.
-  std::optional<int> continueOnCell(int layer, double fromHeight, int col, int row, double step, double& height) const;
+  std::optional<int> continueOnCell(int layer, double fromHeight, int col, int row, double step, double& height) const {
+    if (!shape_.inside(col, row)) return std::nullopt;
+    // Stay on the layer while its own ground joins; else pass to the layer whose own ground
+    // does. Borrowed cells never carry the axle: their obstacles belong to another floor.
+    const std::size_t at = cell(col, row);
+    if (const float h = own_[static_cast<std::size_t>(layer)][at]; h == h && std::abs(h - fromHeight) <= step) {
+      height = h;
+      return layer;
+    }
+    for (int other = 0; other < layers(); ++other) {
+      if (other == layer) continue;
+      if (const float h = own_[static_cast<std::size_t>(other)][at]; h == h && std::abs(h - fromHeight) <= step) {
+        height = h;
+        return other;
+      }
+    }
+    return std::nullopt;
+  }
   /// The layer whose own ground at (x, y) lies nearest `height`, if any holds ground there.
   std::optional<int> layerAt(double x, double y, double height) const;
 

@@ -10,46 +10,41 @@
 
 namespace vm {
 
-namespace {
+PhysicsFloorProbe::PhysicsFloorProbe(const PhysicsWorld& physics, const FloorScanSettings& settings,
+                                     std::unordered_set<const Collider*> ignored)
+    : physics_(physics), headroom_(settings.headroom), ignored_(std::move(ignored)) {}
 
-/// A hit on the level itself: solid and not part of a moving body.
-bool isStaticSolid(const RaycastHit& hit) {
-  return hit.collider && !hit.isTrigger() && hit.collider->attachedRigidBody() == nullptr;
+bool PhysicsFloorProbe::counts(const RaycastHit& hit) const {
+  return hit.collider && !hit.isTrigger() && hit.collider->attachedRigidBody() == nullptr &&
+         !ignored_.contains(hit.collider);
 }
 
-}  // namespace
-
-bool FloorScan::solidBetween(Vec3 from, Vec3 to) const {
+bool PhysicsFloorProbe::solidBetween(Vec3 from, Vec3 to) const {
   const Vec3 along = to - from;
   const float length = along.length();
   if (length <= 0) return false;
   // The nearest solid hit mostly settles it; only a car in the way needs a look behind it.
   RaycastHit nearest;
   if (!physics_.raycast(from, along, length, nearest, false)) return false;
-  if (isStaticSolid(nearest)) return true;
+  if (counts(nearest)) return true;
   for (const RaycastHit& hit : physics_.raycastAll(from, along, length))
-    if (isStaticSolid(hit)) return true;
+    if (counts(hit)) return true;
   return false;
 }
 
-bool FloorScan::groundNear(double x, double z, double fromHeight, double& height) const {
-  return groundUnder(x, z, fromHeight, settings_.maxStep + 1.0, height) &&
-         std::abs(height - fromHeight) <= settings_.maxStep;
-}
-
-bool FloorScan::groundUnder(double x, double z, double fromHeight, double depth, double& height) const {
-  const float top = static_cast<float>(fromHeight + settings_.headroom);
-  const float reach = static_cast<float>(settings_.headroom + depth);
+bool PhysicsFloorProbe::groundUnder(double x, double z, double fromHeight, double depth, double& height) const {
+  const float top = static_cast<float>(fromHeight + headroom_);
+  const float reach = static_cast<float>(headroom_ + depth);
   const Vec3 origin{static_cast<float>(x), top, static_cast<float>(z)};
   RaycastHit first;
   if (!physics_.raycast(origin, {0, -1, 0}, reach, first, false)) return false;
-  if (isStaticSolid(first)) {
+  if (counts(first)) {
     height = first.point.y;
     return true;
   }
   double nearest = std::numeric_limits<double>::infinity();
   for (const RaycastHit& hit : physics_.raycastAll(origin, {0, -1, 0}, reach)) {
-    if (!isStaticSolid(hit)) continue;
+    if (!counts(hit)) continue;
     if (hit.distance < nearest) {
       nearest = hit.distance;
       height = hit.point.y;
@@ -58,12 +53,20 @@ bool FloorScan::groundUnder(double x, double z, double fromHeight, double depth,
   return std::isfinite(nearest);
 }
 
-FloorMap FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, double maxZ) const {
+static_assert(FloorScan::kMaxLayers <= 6, "FloorWays keeps six layers a cell");
+
+bool FloorScan::groundNear(double x, double z, double fromHeight, double& height) const {
+  return probe_->groundUnder(x, z, fromHeight, settings_.maxStep + 1.0, height) &&
+         std::abs(height - fromHeight) <= settings_.maxStep;
+}
+
+FloorMap FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, double maxZ, FloorWays* ways) const {
   const double cell = settings_.cellSize;
   const int cols = std::max(1, static_cast<int>(std::ceil((maxX - minX) / cell)));
   const int rows = std::max(1, static_cast<int>(std::ceil((maxZ - minZ) / cell)));
   const OccupancyGrid shape(minX, minZ, cell, cols, rows);
   FloorMap map(shape, 1);
+  if (ways) *ways = FloorWays(cols, rows);
 
   const int startCol = shape.colOf(start.x), startRow = shape.rowOf(start.z);
   if (!shape.inside(startCol, startRow)) {
@@ -72,7 +75,7 @@ FloorMap FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, doub
   }
   // The car may still be settling onto its springs, or dropping onto the floor: look well below it.
   double startHeight = start.y;
-  if (!groundUnder(shape.centerX(startCol), shape.centerY(startRow), start.y, 3.0, startHeight)) startHeight = start.y;
+  if (!probe_->groundUnder(shape.centerX(startCol), shape.centerY(startRow), start.y, 3.0, startHeight)) startHeight = start.y;
   map.setOwnHeight(0, startCol, startRow, startHeight);
 
   struct Node {
@@ -111,8 +114,8 @@ FloorMap FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, doub
     frontier.pop_front();
     const Vec3 from{static_cast<float>(shape.centerX(at.col)), static_cast<float>(at.height),
                     static_cast<float>(shape.centerY(at.row))};
-    for (const auto& step : kSteps) {
-      const int nc = at.col + step[0], nr = at.row + step[1];
+    for (int direction = 0; direction < 4; ++direction) {
+      const int nc = at.col + kSteps[direction][0], nr = at.row + kSteps[direction][1];
       if (!shape.inside(nc, nr)) continue;
       const double x = shape.centerX(nc), z = shape.centerY(nr);
       double height = 0;
@@ -125,9 +128,11 @@ FloorMap FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, doub
         if (held && std::abs(*held - height) <= same) known = true;
         if (!held && (layer < 0 || l == at.layer)) layer = l;
       }
-      if (known) continue;
+      if (known && !ways) continue;
       const Vec3 to{static_cast<float>(x), static_cast<float>(height), static_cast<float>(z)};
-      if (solidBetween(from + probe, to + probe)) continue;
+      const bool blocked = probe_->solidBetween(from + probe, to + probe);
+      if (ways && !blocked) ways->open(at.layer, at.col, at.row, direction);
+      if (known || blocked) continue;
       if (layer < 0) {
         if (map.layers() >= kMaxLayers) continue;
         layer = map.addLayer();
@@ -136,6 +141,7 @@ FloorMap FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, doub
       frontier.push_back({nc, nr, layer, height});
     }
   }
+  if (ways) return map;  // the raw survey, for probes to be answered from
   removeDropEdges(map);
   map.finish();
   return map;

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "driver/FloorMap.h"
+#include "driver/FloorProbe.h"
 #include "platform/math/Vec3.h"
 
 namespace vm {
-
-class PhysicsWorld;
 
 /// How the floor under the driver is surveyed.
 struct FloorScanSettings {
@@ -19,37 +23,61 @@ struct FloorScanSettings {
   double probeHeight = 0.5;
 };
 
-/// Builds the grid of the floor a car stands on by asking the physics world: from the
+/// Which ways out of each cell a survey found free: per cell and layer of the map, a bit
+/// for each of the four neighbours (+x, -x, +z, -z) whose ground joins and that no solid
+/// stands between.
+class FloorWays {
+ public:
+  FloorWays() = default;
+  FloorWays(int cols, int rows) : cols_(cols), bits_(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows)) {}
+  void open(int layer, int col, int row, int direction) { bits_[cell(col, row)][static_cast<std::size_t>(layer)] |= static_cast<std::uint8_t>(1u << direction); }
+  bool isOpen(int layer, int col, int row, int direction) const {
+    return (bits_[cell(col, row)][static_cast<std::size_t>(layer)] >> direction & 1u) != 0;
+  }
+
+ private:
+  std::size_t cell(int col, int row) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
+  }
+  int cols_ = 0;
+  std::vector<std::array<std::uint8_t, 6>> bits_;
+};
+
+/// Builds the grid of the floor a car stands on by probing the world: from the
 /// car's cell outwards, each neighbour is free when nothing solid stands between the
 /// two cells at bumper height and the ground under it lies within a step of
 /// the ground it was reached from. So the scan follows ramps and stops at walls,
-/// kerbs, obstacles and drops, whatever shapes make them. Only static colliders count:
-/// cars move and are watched apart, triggers are not solid.
+/// kerbs, obstacles and drops, whatever shapes make them.
 ///
 /// Where ground the scan reaches lies above ground it has already found at the same
 /// spot (a floor above, the high end of a ramp), it goes to another layer of the map.
 /// Where two cells of one layer meet at a drop (a ramp's side), both count as blocked.
 class FloorScan {
  public:
-  FloorScan(const PhysicsWorld& physics, FloorScanSettings settings = {}) : physics_(physics), settings_(settings) {}
+  /// Probes `probe`, which must outlive the scan.
+  FloorScan(const FloorProbe& probe, FloorScanSettings settings = {}) : probe_(&probe), settings_(settings) {}
+  /// Probes the physics world's static colliders.
+  FloorScan(const PhysicsWorld& physics, FloorScanSettings settings = {})
+      : owned_(std::make_unique<PhysicsFloorProbe>(physics, settings)), probe_(owned_.get()), settings_(settings) {}
 
   /// The map over the rectangle (`minX`, `minZ`) to (`maxX`, `maxZ`), surveyed from `start`
-  /// (a point on the ground). Cells the survey does not reach stay blocked.
-  FloorMap scan(Vec3 start, double minX, double minZ, double maxX, double maxZ) const;
+  /// (a point on the ground). Cells the survey does not reach stay blocked. With `ways`,
+  /// every way between two cells of joining ground is looked at and the free ones recorded
+  /// there, and the map is the raw survey, to answer probes from: its drops are not taken
+  /// away, nor its free cells and clearances worked out.
+  FloorMap scan(Vec3 start, double minX, double minZ, double maxX, double maxZ, FloorWays* ways = nullptr) const;
   /// Most layers a map gets; ground found beyond them is left out.
   static constexpr int kMaxLayers = 6;
 
  private:
   /// Height of the solid ground under (x, z) within a step of `fromHeight`, when there is one.
   bool groundNear(double x, double z, double fromHeight, double& height) const;
-  /// Height of the first solid surface under (x, z), from `headroom` above `fromHeight` down to `depth` below it.
-  bool groundUnder(double x, double z, double fromHeight, double depth, double& height) const;
-  bool solidBetween(Vec3 from, Vec3 to) const;
   /// Takes away the ground on both sides of every drop between neighbouring cells of one
   /// layer (the side of a ramp above the floor it rises from): no wheel may stand there.
   void removeDropEdges(FloorMap& map) const;
 
-  const PhysicsWorld& physics_;
+  std::unique_ptr<FloorProbe> owned_;
+  const FloorProbe* probe_;
   FloorScanSettings settings_;
 };
 

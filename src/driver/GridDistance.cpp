@@ -85,6 +85,11 @@ GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, st
   }
 }
 
+bool GridDistance::covers(int layer, double x, double y) const {
+  const double metres = at(layer, x, y);
+  return metres < settled_ && 2 * metres + kMargin <= settled_;
+}
+
 double GridDistance::at(int layer, double x, double y) const {
   if (metres_.empty()) return unreachable();
   const OccupancyGrid& shape = map_.grid(0);

@@ -29,6 +29,9 @@ class GridDistance {
   /// the search did not reach; `unreachable()` when no way leads there.
   double at(int layer, double x, double y) const;
   static constexpr double unreachable() { return 1e9; }
+  /// A search from (x, y) on `layer` would have stopped no later than this one: what it
+  /// reports there is what a search of its own would.
+  bool covers(int layer, double x, double y) const;
 
  private:
   const FloorMap& map_;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "driver/LevelReader.h"
+#include "driver/WorldFloor.h"
 #include "platform/core/Engine.h"
+#include "play/PlayArea.h"
 
 namespace vm {
 
@@ -19,8 +21,11 @@ FloorMap surveyLevel(Engine& engine, const FloorScanSettings& settings, double b
   };
   for (const LevelBox& gate : level.checkpoints()) include(gate.center);
   if (const auto place = level.parkingPlace()) include(place->center);
-  return FloorScan(engine.physics(), settings)
-      .scan(start, minX - border, minZ - border, maxX + border, maxZ + border);
+  std::vector<const SceneObject*> obstacleSets;
+  if (const PlayArea* area = level.playArea())
+    for (const Ref<SceneObject>& set : area->ObstaclePoint) obstacleSets.push_back(set.get());
+  return WorldFloor(engine, settings)
+      .mapFor(start, {minX - border, minZ - border, maxX + border, maxZ + border}, obstacleSets);
 }
 
 }  // namespace vm

@@ -58,8 +58,6 @@ void OccupancyGrid::setBlocked(int col, int row, bool blocked) {
   if (inside(col, row)) blocked_[index(col, row)] = blocked ? 1 : 0;
 }
 
-int OccupancyGrid::colOf(double x) const { return static_cast<int>(std::floor((x - originX_) / cellSize_)); }
-int OccupancyGrid::rowOf(double y) const { return static_cast<int>(std::floor((y - originY_) / cellSize_)); }
 
 void OccupancyGrid::updateClearance() {
   if (cols_ == 0 || rows_ == 0) return;

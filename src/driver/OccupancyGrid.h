@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +26,8 @@ class OccupancyGrid {
   void setBlocked(int col, int row, bool blocked);
 
   /// The cell holding a point; may lie outside the grid.
-  int colOf(double x) const;
-  int rowOf(double y) const;
+  int colOf(double x) const { return static_cast<int>(std::floor((x - originX_) / cellSize_)); }
+  int rowOf(double y) const { return static_cast<int>(std::floor((y - originY_) / cellSize_)); }
   double centerX(int col) const { return originX_ + (col + 0.5) * cellSize_; }
   double centerY(int row) const { return originY_ + (row + 0.5) * cellSize_; }
 

@@ -19,21 +19,25 @@ constexpr int kParkingSearches = 3;
 
 }  // namespace
 
-const GridDistance& RoutePlanner::distanceTo(const FloorMap& map, double x, double y, int layer) const {
+const GridDistance& RoutePlanner::distanceTo(const FloorMap& map, double x, double y, int layer,
+                                             const GridDistance::Place& from) const {
   if (cachedMap_ != &map) {
     distances_.clear();
     cachedMap_ = &map;
   }
   const OccupancyGrid& shape = map.grid(0);
   auto& slot = distances_[{layer, shape.colOf(x), shape.rowOf(y)}];
-  if (!slot) slot = std::make_unique<GridDistance>(map, GridDistance::Place{x, y, layer}, distanceClearance(car_));
+  // The search spreads only as far as a way from `from` needs; a later plan from farther off searches again.
+  if (!slot || !slot->covers(from.layer, from.x, from.y))
+    slot = std::make_unique<GridDistance>(map, GridDistance::Place{x, y, layer}, distanceClearance(car_), from);
   return *slot;
 }
 
 std::vector<PathSample> RoutePlanner::leg(const FloorMap& map, const Pose2& from, int fromLayer, const Pose2& to,
                                           int toLayer) const {
   const Pose2 goal = rearAxleOf(to, car_);
-  const GridDistance& toGoal = distanceTo(map, goal.x, goal.y, toLayer);
+  const Pose2 start = rearAxleOf(from, car_);
+  const GridDistance& toGoal = distanceTo(map, goal.x, goal.y, toLayer, {start.x, start.y, fromLayer});
   for (double clearance : {clearance_, tightClearance_}) {
     const CarFootprint footprint(car_, clearance);
     const HybridAStar planner(map, footprint, car_, settings_);

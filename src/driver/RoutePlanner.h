@@ -50,8 +50,10 @@ class RoutePlanner {
   std::vector<PathSample> leg(const FloorMap& map, const Pose2& from, int fromLayer, const Pose2& to,
                               int toLayer) const;
 
-  /// The grid distance to a goal cell on the map planned on last, kept for later plans to the same goal.
-  const GridDistance& distanceTo(const FloorMap& map, double x, double y, int layer) const;
+  /// The grid distance to a goal cell on the map planned on last, spread far enough for a
+  /// way from `from`; kept for later plans to the same goal.
+  const GridDistance& distanceTo(const FloorMap& map, double x, double y, int layer,
+                                 const GridDistance::Place& from) const;
 
   CarGeometry car_;
   PlannerSettings settings_;

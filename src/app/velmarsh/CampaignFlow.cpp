@@ -1,6 +1,6 @@
 #include "app/velmarsh/CampaignFlow.h"
 
-#include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "app/content-server/ContentServer.h"
@@ -18,26 +18,41 @@ namespace vm {
 
 namespace {
 
+/// Ports on 127.0.0.1 the content server tries in turn before taking any free one.
+constexpr int kFirstPort = 47650;
+constexpr int kPortsTried = 8;
 /// Seconds of game time a scene gets to open before the flow gives up on it.
 constexpr double kSceneLimit = 30;
-/// Wall-clock seconds the flow waits, before one frame, for the answers the services
-/// owe (the web layer's own time limits end a request well before).
-constexpr double kAnswerWait = 60;
 
 }  // namespace
 
 CampaignFlow::CampaignFlow(Engine& engine) : engine_(engine) {
+  // The server's address reaches the game's state (the content names it, the state hash
+  // counts it): the same port every run, where it is free, makes the same hashes.
   ContentServerOptions options;
   options.root = engine.assetsDir() / "online";
-  options.port = 0;
-  server_ = std::make_unique<ContentServer>(options);
-  server_->bind();
+  for (int port = kFirstPort; port < kFirstPort + kPortsTried && !server_; ++port) {
+    options.port = port;
+    server_ = std::make_unique<ContentServer>(options);
+    try {
+      server_->bind();
+    } catch (const std::runtime_error&) {
+      server_.reset();
+    }
+  }
+  if (!server_) {
+    options.port = 0;
+    server_ = std::make_unique<ContentServer>(options);
+    server_->bind();
+  }
   serving_ = std::thread([this] { server_->serve(); });
   OnlineSettings& online = engine.services().online;
   online.feedBaseUrl = server_->base();
   online.marketingBaseUrl = server_->base();
   online.networkCheckUrl = server_->base() + "/generate_204";
   engine.log().debug("campaign: online content from " + server_->base());
+  // The campaign runs on game time: the same frames every run, however fast the answers come.
+  engine.setAwaitAnswers(true);
 }
 
 CampaignFlow::~CampaignFlow() {
@@ -47,22 +62,12 @@ CampaignFlow::~CampaignFlow() {
 
 bool CampaignFlow::runUntilScene(const char* scene, double limitSeconds) {
   const double began = engine_.time().time();
-  tickOnGameTime();  // a load asked for takes effect
+  engine_.tick();  // a load asked for takes effect
   while (engine_.time().time() - began < limitSeconds) {
     if (Scene* active = engine_.activeScene(); active && active->name() == scene) return true;
-    tickOnGameTime();
+    engine_.tick();
   }
   return false;
-}
-
-void CampaignFlow::tickOnGameTime() {
-  // A web answer or a service's check lands in the frame after it was asked for,
-  // however long it takes on the wall clock: the same frames then run every time.
-  const auto asked = std::chrono::steady_clock::now();
-  while (engine_.services().answersOwed() > 0 &&
-         std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count() < kAnswerWait)
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  engine_.tick();
 }
 
 bool CampaignFlow::reachMenu(double limitSeconds) {

@@ -1,5 +1,8 @@
 #include "platform/core/Engine.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/core/DefaultServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/ResilientPrefsStore.h"
@@ -38,6 +41,7 @@ Engine::~Engine() {
 void Engine::tick(double unscaledSeconds) {
   // The frame that begins now starts at the unscaled time reached so far.
   if (config_.realTime) pacer_.waitUntil(time_.unscaledTime());
+  if (awaitAnswers_) awaitAnswers();
   input_.beginFrame();  // 1. input snapshot and work from other threads
   mainThread_.drain();
   prefs_->retryIfDue();
@@ -50,6 +54,13 @@ void Engine::tick(double unscaledSeconds) {
   routines_.resumeDue();                 // 5. routines and delayed calls
   hooks_.lateUpdate();                   // 6. LateUpdate, removals
   flushDestroyed();
+}
+
+void Engine::awaitAnswers() const {
+  constexpr auto kLongest = std::chrono::seconds(60);
+  const auto asked = std::chrono::steady_clock::now();
+  while (services_.answersOwed() > 0 && std::chrono::steady_clock::now() - asked < kLongest)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 void Engine::run(std::uint64_t frames) {

@@ -66,6 +66,10 @@ class Engine {
   /// Runs one frame of `unscaledSeconds` (headless: the fixed frame time).
   void tick(double unscaledSeconds);
   void tick() { tick(config_.frameTime); }
+  /// With `on`, each frame first waits (up to a minute of wall time) until the services
+  /// owe no answer (`Services::answersOwed`): an answer then lands in the frame after it
+  /// was asked for, however long it takes, and a run repeats frame for frame.
+  void setAwaitAnswers(bool on) { awaitAnswers_ = on; }
   /// Runs `frames` fixed frames.
   void run(std::uint64_t frames);
   /// Runs whole fixed frames until `seconds` of unscaled time have passed.
@@ -186,6 +190,8 @@ class Engine {
 
  private:
   void requestLoad(const std::string& name, int framesToWait);
+  /// Waits until the services owe no answer, a minute at most.
+  void awaitAnswers() const;
   void applyPendingLoad();
   void unloadScenes();
   void buildScene(const std::string& name);
@@ -212,6 +218,7 @@ class Engine {
   HookDispatch hooks_{*this};
   DestroyQueue destroyed_;
   bool quitRequested_ = false;
+  bool awaitAnswers_ = false;
   FramePacer pacer_;
 
   ClassStateRegistry classStates_;

@@ -167,6 +167,26 @@ TEST(DriverEndToEnd, AutoplayWithoutASavedStateFileRepeatsItsLineExactly) {
   EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite3")) << "no saved-state file was made";
 }
 
+TEST(DriverEndToEnd, TheCampaignRepeatsItsLinesHashesIncluded) {
+  // A second or longer limit still goes through the menu for every level after a timeout,
+  // with the web requests its cross-promotion slots make.
+  auto campaign = [] {
+    return test::runProgram(test::velmarshBinary(), {"--headless", "--campaign", "--time-limit", "1"});
+  };
+  const auto first = campaign(), second = campaign();
+  auto server = [](const std::string& err) {
+    const std::string said = "campaign: online content from ";
+    const auto at = err.find(said);
+    return at == std::string::npos ? std::string() : err.substr(at + said.size(), err.find('\n', at) - at - said.size());
+  };
+  ASSERT_FALSE(server(first.err).empty()) << first.err;
+  EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 30);
+  // The server's address is part of the game's state; another campaign running at the
+  // same time may hold the usual port.
+  if (server(first.err) != server(second.err)) GTEST_SKIP() << "the two runs served on different ports";
+  EXPECT_EQ(second.out, first.out);
+}
+
 TEST(DriverEndToEnd, CampaignPlaysEveryLevelInOrderAndClosesWithATable) {
   test::TempDir dir;
   const auto run = test::runProgram(test::velmarshBinary(),

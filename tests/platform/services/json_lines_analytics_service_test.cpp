@@ -150,6 +150,23 @@ TEST(JsonLinesAnalyticsService, ACheckStillWaitingWhenTheServiceEndsIsAbandoned)
   EXPECT_FALSE(called);
 }
 
+TEST(JsonLinesAnalyticsService, ACheckIsRunningUntilItsCallbackHasReturned) {
+  JsonLinesAnalyticsConfig config;
+  config.dependencyDelaySeconds = 0.05;
+  JsonLinesAnalyticsService service(config);
+  std::atomic<bool> release{false}, entered{false};
+  service.checkAndFixDependencies([&](DependencyStatus) {
+    entered = true;
+    while (!release) std::this_thread::yield();
+  });
+  EXPECT_EQ(service.checksRunning(), 1u);
+  while (!entered) std::this_thread::yield();
+  EXPECT_EQ(service.checksRunning(), 1u) << "the callback is still running";
+  release = true;
+  while (service.checksRunning() > 0) std::this_thread::yield();
+  EXPECT_EQ(service.checksRunning(), 0u);
+}
+
 TEST(JsonLinesAnalyticsService, TakesItsFileAndCheckFromTheSettings) {
   Settings settings;
   settings.storage.dataDir = "/var/tmp/velmarsh-data";

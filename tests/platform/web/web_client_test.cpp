@@ -287,3 +287,34 @@ TEST(WebClient, AnEngineEndingWithRequestsStillRunningCancelsThemAndStopsItsWork
 
 }  // namespace
 }  // namespace vm
+
+namespace vm {
+namespace {
+
+TEST(AnswersOwed, ARequestIsOwedUntilItsResultIsHandedOverAndThenLandsInTheNextFrame) {
+  // However slow the answer, waiting for none to be owed before a frame makes the frame
+  // that sees it done the one after the request: the same frames every run.
+  std::atomic<bool> answer{false};
+  LocalServer server;
+  server.routes().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    while (!answer.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    res.set_content("late", "text/plain");
+  });
+  server.start();
+  auto engine = engineWithWeb({});
+  auto request = engine->services().web->getText(server.base() + "/slow");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(engine->services().answersOwed(), 1u) << "the server has not answered yet";
+  answer = true;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (engine->services().answersOwed() > 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(engine->services().answersOwed(), 0u);
+  EXPECT_FALSE(request->done()) << "no frame has run yet";
+  engine->tick();
+  EXPECT_TRUE(request->done());
+  EXPECT_EQ(request->text(), "late");
+}
+
+}  // namespace
+}  // namespace vm

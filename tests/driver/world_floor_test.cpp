@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "driver/FloorScan.h"
+#include "driver/WorldFloor.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+
+namespace vm {
+namespace {
+
+/// Two floors 4 m apart joined by a ramp (as in the floor survey's tests), a wall of the
+/// world, and two levels' obstacle sets: level A's block on the lower floor, level B's on the upper.
+class TwoLevels : public testing::Test {
+ protected:
+  TwoLevels() {
+    engine.registerScene("Floors", [](Scene&) {});
+    engine.loadScene("Floors");
+    engine.tick();
+    quad({0, 0, 0}, {40, 0, 0}, {40, 0, 20}, {0, 0, 20});
+    quad({0, 4, 7}, {40, 4, 7}, {40, 4, 20}, {0, 4, 20});
+    quad({0, 4, 0}, {40, 4, 0}, {40, 4, 3}, {0, 4, 3});
+    quad({0, 4, 3}, {10, 4, 3}, {10, 4, 7}, {0, 4, 7});
+    quad({30, 4, 3}, {40, 4, 3}, {40, 4, 7}, {30, 4, 7});
+    quad({10, 0, 3}, {30, 4, 3}, {30, 4, 7}, {10, 0, 7});
+    SceneObject& wall = engine.createObject("Wall");
+    wall.transform().setPosition({20, 1, 12});
+    wall.addComponent<BoxCollider>().size = {1, 2, 8};
+    setA = obstacleSet("A", {6, 0.5f, 15});
+    setB = obstacleSet("B", {35, 4.5f, 15});
+    engine.tick();
+  }
+
+  void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    MeshCollider& mesh = engine.createObject("Ground").addComponent<MeshCollider>();
+    mesh.vertices = {a, b, c, d};
+    mesh.indices = {0, 1, 2, 0, 2, 3};
+  }
+
+  SceneObject* obstacleSet(const char* name, Vec3 block) {
+    SceneObject& set = engine.createObject(name);
+    SceneObject& box = engine.createObject("Block", &set);
+    box.transform().setPosition(block);
+    box.addComponent<BoxCollider>().size = {2, 1, 2};
+    set.setActive(false);
+    return &set;
+  }
+
+  /// The map of the whole area for the level whose set is active, through the kept survey.
+  FloorMap levelMap(SceneObject* active) {
+    setA->setActive(active == setA);
+    setB->setActive(active == setB);
+    engine.tick();
+    return WorldFloor(engine, {}).mapFor(start, {0, 0, 40, 20}, {setA, setB});
+  }
+
+  static bool groundNear(const FloorMap& map, double x, double z, double height) {
+    const auto layer = map.layerAt(x, z, height);
+    const OccupancyGrid& shape = map.grid(0);
+    return layer && std::abs(*map.ownHeight(*layer, shape.colOf(x), shape.rowOf(z)) - height) < 0.5;
+  }
+
+  Engine engine;
+  SceneObject* setA = nullptr;
+  SceneObject* setB = nullptr;
+  const Vec3 start{5, 0, 12};
+};
+
+TEST_F(TwoLevels, TheWorldIsSurveyedOnceAndEachLevelGetsOnlyItsOwnObstacles) {
+  const FloorMap a = levelMap(setA);
+  const FloorMap b = levelMap(setB);
+  EXPECT_EQ(WorldFloor::kept(engine).surveys, 1);
+  EXPECT_FALSE(groundNear(a, 6, 15, 0)) << "level A's block stands there";
+  EXPECT_TRUE(groundNear(a, 35, 15, 4)) << "level B's block is not in level A";
+  EXPECT_TRUE(groundNear(b, 6, 15, 0)) << "level A's block is gone in level B";
+  EXPECT_FALSE(groundNear(b, 35, 15, 4)) << "level B's block stands there";
+  EXPECT_FALSE(groundNear(b, 20, 12, 0)) << "the world's wall stands in every level";
+}
+
+TEST_F(TwoLevels, ALevelsMapIsTheOneItsOwnSurveyWouldFind) {
+  const FloorMap kept = levelMap(setB);
+  const FloorMap own = FloorScan(engine.physics()).scan(start, 0, 0, 40, 20);
+  ASSERT_EQ(kept.layers(), own.layers());
+  const OccupancyGrid& shape = own.grid(0);
+  ASSERT_EQ(kept.grid(0).cols(), shape.cols());
+  ASSERT_EQ(kept.grid(0).rows(), shape.rows());
+  int ground = 0, differing = 0, farOff = 0;
+  for (int layer = 0; layer < own.layers(); ++layer)
+    for (int r = 0; r < shape.rows(); ++r)
+      for (int c = 0; c < shape.cols(); ++c) {
+        const auto mine = kept.ownHeight(layer, c, r), theirs = own.ownHeight(layer, c, r);
+        ground += theirs ? 1 : 0;
+        if (mine.has_value() == theirs.has_value() && (!mine || std::abs(*mine - *theirs) < 1e-4)) continue;
+        ++differing;
+        // Only the rim of the level's 2 m block may differ: the kept survey lays it down by its cells.
+        if (std::abs(shape.centerX(c) - 35) > 1.5 || std::abs(shape.centerY(r) - 15) > 1.5) ++farOff;
+      }
+  EXPECT_GT(ground, 10000);
+  EXPECT_EQ(farOff, 0) << differing << " cells differ";
+}
+
+}  // namespace
+}  // namespace vm
