@@ -169,9 +169,10 @@ TEST(DriverEndToEnd, AutoplayWithoutASavedStateFileRepeatsItsLineExactly) {
 
 TEST(DriverEndToEnd, TheCampaignRepeatsItsLinesHashesIncluded) {
   // A second or longer limit still goes through the menu for every level after a timeout,
-  // with the web requests its cross-promotion slots make.
+  // with the web requests its cross-promotion slots make. --verbose shows the debug line
+  // that names the content server's address.
   auto campaign = [] {
-    return test::runProgram(test::velmarshBinary(), {"--headless", "--campaign", "--time-limit", "1"});
+    return test::runProgram(test::velmarshBinary(), {"--headless", "--campaign", "--time-limit", "1", "--verbose"});
   };
   const auto first = campaign(), second = campaign();
   auto server = [](const std::string& err) {
