@@ -26,3 +26,5 @@ target_link_libraries(velmarsh_bullet INTERFACE ${BULLET_LIBRARIES})
 find_package(SDL2 REQUIRED)
 find_package(OpenGL REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# Its static library also holds the FreeType font builder, which the UI's type uses.
+find_package(Freetype REQUIRED)

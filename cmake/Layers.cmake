@@ -2,27 +2,126 @@
 # the folders it depends on. Sources are picked up by folder, so adding a file
 # needs no edit here.
 #
-# The order is enforced by the include path: each library's include root holds
-# links to its own folders only, and a library sees the roots of the libraries
-# it depends on. An include of a folder above fails to compile ("No such file or
-# directory"). Each library also gets a header check: one generated translation
-# unit per header, which compiles that header alone with the library's include
-# path, so every header includes what it uses and nothing above it.
+# Two walls hold the order, and the compiler itself enforces both:
+# - Each library compiles its sources through an include root of its own: real
+#   folders mirroring its folders of src/, holding one link per file. An include of a
+#   folder the library does not depend on finds nothing ("No such file or
+#   directory"), and so does a relative include that leaves the library's folders
+#   ("../play/LevelHost.h" from state/ looks in the root, where play/ is not).
+# - Third-party headers are fenced: a library sees only the packages it declares
+#   (SEES); for every other fenced package its fence folder, searched before the
+#   system's, holds a stand-in for each of that package's headers that stops the
+#   compile and names the library that owns it.
+# Each library also gets a header check: one generated translation unit per header,
+# which compiles that header alone with the library's include path, so every header
+# includes what it uses and nothing above it.
 
-# Makes <build>/layers/<target>/<dir> a link to src/<dir> for each dir and
-# returns that root in `out`.
+# Makes <build>/layers/<target>/<dir> mirror src/<dir> (real folders, one link per
+# file) for each dir and returns that root in `out`.
 function(velmarsh_include_root target out)
   set(root ${CMAKE_BINARY_DIR}/layers/${target})
-  file(MAKE_DIRECTORY ${root})
   foreach(dir IN LISTS ARGN)
-    get_filename_component(parent ${root}/${dir} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    if(EXISTS ${PROJECT_SOURCE_DIR}/src/${dir} AND NOT EXISTS ${root}/${dir})
-      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${dir} ${root}/${dir} SYMBOLIC)
+    set(from ${PROJECT_SOURCE_DIR}/src/${dir})
+    # A root made by an older build linked whole folders; a link cannot be mirrored into.
+    if(IS_SYMLINK ${root}/${dir})
+      file(REMOVE ${root}/${dir})
     endif()
+    file(MAKE_DIRECTORY ${root}/${dir})
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${from} ${from}/*)
+    foreach(file IN LISTS files)
+      get_filename_component(parent ${root}/${dir}/${file} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      if(NOT EXISTS ${root}/${dir}/${file})
+        file(CREATE_LINK ${from}/${file} ${root}/${dir}/${file} SYMBOLIC)
+      endif()
+    endforeach()
+    # Links left by files since removed or renamed would still be found.
+    file(GLOB_RECURSE linked LIST_DIRECTORIES false RELATIVE ${root}/${dir} ${root}/${dir}/*)
+    foreach(file IN LISTS linked)
+      if(IS_SYMLINK ${root}/${dir}/${file} AND NOT EXISTS ${from}/${file})
+        file(REMOVE ${root}/${dir}/${file})
+      endif()
+    endforeach()
   endforeach()
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
+
+# The sources of src/DIRS as the library compiles them: through its include root.
+function(velmarsh_root_sources root out)
+  set(sources)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
+    list(TRANSFORM found PREPEND ${root}/)
+    list(APPEND sources ${found})
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Declares a fenced package: NAME, the library that owns it (for the message) and
+# the headers it installs, as globs relative to the system's include folders.
+set_property(GLOBAL PROPERTY VELMARSH_FENCED_PACKAGES "")
+function(velmarsh_fence_package name)
+  cmake_parse_arguments(F "" "OWNER" "HEADERS" ${ARGN})
+  set(headers)
+  foreach(base IN ITEMS /usr/include /usr/include/${CMAKE_LIBRARY_ARCHITECTURE})
+    foreach(pattern IN LISTS F_HEADERS)
+      file(GLOB found LIST_DIRECTORIES false RELATIVE ${base} ${base}/${pattern})
+      list(APPEND headers ${found})
+    endforeach()
+  endforeach()
+  if(NOT headers)
+    message(FATAL_ERROR "no headers of the fenced package ${name} found (${F_HEADERS})")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VELMARSH_FENCED_PACKAGES ${name})
+  set_property(GLOBAL PROPERTY VELMARSH_FENCE_${name}_HEADERS ${headers})
+  set_property(GLOBAL PROPERTY VELMARSH_FENCE_${name}_OWNER ${F_OWNER})
+endfunction()
+
+# Puts the fence of every fenced package that `target` does not see (the packages
+# after it) in front of its include path, and of its header check's.
+function(velmarsh_fence target)
+  get_property(packages GLOBAL PROPERTY VELMARSH_FENCED_PACKAGES)
+  set(fence ${CMAKE_BINARY_DIR}/fences/${target})
+  set(wanted)
+  foreach(package IN LISTS packages)
+    if(package IN_LIST ARGN)
+      continue()
+    endif()
+    get_property(headers GLOBAL PROPERTY VELMARSH_FENCE_${package}_HEADERS)
+    get_property(owner GLOBAL PROPERTY VELMARSH_FENCE_${package}_OWNER)
+    foreach(header IN LISTS headers)
+      # Written only when changed, so a new configure leaves the build as it is.
+      file(CONFIGURE OUTPUT ${fence}/${header} CONTENT
+        "#error \"${header} (${package}) is not for ${target}: only ${owner} may include it\"\n")
+      list(APPEND wanted ${header})
+    endforeach()
+  endforeach()
+  file(MAKE_DIRECTORY ${fence})
+  file(GLOB_RECURSE present LIST_DIRECTORIES false RELATIVE ${fence} ${fence}/*)
+  foreach(header IN LISTS present)
+    if(NOT header IN_LIST wanted)
+      file(REMOVE ${fence}/${header})
+    endif()
+  endforeach()
+  target_include_directories(${target} BEFORE PRIVATE ${fence})
+  set_target_properties(${target} PROPERTIES VELMARSH_FENCE_DIR ${fence})
+  if(TARGET ${target}_headers)
+    target_include_directories(${target}_headers BEFORE PRIVATE ${fence})
+  endif()
+endfunction()
+
+# The third-party packages whose headers only their owners see.
+velmarsh_fence_package(bullet OWNER velmarsh_platform HEADERS bullet/*.h btBulletDynamicsCommon.h)
+velmarsh_fence_package(sqlite OWNER velmarsh_platform HEADERS sqlite3.h sqlite3ext.h)
+velmarsh_fence_package(curl OWNER velmarsh_platform HEADERS curl/*.h)
+velmarsh_fence_package(pugixml OWNER velmarsh_platform HEADERS pugixml.hpp pugiconfig.hpp)
+velmarsh_fence_package(toml OWNER velmarsh_platform HEADERS toml++/*.h toml++/*.hpp)
+velmarsh_fence_package(stb OWNER "velmarsh_platform and velmarsh_render" HEADERS stb/*.h)
+velmarsh_fence_package(sdl OWNER velmarsh_render HEADERS SDL2/*.h)
+velmarsh_fence_package(opengl OWNER velmarsh_render HEADERS GL/*.h)
+velmarsh_fence_package(imgui OWNER velmarsh_render HEADERS imgui/*.h)
+velmarsh_fence_package(httplib OWNER velmarsh_content HEADERS httplib.h)
+velmarsh_fence_package(cli11 OWNER "the executables" HEADERS CLI/*.hpp)
 
 # Compiles each header of the folders DIRS alone, as `target` compiles them:
 # with its include path and definitions, or with those of LIBS when given.
@@ -52,15 +151,16 @@ function(velmarsh_header_check target)
 endfunction()
 
 function(velmarsh_layer target)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS" ${ARGN})
-  set(sources)
-  foreach(dir IN LISTS L_DIRS)
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
-    list(APPEND sources ${found})
-  endforeach()
+  cmake_parse_arguments(L "" "" "DIRS;DEPS;SEES" ${ARGN})
   velmarsh_include_root(${target} root ${L_DIRS})
+  velmarsh_root_sources(${root} sources ${L_DIRS})
   if(sources)
     add_library(${target} STATIC ${sources})
+    # Position-independent, so that the Python module can link the game in. Without
+    # semantic interposition the compiler still inlines and calls directly as it
+    # does for an executable, so the game's own programs pay nothing for it.
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${L_DEPS})
     velmarsh_compile_fast(${target})
@@ -71,10 +171,14 @@ function(velmarsh_layer target)
     target_link_libraries(${target} INTERFACE ${L_DEPS})
   endif()
   velmarsh_header_check(${target} DIRS ${L_DIRS})
+  if(sources)
+    velmarsh_fence(${target} ${L_SEES})
+  endif()
 endfunction()
 
 velmarsh_layer(velmarsh_platform DIRS platform
-  DEPS nlohmann_json::nlohmann_json Threads::Threads)
+  DEPS nlohmann_json::nlohmann_json Threads::Threads
+  SEES bullet sqlite curl pugixml toml stb)
 target_link_libraries(velmarsh_platform PRIVATE
   velmarsh_bullet SQLite::SQLite3 CURL::libcurl pugixml::pugixml
   tomlplusplus::tomlplusplus PkgConfig::STB)
@@ -87,31 +191,36 @@ velmarsh_layer(velmarsh_analytics DIRS analytics DEPS velmarsh_online)
 velmarsh_layer(velmarsh_menu DIRS menu DEPS velmarsh_analytics)
 velmarsh_layer(velmarsh_rewind DIRS rewind DEPS velmarsh_state)
 velmarsh_layer(velmarsh_hud DIRS hud DEPS velmarsh_state)
-velmarsh_layer(velmarsh_vehicles DIRS vehicles DEPS velmarsh_rewind velmarsh_menu)
-velmarsh_layer(velmarsh_play DIRS play DEPS velmarsh_vehicles velmarsh_hud velmarsh_analytics)
+velmarsh_layer(velmarsh_vehicles DIRS vehicles DEPS velmarsh_rewind)
+velmarsh_layer(velmarsh_play DIRS play DEPS velmarsh_vehicles velmarsh_hud velmarsh_menu)
 
 velmarsh_layer(velmarsh_scenes DIRS scenes DEPS velmarsh_play)
 
 # The built-in driver sits above the game and plays it through the player's controls.
 velmarsh_layer(velmarsh_driver DIRS driver DEPS velmarsh_scenes)
 
-velmarsh_layer(velmarsh_render DIRS render DEPS velmarsh_scenes)
-target_link_libraries(velmarsh_render PRIVATE SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB ${CMAKE_DL_LIBS})
+velmarsh_layer(velmarsh_render DIRS render DEPS velmarsh_scenes SEES sdl opengl imgui stb)
+target_link_libraries(velmarsh_render PRIVATE SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB Freetype::Freetype ${CMAKE_DL_LIBS})
 
-file(GLOB VELMARSH_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/velmarsh/*.cpp)
-add_executable(velmarsh ${VELMARSH_APP_SOURCES})
 velmarsh_include_root(velmarsh app_root app)
 add_library(velmarsh_app_root INTERFACE)
 target_include_directories(velmarsh_app_root INTERFACE ${app_root})
+
+velmarsh_root_sources(${app_root} velmarsh_app_sources app/velmarsh)
+add_executable(velmarsh ${velmarsh_app_sources})
 target_link_libraries(velmarsh PRIVATE velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_content velmarsh_scenes CLI11::CLI11)
 velmarsh_compile_fast(velmarsh)
-velmarsh_header_check(velmarsh DIRS app LIBS velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_content velmarsh_scenes CLI11::CLI11)
+velmarsh_header_check(velmarsh DIRS app/velmarsh LIBS velmarsh_app_root velmarsh_render velmarsh_driver velmarsh_content velmarsh_scenes CLI11::CLI11)
+velmarsh_fence(velmarsh cli11)
 
 # The content server: its routes as a library (the tests serve them in-process) and the program.
-add_library(velmarsh_content STATIC ${PROJECT_SOURCE_DIR}/src/app/content-server/ContentServer.cpp
-                                    ${PROJECT_SOURCE_DIR}/src/app/content-server/GuardedServer.cpp)
+add_library(velmarsh_content STATIC ${app_root}/app/content-server/ContentServer.cpp
+                                    ${app_root}/app/content-server/GuardedServer.cpp)
 target_link_libraries(velmarsh_content PUBLIC velmarsh_app_root velmarsh_platform PkgConfig::HTTPLIB OpenSSL::SSL)
 velmarsh_compile_fast(velmarsh_content)
-add_executable(velmarsh-content-server ${PROJECT_SOURCE_DIR}/src/app/content-server/main.cpp)
+velmarsh_header_check(velmarsh_content DIRS app/content-server LIBS velmarsh_app_root velmarsh_platform PkgConfig::HTTPLIB CLI11::CLI11)
+velmarsh_fence(velmarsh_content httplib cli11)
+add_executable(velmarsh-content-server ${app_root}/app/content-server/main.cpp)
 target_link_libraries(velmarsh-content-server PRIVATE velmarsh_content CLI11::CLI11)
+velmarsh_fence(velmarsh-content-server httplib cli11)
 install(TARGETS velmarsh-content-server RUNTIME DESTINATION bin)

@@ -1,25 +1,44 @@
 #!/usr/bin/env bash
-# Prints the frame-time percentiles of the desktop game driving a level at
-# 1280 x 720 under Xvfb with Mesa's software renderer, held to two cores.
-# Usage: scripts/frame_report.sh [MODE LEVEL [FRAMES]]   (default: mode 3, level 9, 1500 frames)
+# Prints the whole-frame times of the desktop game, presentation included, while it
+# replays the built-in driver's run of a level: the driver plays the level headless
+# with its inputs recorded, then the window replays those inputs frame by frame under
+# Xvfb with Mesa's software renderer, held to two cores.
+#
+# Usage: scripts/frame_report.sh [MODE LEVEL [WIDTHxHEIGHT [QUALITY [CORES]]]]
+#   defaults: mode 3, level 9, 1280x720, medium, cores 0,1 (a taskset list)
+# Prints the driver's result, the replay's "[fps] frames N: median ..., p95 ..." line
+# and whether the replay ended on the win panel as the driver's run did.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-3}
 level=${2:-9}
-frames=${3:-1500}
+size=${3:-1280x720}
+quality=${4:-medium}
+cores=${5:-0,1}
+width=${size%x*}
+height=${size#*x}
 
 cmake --build build -j "$(nproc)" --target velmarsh >/dev/null
 state=$(mktemp -d)
 trap 'rm -rf "$state"' EXIT
+
+echo "driver: $(./build/velmarsh --headless --autoplay --mode "$mode" --level "$level" \
+  --record-drive "$state/drive.jsonl" 2>/dev/null || true)"
+{
+  cat "$state/drive.jsonl"
+  echo '{"op":"field","component":"Panel","object":"GameWinAlert","field":"shown"}'
+  echo '{"op":"quit"}'
+} >"$state/replay.jsonl"
+
 export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
-taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" \
-  ./build/velmarsh --drive --fps-report --scene Loading --prefs "$state/prefs.sqlite3" 2>&1 >/dev/null <<SCRIPT | grep '^\[fps\]'
-{"op":"prefs.set","key":"Mode","kind":"int","value":$mode}
-{"op":"prefs.set","key":"SubMode","kind":"int","value":1}
-{"op":"prefs.set","key":"Level","kind":"int","value":$level}
-{"op":"load","scene":"Loading"}
-{"op":"wait","seconds":4}
-{"op":"input","throttle":0.6,"steer":0.25}
-{"op":"step","frames":$frames}
-{"op":"quit"}
-SCRIPT
+taskset -c "$cores" xvfb-run -a -s "-screen 0 $((width + 64))x$((height + 64))x24 -nolisten tcp" \
+  ./build/velmarsh --drive --fps-report --scene Loading --prefs "$state/prefs.sqlite3" \
+  --set render.window_width="$width" --set render.window_height="$height" --set render.quality="$quality" \
+  <"$state/replay.jsonl" >"$state/replies.jsonl" 2>"$state/log.txt" || true
+grep '^\[fps\]' "$state/log.txt" | sed "s/^\[fps\]/[fps] $mode-$level ${width}x$height $quality, cores $cores:/"
+if tail -n 2 "$state/replies.jsonl" | head -n 1 | grep -q '"value":true'; then
+  echo "replay: ended on the win panel, as the driver's run did"
+else
+  echo "replay: did NOT end on the win panel (the replay left the driver's run)"
+  exit 1
+fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, run and test.
 # Non-interactive and safe to run again: packages already present are skipped.
+# --examples also installs what examples/ needs (PyTorch); the tests do not.
 set -euo pipefail
 
 packages=(
@@ -10,9 +11,13 @@ packages=(
   libsdl2-dev libimgui-dev libgl-dev mesa-common-dev libgl1-mesa-dri
   libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  python3
-  xvfb xauth xdotool fonts-dejavu-core
+  python3 python3-dev pybind11-dev python3-numpy python3-distributed
+  libfreetype-dev
+  xvfb xauth xdotool fonts-dejavu-core fonts-font-awesome
 )
+if [ "${1:-}" = "--examples" ]; then
+  packages+=(python3-torch libopenblas0-pthread)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

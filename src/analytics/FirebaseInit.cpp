@@ -17,9 +17,11 @@ VM_DEFINE_COMPONENT(FirebaseInit)
 void FirebaseInit::describe(Describe<FirebaseInit>& d) {
   d.field("loadingTxt", &FirebaseInit::loadingTxt)
       .field("noInternetPanel", &FirebaseInit::noInternetPanel)
+      .field("playingOffline", &FirebaseInit::playingOffline)
       .routine("CheckInternetConnection", &FirebaseInit::CheckInternetConnection)
       .routine("loading", &FirebaseInit::loading)
-      .op("InitializeFirebase", &FirebaseInit::InitializeFirebase);
+      .op("InitializeFirebase", &FirebaseInit::InitializeFirebase)
+      .op("PlayOffline", &FirebaseInit::PlayOffline);
 }
 
 void FirebaseInit::Start() {
@@ -33,7 +35,9 @@ Routine FirebaseInit::CheckInternetConnection() {
   const std::shared_ptr<WebRequest> request = e.services().web->getText(e.services().online.networkCheckUrl);
   co_await WaitForRequest{request};
   e.log().log("Checking Internet Connection !");
-  if (request->result() != WebResultKind::Success) {
+  const bool answered = request->result() == WebResultKind::Success;
+  e.services().network.followCheck(answered);
+  if (!answered) {
     e.log().log("Internet is not Connected");
     if (SceneObject* panel = noInternetPanel.get(); panel && !panel->activeSelf()) panel->setActive(true);
     co_await WaitForSeconds{1};
@@ -88,8 +92,19 @@ Routine FirebaseInit::loading() {
     }
     if (AnalyticsManager* after = AnalyticsManager::instance(e)) after->DoAfterFirebaseInit();
   }
+  if (playingOffline) co_return;  // the player is in the game already
   co_await WaitForSeconds{0.5};
   engine().loadSceneAsync("ChooseMode");
+}
+
+void FirebaseInit::PlayOffline() {
+  if (playingOffline) return;
+  Engine& e = engine();
+  e.log().log("start-up: playing offline; the network is checked again every second in the background");
+  playingOffline = true;
+  if (SceneObject* panel = noInternetPanel.get()) panel->setActive(false);
+  e.keepAcrossLoads(object());
+  e.loadScene("ChooseMode");
 }
 
 }  // namespace vm

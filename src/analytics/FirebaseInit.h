@@ -19,6 +19,8 @@ class FirebaseInit : public Component {
   Ref<Text> loadingTxt;
   /// Shown while the network check fails.
   Ref<SceneObject> noInternetPanel;
+  /// True once the player chose to play without the network: the checks go on in the background.
+  bool playingOffline = false;
 
   /// Starts the network check and the loading label.
   void Start() override;
@@ -30,6 +32,11 @@ class FirebaseInit : public Component {
   Routine loading();
   /// Asks the analytics service to check its dependencies; ready, it marks the service ready.
   void InitializeFirebase();
+  /// The no-internet panel's way on: opens the menu now, with the build's own cross-promotion list, and keeps
+  /// this object (and its checks) alive across the load, so that the online start-up completes when the network
+  /// answers, without taking the player back to the menu.
+  void PlayOffline();
+
 };
 
 }  // namespace vm

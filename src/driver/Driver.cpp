@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "driver/LevelReader.h"
+#include "driver/LevelSurvey.h"
 #include "driver/TrafficWatch.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
@@ -96,26 +97,15 @@ void Driver::survey() {
   FollowerSettings following = settings.follower;
   following.maxSteerAngle = level.playerController()->maxSteerAngle;
   follower_ = std::make_unique<PathFollower>(*car_, following);
-  const Vec3 start = *level.carPosition();
-  double minX = start.x, maxX = start.x, minZ = start.z, maxZ = start.z;
-  auto include = [&](Vec3 p) {
-    minX = std::min(minX, static_cast<double>(p.x));
-    maxX = std::max(maxX, static_cast<double>(p.x));
-    minZ = std::min(minZ, static_cast<double>(p.z));
-    maxZ = std::max(maxZ, static_cast<double>(p.z));
-  };
-  for (const LevelBox& gate : level.checkpoints()) include(gate.center);
-  if (const auto place = level.parkingPlace()) include(place->center);
   if (border_ <= 0) border_ = settings.scanBorder;
-  const double b = border_;
-  map_ = FloorScan(engine().physics(), settings.scan).scan(start, minX - b, minZ - b, maxX + b, maxZ + b);
+  map_ = surveyLevel(engine(), settings.scan, border_);
   planner_.emplace(*car_, settings.planner, settings.clearance, settings.tightClearance);
   int free = 0;
   const OccupancyGrid& shape = map_->grid(0);
   for (int layer = 0; layer < map_->layers(); ++layer)
     for (int r = 0; r < shape.rows(); ++r)
       for (int c = 0; c < shape.cols(); ++c) free += map_->ownHeight(layer, c, r) ? 1 : 0;
-  engine().log().log("driver: surveyed the ground, " + std::to_string(free) + " drivable cells of " +
+  engine().log().debug("driver: surveyed the ground, " + std::to_string(free) + " drivable cells of " +
                      std::to_string(shape.cols() * shape.rows()) + " on " + std::to_string(map_->layers()) +
                      (map_->layers() == 1 ? " layer" : " layers"));
 }
@@ -155,9 +145,9 @@ void Driver::replan(bool aroundTraffic) {
     return;
   }
   if (!route_.complete)
-    engine().log().warning("driver: no way found through the rest of the level; driving as far as the plan goes");
+    engine().log().debug("driver: no way found through the rest of the level; driving as far as the plan goes");
   else if (route_.parkingMargin < 0)
-    engine().log().warning("driver: the car does not fit the parking place at an accepted heading (a wheel stands " +
+    engine().log().debug("driver: the car does not fit the parking place at an accepted heading (a wheel stands " +
                            std::to_string(-route_.parkingMargin) + " m off it)");
   follower_->setPath(route_.samples);
   needPlan_ = false;
@@ -185,10 +175,10 @@ void Driver::makeWay() {
   deadlockFor_ = 0;
   if (way.empty()) {
     ++refugesMissed_;
-    engine().log().warning("driver: a car waits for this one, and no place near by is out of the traffic's way");
+    engine().log().debug("driver: a car waits for this one, and no place near by is out of the traffic's way");
     return;
   }
-  engine().log().log("driver: making way for a car that waits for this one");
+  engine().log().debug("driver: making way for a car that waits for this one");
   follower_->setPath(std::move(way));
   makingWay_ = true;
   makingWayFor_.clear();

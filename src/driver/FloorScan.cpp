@@ -1,5 +1,6 @@
 #include "driver/FloorScan.h"
 
+#include <array>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -81,6 +82,28 @@ FloorMap FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, doub
   // Ground this close in height to ground already found at a cell is that same ground.
   const double same = settings_.maxStep * 4;
   std::deque<Node> frontier{{startCol, startRow, 0, startHeight}};
+  // A cell is mostly reached from several neighbours standing at one height (a flat
+  // floor): the ray down from that height is cast once and its answer kept, for the
+  // last two heights asked at each cell.
+  struct Probe {
+    double fromHeight = std::numeric_limits<double>::quiet_NaN();
+    double height = 0;
+    bool found = false;
+  };
+  std::vector<std::array<Probe, 2>> probes(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+  auto probedGround = [&](int col, int row, double fromHeight, double& height) {
+    auto& kept = probes[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col)];
+    for (const Probe& p : kept)
+      if (p.fromHeight == fromHeight) {
+        height = p.height;
+        return p.found;
+      }
+    kept[1] = kept[0];
+    kept[0] = {fromHeight, 0, false};
+    kept[0].found = groundNear(shape.centerX(col), shape.centerY(row), fromHeight, kept[0].height);
+    height = kept[0].height;
+    return kept[0].found;
+  };
   constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   const Vec3 probe{0, static_cast<float>(settings_.probeHeight), 0};
   while (!frontier.empty()) {
@@ -93,7 +116,7 @@ FloorMap FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, doub
       if (!shape.inside(nc, nr)) continue;
       const double x = shape.centerX(nc), z = shape.centerY(nr);
       double height = 0;
-      if (!groundNear(x, z, at.height, height)) continue;
+      if (!probedGround(nc, nr, at.height, height)) continue;
       // Known ground: nothing new. A layer already holding other ground here sends this ground to another layer.
       int layer = -1;
       bool known = false;

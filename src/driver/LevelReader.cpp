@@ -12,6 +12,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "play/PlayArea.h"
 #include "state/PrefsKeys.h"
+#include "state/Tags.h"
 #include "vehicles/AICarDriving.h"
 #include "vehicles/AITrigger.h"
 #include "vehicles/VehicleController.h"
@@ -176,7 +177,7 @@ int LevelReader::headingRule() const { return engine_.prefs().getInt(prefs_keys:
 
 std::vector<TrafficView> LevelReader::traffic() const {
   std::vector<TrafficView> cars;
-  for (SceneObject* o : engine_.findAllWithTag("AICar")) {
+  for (SceneObject* o : engine_.findAllWithTag(tags::kAICar)) {
     TrafficView view;
     view.object = o;
     view.position = o->transform().position();

@@ -7,13 +7,12 @@
 #include "driver/LevelReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "play/PlayArea.h"
+#include "state/Loading.h"
 #include "state/StateHash.h"
-#include "state/PrefsKeys.h"
 #include "vehicles/VehicleController.h"
 
 namespace vm {
@@ -51,10 +50,7 @@ nlohmann::json toJson(const LevelResult& r) {
 }
 
 void enterLevel(Engine& engine, int mode, int subMode, int level) {
-  PrefsStore& prefs = engine.prefs();
-  prefs.setInt(prefs_keys::kMode, mode);
-  prefs.setInt(prefs_keys::kSubMode, subMode);
-  prefs.setInt(prefs_keys::kLevel, level);
+  chooseLevel(engine.prefs(), mode, subMode, level);
   engine.loadScene("Loading");
 }
 

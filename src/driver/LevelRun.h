@@ -32,8 +32,8 @@ struct LevelResult {
 /// The result as one JSON object, the line `--autoplay` prints.
 nlohmann::json toJson(const LevelResult& result);
 
-/// Stores the choice of mode, sub-mode and level and loads "Loading", which sets
-/// the level up and opens the play scene. The campaign's one way into a level.
+/// Chooses the level as the menu does (`chooseLevel`) and loads "Loading", which
+/// sets the level up and opens the play scene. The campaign's one way into a level.
 void enterLevel(Engine& engine, int mode, int subMode, int level);
 
 /// Runs frames until the play scene has handed the player's car over, at most a few

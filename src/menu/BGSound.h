@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "state/BackgroundMusic.h"
 
 namespace vm {
 
@@ -17,7 +18,7 @@ struct BGSoundState {
 /// The lasting sound object on "ForSound": the background music and the
 /// button click. The first one created survives every scene load; a later
 /// one destroys its own object when it is created.
-class BGSound : public Component {
+class BGSound : public Component, public BackgroundMusic {
   VM_COMPONENT(BGSound)
  public:
   /// Background music.
@@ -34,6 +35,7 @@ class BGSound : public Component {
 
   void Play_BG_Sound();
   void Stop_BG_Sound();
+  void stopMusic() override { Stop_BG_Sound(); }
   /// Plays the click from its start when sound effects are on ("SoundImage1" is 1).
   void BT_Sound_Effect();
 

@@ -82,9 +82,11 @@ void GoogleMobileAdsDemoScript::storeFirstInstallUnlocks() {
   PrefsStore& prefs = engine().prefs();
   if (prefs.getInt(keys::kFirstTimeInstall) != 0) return;
   const PrefsTransaction firstInstall(prefs);
+  // A saved state can hold progress before the marker is set (a level played straight from
+  // the loading screen): the first unlocks only ever open, never lock again.
   for (int mode = 1; mode <= 3; ++mode) {
-    prefs.setInt(keys::subModeUnlockedKey(mode, 1), 1);
-    prefs.setInt(keys::unlockLevelKey(mode, 1), 1);
+    if (prefs.getInt(keys::subModeUnlockedKey(mode, 1)) < 1) prefs.setInt(keys::subModeUnlockedKey(mode, 1), 1);
+    if (prefs.getInt(keys::unlockLevelKey(mode, 1)) < 1) prefs.setInt(keys::unlockLevelKey(mode, 1), 1);
   }
   prefs.setInt(keys::kFirstTimeInstall, keys::kDoneMarker);
 }

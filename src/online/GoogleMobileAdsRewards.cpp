@@ -7,7 +7,10 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdsService.h"
 #include "platform/ui/Panel.h"
+#include "online/RewardedVideoClients.h"
+#include "state/LevelTable.h"
 #include "state/PrefsKeys.h"
+#include "state/Tags.h"
 
 namespace vm {
 
@@ -25,7 +28,7 @@ PendingUnlock pendingUnlock(PrefsStore& prefs) {
   PendingUnlock unlock;
   unlock.key = keys::freeUnlockKey(prefs.getInt(keys::kMode), prefs.getInt(keys::kSubMode));
   const int level = prefs.getInt(unlock.key);
-  unlock.pending = level >= 1 && level <= 10;
+  unlock.pending = level >= 1 && level <= kLevelsPerMode;
   return unlock;
 }
 
@@ -94,7 +97,7 @@ void GoogleMobileAdsDemoScript::RewardedVideoAdRewardedEvent(const RewardPlaceme
   PrefsStore& prefs = e.prefs();
   if (prefs.getInt(keys::kRewind) == 1) {
     prefs.setInt(keys::kRewind, 0);
-    if (SceneObject* camera = e.findWithTag("MainCamera"))
+    if (SceneObject* camera = e.findWithTag(tags::kMainCamera))
       if (auto* area = camera->getComponent<RewardedVideoPlayScene>()) area->Rewind();
     return;
   }

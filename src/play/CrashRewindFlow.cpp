@@ -3,6 +3,7 @@
 #include "menu/BGSound.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/web/NetworkCheck.h"
 #include "play/PlayAreaPanels.h"
 #include "play/PlayAreaReport.h"
 #include "play/PlayerCar.h"
@@ -24,12 +25,14 @@ Routine CrashRewindFlow::crash() {
   } else {
     car_.setSoundsOn(false);
   }
+  panels_.tellCrash(car_.crashedInto(), offer);
   show(panels_.CrashAlert);
   co_await WaitForSeconds{1.5};
 
   hide(panels_.CrashAlert);
   if (offer) {
     show(panels_.RewindAlert);
+    if (controls_.ShowAdd) owner_.startRoutine("RefreshReachability", checkReachability(e));
     controls_.useRewind();
   } else {
     host_.loseLevel();
@@ -49,7 +52,7 @@ void CrashRewindFlow::takeOffer() {
     return;
   }
   Progression(e.prefs()).requestRewindVideo();
-  RewardHub(e).call("Show_R");
+  RewardHub(e).showRewardedVideo();
   PlayAreaReport(e).tap("WatchVideoResume");
 }
 

@@ -4,6 +4,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Panel.h"
 #include "play/ListenerHandOver.h"
 #include "play/PlayAreaPanels.h"
 #include "play/PlayAreaReport.h"
@@ -29,6 +30,13 @@ void GamePause::resume() {
   hide(panels_.PauseAlert);
   thaw();
   PlayAreaReport(e).tap("Resume");
+}
+
+void GamePause::answerBackKey(bool driving) {
+  if (const Panel* pausePanel = panels_.PauseAlert.get(); pausePanel && pausePanel->shown())
+    resume();
+  else if (driving)
+    pause();
 }
 
 void GamePause::thaw() {

@@ -27,6 +27,9 @@ class GamePause {
   void freeze();
   /// The resume button: the panel hides and the game goes on.
   void resume();
+  /// The back key (Escape on the desktop): resume on the pause panel, pause while
+  /// `driving`, nothing otherwise (a result panel, a crash or a rewind).
+  void answerBackKey(bool driving);
   /// Sets the time scale and the volume back to 1.
   void thaw();
   /// Drops a freeze that is still pending.

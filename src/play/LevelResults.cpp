@@ -3,6 +3,7 @@
 #include "menu/BGSound.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/web/NetworkCheck.h"
 #include "platform/prefs/PrefsStore.h"
 #include "play/LevelClock.h"
 #include "play/PlayAreaPanels.h"
@@ -40,8 +41,7 @@ void LevelResults::score() {
     best = progression.recordWin(played, stars, score, t);
     progression.advanceAfterWin();
   }
-  // Target and best times are shown as plain numbers; only the current time copies the clock.
-  panels_.fillWin(stars, score, e.locale().formatFloat(best), e.locale().formatFloat(limits_.TargetTime));
+  panels_.fillWin(stars, score, clockText(best), clockText(limits_.TargetTime));
 
   PlayAreaReport(e).win(played.level, textOf(panels_.GameWinTargetTimeTxt), textOf(panels_.GameWinScoreTxt), stars);
 }
@@ -54,7 +54,7 @@ void LevelResults::lose() {
   host_.setRunning(false);
   LevelChoice played = progression.stored();
   played.subMode = host_.playedSubMode();
-  panels_.fillLoss(e.locale().formatFloat(progression.bestTime(played)), e.locale().formatFloat(limits_.TargetTime));
+  panels_.fillLoss(clockText(progression.bestTime(played)), clockText(limits_.TargetTime));
   PlayAreaReport(e).loss(played.level, textOf(panels_.GameLossTargetTimeTxt));
   hide(panels_.PlayAreaAlert);
   show(panels_.GameLossAlert);
@@ -76,6 +76,7 @@ void LevelResults::next() {
   if (progression.hasNextLevel()) {
     if (!progression.nextLevelUnlocked()) {
       panels_.offerFreeUnlock(progression.stored().level + 1);
+      owner_.startRoutine("RefreshReachability", checkReachability(e));
       PlayAreaReport(e).tap("next");
       return;
     }
@@ -95,7 +96,7 @@ void LevelResults::unlockForVideo() {
   const RewardHub hub(e);
   if (!hub.present()) return;
   Progression(e.prefs()).requestFreeUnlock();
-  hub.call("Show_R");
+  hub.showRewardedVideo();
   PlayAreaReport(e).freeUnlock();
 }
 

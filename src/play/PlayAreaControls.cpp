@@ -61,7 +61,7 @@ void PlayArea::ControllCloseClick() {
 
 void PlayArea::RateUs() {
   BTPlay();
-  RewardHub(engine()).call("RateUs");
+  RewardHub(engine()).rateUs();
   logTap("RateUs");
   Progression(engine().prefs()).markRated();
   hide(RateUsAlert);
@@ -74,7 +74,7 @@ void PlayArea::RateLaterClick() {
 
 void PlayArea::MoreGame() {
   BTPlay();
-  RewardHub(engine()).call("MoreGames");
+  RewardHub(engine()).moreGames();
   logTap("MoreGame");
 }
 

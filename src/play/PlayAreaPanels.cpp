@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/ui/Caption.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "state/Tags.h"
 
 namespace vm {
 
@@ -77,6 +79,15 @@ void hide(const Ref<Panel>& panel) {
 std::string textOf(const Ref<Text>& label) {
   const Text* t = label.get();
   return t ? t->text : std::string();
+}
+
+}  // namespace vm
+
+namespace vm {
+
+void PlayAreaPanels::tellCrash(const std::string& crashedInto, bool rewindOffered) const {
+  if (Caption* what = CrashWhat.get()) what->key = crashedInto == tags::kAICar ? "play.crash.hit_car" : "play.crash.hit_obstacle";
+  if (Caption* next = CrashNext.get()) next->key = rewindOffered ? "play.crash.next_rewind" : "play.crash.next_loss";
 }
 
 }  // namespace vm

@@ -8,9 +8,11 @@
 #include "platform/core/Describe.h"
 #include "platform/core/PartField.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Texture.h"
 
 namespace vm {
+
 
 class Panel;
 class RawImage;
@@ -51,6 +53,9 @@ struct PlayAreaPanels {
   /// Win-panel star pictures, index = stars - 1.
   std::vector<Texture> GameWinStarTex;
   Ref<Text> FreeUnlockLevelTxt;
+  /// The crash notice's words: what the car hit, and what comes next.
+  Ref<Caption> CrashWhat;
+  Ref<Caption> CrashNext;
 
   using Member = Ref<Panel> PlayAreaPanels::*;
   /// Every panel with its field name.
@@ -70,6 +75,8 @@ struct PlayAreaPanels {
   void fillWin(int stars, int score, const std::string& bestTime, const std::string& targetTime) const;
   /// Fills the loss panel.
   void fillLoss(const std::string& bestTime, const std::string& targetTime) const;
+  /// Words the crash notice: into a traffic car (`crashedInto` "AICar") or an obstacle, then a rewind or the loss.
+  void tellCrash(const std::string& crashedInto, bool rewindOffered) const;
   /// Shows the offer to unlock mission `mission` for a rewarded video.
   void offerFreeUnlock(int mission) const;
 };
@@ -88,7 +95,9 @@ void PlayAreaPanels::describeFields(Describe<T>& d) {
       .field("GameLossTargetTimeTxt", asFieldOf<T>(&P::GameLossTargetTimeTxt))
       .field("GameLossBestTimeTxt", asFieldOf<T>(&P::GameLossBestTimeTxt))
       .field("GameWinStars", asFieldOf<T>(&P::GameWinStars))
-      .field("FreeUnlockLevelTxt", asFieldOf<T>(&P::FreeUnlockLevelTxt));
+      .field("FreeUnlockLevelTxt", asFieldOf<T>(&P::FreeUnlockLevelTxt))
+      .field("CrashWhat", asFieldOf<T>(&P::CrashWhat))
+      .field("CrashNext", asFieldOf<T>(&P::CrashNext));
 }
 
 /// Shows `panel` when it is set.

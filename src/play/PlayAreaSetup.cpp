@@ -1,6 +1,7 @@
 // The play area's setup, the chosen car, the clock, live stars and checkpoints.
 #include "menu/BGSound.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Text.h"
 #include "play/ListenerHandOver.h"
@@ -89,6 +90,7 @@ void PlayArea::EnableDisable() {
 }
 
 void PlayArea::Update() {
+  if (engine().input().backPressed()) pause_.answerBackKey(!GameOver);
   if (!GameOver) {
     advance(static_cast<float>(engine().time().deltaTime()));
     if (Text* clock = TimeText.get()) clock->text = clockText(TimerCounter);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/core/Ref.h"
 #include "vehicles/CarCollision.h"
 
@@ -24,6 +26,8 @@ class PlayerCar {
   CarCollision* holdCar(VehicleController* controller, SceneObject* sounds);
   /// Tells the car's collision how the level stands.
   void tellCollision(const CarCollision::Course& course) const;
+  /// Tag of what the car last crashed into; empty when it has not crashed.
+  std::string crashedInto() const { return collision_ ? collision_->crashedInto : std::string(); }
   /// Lets the player drive the car, or takes the controls away.
   void setInputEnabled(bool enabled) const;
   /// Switches the car's sounds on or off.

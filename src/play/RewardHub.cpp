@@ -1,31 +1,36 @@
 #include "play/RewardHub.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "online/GoogleMobileAdsDemoScript.h"
 #include "platform/core/Engine.h"
 
 namespace vm {
 
 namespace {
-
 /// The hub lives on this lasting object when it exists.
 constexpr char kHubObject[] = "GogleAds";
-constexpr char kHubClass[] = "GoogleMobileAdsDemoScript";
-
 }  // namespace
 
 bool RewardHub::present() const { return engine_.find(kHubObject) != nullptr; }
 
-void RewardHub::call(const char* operation) const {
+GoogleMobileAdsDemoScript* RewardHub::script(const char* operation) const {
   SceneObject* hub = engine_.find(kHubObject);
-  Component* script = hub ? hub->componentNamed(kHubClass) : nullptr;
-  if (!script) {
-    engine_.log().warning(std::string("play area: no rewarded-video hub for ") + operation);
-    return;
-  }
-  std::string error;
-  if (!script->call(operation, nlohmann::json::array(), &error)) engine_.log().error(error);
+  GoogleMobileAdsDemoScript* found = hub ? hub->getComponent<GoogleMobileAdsDemoScript>() : nullptr;
+  if (!found) engine_.log().warning(std::string("play area: no rewarded-video hub for ") + operation);
+  return found;
+}
+
+void RewardHub::showRewardedVideo() const {
+  if (GoogleMobileAdsDemoScript* hub = script("Show_R")) hub->Show_R();
+}
+
+void RewardHub::rateUs() const {
+  if (GoogleMobileAdsDemoScript* hub = script("RateUs")) hub->RateUs();
+}
+
+void RewardHub::moreGames() const {
+  if (GoogleMobileAdsDemoScript* hub = script("MoreGames")) hub->MoreGames();
 }
 
 }  // namespace vm

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Camera.h"
+#include "state/Tags.h"
 
 namespace vm {
 
@@ -38,7 +39,7 @@ WorldView CameraPicker::view(Engine& engine, float aspect) const {
     v.eye = t.position();
     v.view = Mat4::lookAt(v.eye, v.eye + t.forward(), t.up());
     v.projection = Mat4::perspective(camera->fieldOfView, aspect, camera->nearClip, camera->farClip);
-    const SceneObject* player = engine.findWithTag("Player");
+    const SceneObject* player = engine.findWithTag(tags::kPlayer);
     v.focus = player ? player->transform().position() : v.eye + t.forward() * 15;
     return v;
   }

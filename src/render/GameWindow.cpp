@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/TextCatalogue.h"
 #include "render/CameraPicker.h"
 #include "render/CanvasLayout.h"
 #include "render/DesktopInput.h"
@@ -19,9 +20,11 @@
 #include "render/PointerRouter.h"
 #include "render/SceneGeometry.h"
 #include "render/SkidMarks.h"
+#include "render/Sky.h"
 #include "render/SoundOutput.h"
 #include "render/SteeringPrompt.h"
 #include "render/TextureCache.h"
+#include "render/UiFonts.h"
 #include "render/UiPainter.h"
 #include "render/WorldMesh.h"
 #include "render/WorldRenderer.h"
@@ -29,11 +32,6 @@
 namespace vm {
 
 namespace {
-
-/// The game's text face; ImGui's own small bitmap font stands in when it is missing.
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-/// Glyphs are rasterised at this size and scaled; large enough to stay crisp at 1080p.
-constexpr float kFontPixels = 36;
 
 KeyBindings bindingsFor(Engine& engine, const ControlsSettings& controls) {
   std::vector<std::string> warnings;
@@ -46,15 +44,11 @@ KeyBindings bindingsFor(Engine& engine, const ControlsSettings& controls) {
 
 /// ImGui's context with its SDL and OpenGL back ends, for the life of the window.
 struct ImGuiSession {
-  ImFont* font = nullptr;
   ImGuiSession(SDL_Window* window, void* context) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    if (std::filesystem::exists(kFontFile)) font = io.Fonts->AddFontFromFileTTF(kFontFile, kFontPixels);
-    if (!font) font = io.Fonts->AddFontDefault();
-    io.FontGlobalScale = 22 / kFontPixels;
     ImGui_ImplSDL2_InitForOpenGL(window, context);
     ImGui_ImplOpenGL3_Init("#version 330 core");
   }
@@ -71,13 +65,18 @@ struct GameWindow::Parts {
   Parts(Engine& engine, const DesktopOptions& options, const ControlsSettings& controls)
       : window(options.window),
         imgui(window.sdl(), window.glContext()),
-        ui(imgui.font, textures),
+        fonts(*ImGui::GetIO().Fonts),
+        words(TextCatalogue::load(engine.assetsDir() / "text", chosenLanguage(options.ui.language))),
+        world(options.render),
+        ui(fonts, words, textures, static_cast<float>(options.ui.textScale)),
         input(bindingsFor(engine, controls), static_cast<float>(controls.steeringSensitivity)),
         sound(engine),
         prompt(options.firstRunPrompt) {}
 
   Window window;
   ImGuiSession imgui;
+  UiFonts fonts;
+  TextCatalogue words;
   WorldRenderer world;
   WorldMesh mesh;
   SkidMarks skids;
@@ -96,7 +95,9 @@ struct GameWindow::Parts {
 };
 
 GameWindow::GameWindow(Engine& engine, const DesktopOptions& options, const ControlsSettings& controls)
-    : engine_(engine), parts_(std::make_unique<Parts>(engine, options, controls)) {}
+    : engine_(engine),
+      parts_(std::make_unique<Parts>(engine, options, controls)),
+      finishEachFrame_(options.finishEachFrame) {}
 
 GameWindow::~GameWindow() = default;
 
@@ -157,23 +158,31 @@ void GameWindow::draw() {
   const int w = p.window.width(), h = p.window.height();
   p.cameras.update(engine_);
   p.mesh.clear();
-  SceneGeometry::collect(engine_, p.mesh, p.cameras.ridingIn());
+  SceneGeometry::collect(engine_, p.mesh, p.cameras.ridingIn(), !p.world.plan().shadowMap);
   p.skids.addTo(p.mesh);
-  p.world.draw(p.mesh, p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1), w, h);
+  const WorldView view = p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1);
+  Sky::addTo(p.mesh, view.eye, WorldRenderer::toSun());
+  p.world.draw(p.mesh, view, w, h);
 
-  ImGui_ImplOpenGL3_NewFrame();
+  const CanvasLayout layout(w, h);
+  ImGui_ImplOpenGL3_NewFrame();  // creates the first atlas's texture, so a new size is built after it
+  if (p.fonts.fitTo(layout.scale() * p.ui.textScale())) {
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+  }
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  const CanvasLayout layout(w, h);
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  p.ui.paint(engine_, list, layout, p.pointerX, p.pointerY);
-  const bool driving = std::any_of(p.ui.targets().begin(), p.ui.targets().end(),
-                                   [](const PointerTarget& t) { return t.kind == PointerTarget::Kind::Pedal; });
-  p.steering.setShown(driving);
   p.steering.setStyle(p.prompt.style(engine_));
-  p.steering.paint(p.ui, list, layout);
+  p.ui.paint(engine_, list, layout, p.pointerX, p.pointerY, [&] {
+    const bool driving = std::any_of(p.ui.targets().begin(), p.ui.targets().end(),
+                                     [](const PointerTarget& t) { return t.kind == PointerTarget::Kind::Pedal; });
+    // Under an alert (the pause panel, the crash notice) the car is not steered: the controls step aside.
+    p.steering.setShown(driving && !p.ui.alertShown());
+    p.steering.paint(p.ui, list, layout);
+  });
   p.video.paint(p.ui, list, layout);
-  p.prompt.show(engine_, layout);
+  p.prompt.show(engine_, p.ui, layout);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   p.textures.collect();
@@ -187,9 +196,10 @@ void GameWindow::frame(double seconds) {
   p.skids.update(engine_);
   p.sound.update();
   draw();
-  const auto drawn = std::chrono::steady_clock::now();
-  p.stats.add(std::chrono::duration<double, std::milli>(drawn - start).count());
   p.window.swap();
+  if (finishEachFrame_) p.window.finish();
+  const auto shown = std::chrono::steady_clock::now();
+  p.stats.add(std::chrono::duration<double, std::milli>(shown - start).count());
 }
 
 void GameWindow::redraw() {

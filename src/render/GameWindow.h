@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "render/RenderQuality.h"
+#include "platform/settings/Settings.h"
 #include "render/VideoPanel.h"
 #include "render/Window.h"
 
@@ -18,6 +20,12 @@ struct DesktopOptions {
   WindowSettings window;
   /// Ask the player to pick a steering control the first time the game runs.
   bool firstRunPrompt = true;
+  /// Each frame waits until it is on the screen before the next begins, so that its time counts
+  /// the whole frame (for the frame report; a player's frames overlap with the display's work).
+  bool finishEachFrame = false;
+  RenderOptions render;
+  /// The screens' language and text size.
+  UiSettings ui;
 };
 
 /// The desktop game around one engine: the window, the world and UI drawn
@@ -45,7 +53,7 @@ class GameWindow {
   /// how long it still runs, `close` ends it early (the player's close button).
   void connectVideo(VideoPanel::StateSource state, VideoPanel::Closer close);
 
-  /// Times of the frames run so far (game frame and drawing), for the frame report.
+  /// Times of the frames run so far, from the start of the game frame until it is shown, for the frame report.
   const FrameStats& stats() const;
   Window& window();
 
@@ -55,6 +63,7 @@ class GameWindow {
 
   Engine& engine_;
   std::unique_ptr<Parts> parts_;
+  bool finishEachFrame_ = false;
 };
 
 }  // namespace vm

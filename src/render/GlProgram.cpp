@@ -13,7 +13,8 @@ namespace {
 
 GLuint compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[2] = {GlProgram::versionLine(), source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -28,6 +29,14 @@ GLuint compile(GLenum kind, const char* source) {
 
 }  // namespace
 
+const char* GlProgram::versionLine() {
+#ifdef VELMARSH_GLSL_ES
+  return "#version 300 es\nprecision highp float;\nprecision highp sampler2DArray;\nprecision highp sampler2DShadow;\n";
+#else
+  return "#version 330 core\n";
+#endif
+}
+
 GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
   const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
   const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
@@ -37,6 +46,8 @@ GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
   glBindAttribLocation(id_, 0, "aPosition");
   glBindAttribLocation(id_, 1, "aNormal");
   glBindAttribLocation(id_, 2, "aColor");
+  glBindAttribLocation(id_, 3, "aUv");
+  glBindAttribLocation(id_, 4, "aSurface");
   glLinkProgram(id_);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -63,5 +74,7 @@ void GlProgram::set(const char* name, float x, float y, float z) const {
 }
 
 void GlProgram::set(const char* name, int value) const { glUniform1i(glGetUniformLocation(id_, name), value); }
+
+void GlProgram::set(const char* name, float value) const { glUniform1f(glGetUniformLocation(id_, name), value); }
 
 }  // namespace vm

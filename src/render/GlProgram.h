@@ -6,9 +6,13 @@ namespace vm {
 
 struct Mat4;
 
-/// A linked OpenGL shader program built from GLSL 330 core sources.
+/// A linked OpenGL shader program. Sources leave out their `#version` line: the program puts the one
+/// line every shader of the game is written for in front (GLSL 330 core, or 300 es for a WebGL 2 build).
 class GlProgram {
  public:
+  /// The `#version` line (and, for OpenGL ES, the default precisions) every shader starts with.
+  static const char* versionLine();
+
   /// Compiles and links; throws std::runtime_error with the driver's log on failure.
   GlProgram(const char* vertexSource, const char* fragmentSource);
   ~GlProgram();
@@ -19,6 +23,7 @@ class GlProgram {
   void set(const char* name, const Mat4& value) const;
   void set(const char* name, float x, float y, float z) const;
   void set(const char* name, int value) const;
+  void set(const char* name, float value) const;
 
  private:
   unsigned id_ = 0;

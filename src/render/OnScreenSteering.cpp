@@ -4,8 +4,10 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
+#include "render/UiFonts.h"
 #include "render/UiPainter.h"
 
 namespace vm {
@@ -40,6 +42,23 @@ ScreenRect OnScreenSteering::rightArrow(const CanvasLayout& layout) const {
 
 ScreenRect OnScreenSteering::wheel(const CanvasLayout& layout) const { return canvasBox(layout, -370, -190, 180, 180); }
 
+ScreenRect OnScreenSteering::tiltBar(const CanvasLayout& layout) const { return canvasBox(layout, 0, 150, 300, 30); }
+
+ScreenRect OnScreenSteering::tiltHint(const CanvasLayout& layout) const { return canvasBox(layout, 0, 120, 360, 28); }
+
+std::vector<ScreenRect> OnScreenSteering::footprint(const CanvasLayout& layout) const {
+  if (!shown_) return {};
+  switch (style_) {
+    case Style::Arrow:
+      return {leftArrow(layout), rightArrow(layout)};
+    case Style::Steer:
+      return {wheel(layout)};
+    case Style::Tilt:
+      return {tiltBar(layout), tiltHint(layout)};
+  }
+  return {};
+}
+
 float OnScreenSteering::angleAt(const CanvasLayout& layout, float x, float y) const {
   const ScreenRect w = wheel(layout);
   return std::atan2(x - (w.x0 + w.x1) / 2, (w.y0 + w.y1) / 2 - y) * 180 / std::numbers::pi_v<float>;
@@ -47,7 +66,7 @@ float OnScreenSteering::angleAt(const CanvasLayout& layout, float x, float y) co
 
 void OnScreenSteering::paint(UiPainter& painter, ImDrawList& list, const CanvasLayout& layout) {
   if (!shown_) return;
-  const float textSize = 22 * layout.scale();
+  const float textSize = 22 * layout.scale() * painter.textScale();
   const ImU32 white = IM_COL32(255, 255, 255, 255);
   switch (style_) {
     case Style::Arrow:
@@ -74,12 +93,16 @@ void OnScreenSteering::paint(UiPainter& painter, ImDrawList& list, const CanvasL
       break;
     }
     case Style::Tilt: {
-      const ScreenRect r = canvasBox(layout, 0, 200, 300, 36);
+      const ScreenRect r = tiltBar(layout);
       list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, IM_COL32(30, 30, 30, 120), 8);
       const float x = (r.x0 + r.x1) / 2 + steer_ * r.width() / 2;
       list.AddRectFilled({x - 6, r.y0}, {x + 6, r.y1}, white, 4);
-      painter.text(list, {r.x0, r.y1, r.x1, r.y1 + textSize * 1.2f}, "Tilt: pointer left or right", textSize * 0.7f,
-                   white);
+      const ScreenRect hint = tiltHint(layout);
+      const std::string words = painter.say("play.steer.tilt_hint");
+      // Smaller rather than past its box: the hint must not reach the poster beside it.
+      const float wide = painter.fonts().text()->CalcTextSizeA(textSize * 0.7f, FLT_MAX, 0, words.c_str()).x;
+      const float size = std::min({textSize * 0.7f, hint.height(), textSize * 0.7f * hint.width() / std::max(1.0f, wide)});
+      painter.text(list, hint, words, size, white);
       break;
     }
   }

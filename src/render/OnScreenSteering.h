@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "render/CanvasLayout.h"
 
 struct ImDrawList;
@@ -29,6 +31,9 @@ class OnScreenSteering {
   void pointerMoved(const CanvasLayout& layout, float x, float y, int windowWidth);
   void pointerUp();
 
+  /// Where the control is drawn while shown: the arrows, the wheel, or the tilt bar and its hint.
+  std::vector<ScreenRect> footprint(const CanvasLayout& layout) const;
+
   /// Steering asked for by the on-screen control, -1..1.
   float steer() const { return steer_; }
 
@@ -36,6 +41,8 @@ class OnScreenSteering {
   ScreenRect leftArrow(const CanvasLayout& layout) const;
   ScreenRect rightArrow(const CanvasLayout& layout) const;
   ScreenRect wheel(const CanvasLayout& layout) const;
+  ScreenRect tiltBar(const CanvasLayout& layout) const;
+  ScreenRect tiltHint(const CanvasLayout& layout) const;
   float angleAt(const CanvasLayout& layout, float x, float y) const;
 
   Style style_ = Style::Arrow;

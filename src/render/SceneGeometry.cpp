@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -13,8 +15,13 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/ParticleSystem.h"
 #include "platform/ui/Renderer.h"
+#include "render/CarModel.h"
+#include "render/ObstacleModels.h"
 #include "render/WorldMesh.h"
+#include "scenes/ObstacleModel.h"
 #include "state/PrefsKeys.h"
+#include "state/Tags.h"
+#include "vehicles/VehicleController.h"
 #include "vehicles/WheelAlignment.h"
 
 namespace vm {
@@ -22,8 +29,9 @@ namespace vm {
 namespace {
 
 constexpr Color kUnpainted{0.62f, 0.62f, 0.66f, 1};
-constexpr Color kTyre{0.12f, 0.12f, 0.13f, 1};
-constexpr Color kGlass{0.25f, 0.35f, 0.45f, 1};
+constexpr Color kShadow{0, 0, 0, 0.45f};
+/// Width of a drawn tyre, metres.
+constexpr float kTyreWidth = 0.24f;
 constexpr Color kBayLine{0.95f, 0.95f, 0.95f, 1};
 /// Turns a flat arrow (pointing along +Z) to point straight down.
 const Quat kPointDown = Quat::angleAxis(90, Vec3::right());
@@ -36,19 +44,13 @@ std::optional<Color> paintOf(const SceneObject& object) {
     if (!renderer->material.shader.transparent) c.a = 1;
     return c;
   }
-  if (object.tag() == "Player") return SceneGeometry::kPlayerPaint;
+  if (object.tag() == tags::kPlayer) return SceneGeometry::kPlayerPaint;
   return kUnpainted;
 }
 
 Mat4 placeOf(const Transform& t, Vec3 localCentre, Vec3 size) {
   return Mat4::trs(t.position(), t.rotation(), t.lossyScale()) * Mat4::translation(localCentre) * Mat4::scaling(size);
 }
-
-/// The drawn box of a car's body, in the car's space.
-struct CarBody {
-  Vec3 center;
-  Vec3 size;
-};
 
 /// Half the distance between a car's left and right wheels, or 0 for an object that is not a car.
 float halfTrackOf(SceneObject& object) {
@@ -61,20 +63,60 @@ float halfTrackOf(SceneObject& object) {
   return half;
 }
 
-/// A car's body is drawn between its wheels, so the tyres show beside it as they do on a real car.
-CarBody bodyOf(const BoxCollider& chassis, float halfTrack) {
-  CarBody body{chassis.center, chassis.size};
-  body.size.x = std::min(chassis.size.x, 2 * halfTrack - 0.3f);
-  return body;
+bool startsWith(std::string_view text, std::string_view start) { return text.substr(0, start.size()) == start; }
+
+/// The body a driving car is drawn with: the player's three cars by their names, traffic by its name's hash.
+CarBody drivingBodyOf(const SceneObject& car) {
+  const std::string& name = car.name();
+  if (name == "Hatchback") return CarBody::Hatchback;
+  if (name == "Sedan") return CarBody::Saloon;
+  if (name == "Pickup") return CarBody::Pickup;
+  // Traffic rides the small chassis, so it gets the low bodies.
+  constexpr CarBody kTraffic[] = {CarBody::Hatchback, CarBody::Saloon, CarBody::Estate};
+  return kTraffic[std::hash<std::string>{}(name) % std::size(kTraffic)];
 }
 
-/// A cabin on top of the body, set back, so a car's front reads at a glance.
-void addCabin(WorldMesh& mesh, const Transform& t, const CarBody& box, Color paint) {
-  const Vec3 size{box.size.x * 0.82f, box.size.y * 0.8f, box.size.z * 0.5f};
-  const Vec3 centre = box.center + Vec3{0, box.size.y / 2 + size.y / 2, -box.size.z * 0.08f};
-  const Color glass{kGlass.r, kGlass.g, kGlass.b, paint.a};
-  mesh.addBox(placeOf(t, centre, size), glass);
-  mesh.addBox(placeOf(t, centre + Vec3{0, size.y / 2, 0}, {size.x * 1.02f, 0.06f, size.z * 1.02f}), paint);
+/// The lamps a car lights from its own state: head lamps while its engine runs (traffic always),
+/// brake lamps while a wheel brakes, the reversing lamps in reverse.
+CarLamps lampsOf(SceneObject& car) {
+  CarLamps lamps;
+  const VehicleController* controller = car.getComponent<VehicleController>();
+  lamps.head = !controller || controller->engineRunning();
+  lamps.reverse = controller && controller->gear() < 0;
+  for (const WheelCollider* wheel : car.getComponentsInChildren<WheelCollider>(Visit::All))
+    lamps.brake = lamps.brake || wheel->brakeTorque > 0;
+  return lamps;
+}
+
+void addCar(WorldMesh& mesh, SceneObject& object, const BoxCollider& chassis, Color paint, bool blobShadow) {
+  const Transform& t = object.transform();
+  const Mat4 space = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+  std::vector<ArchPlace> arches;
+  const float bottom = chassis.center.y - chassis.size.y / 2;
+  for (const WheelCollider* wheel : object.getComponentsInChildren<WheelCollider>(Visit::All)) {
+    const Vec3 at = wheel->transform().localPosition();
+    if (at.x < 0) continue;  // one arch place per axle; the body draws both sides
+    arches.push_back({at.z, wheel->radius - bottom, wheel->radius});  // where it rests on its springs
+  }
+  mesh.setMoving(true);
+  CarModel::addBody(mesh, space, drivingBodyOf(object), {chassis.center, chassis.size}, paint, lampsOf(object), arches);
+  mesh.setMoving(false);
+  if (blobShadow) {
+    // A soft patch of shade on the ground under the car stands in for its shadow.
+    const Vec3 half{chassis.size.x * 0.55f, 0, chassis.size.z * 0.54f};
+    const Mat4 ground = Mat4::trs(t.position() + Vec3{0, 0.03f, 0}, t.rotation(), Vec3::one());
+    const Surface surface = mesh.surface();
+    mesh.setSurface(Surface::Glow);
+    mesh.addQuad(ground.transformPoint({-half.x, 0, -half.z}), ground.transformPoint({-half.x, 0, half.z}),
+                 ground.transformPoint({half.x, 0, half.z}), ground.transformPoint({half.x, 0, -half.z}),
+                 {kShadow.r, kShadow.g, kShadow.b, kShadow.a * paint.a});
+    mesh.setSurface(surface);
+  }
+}
+
+/// What a ground patch is made of: the street is asphalt, decks, landings and ramps concrete.
+Surface groundSurfaceOf(const SceneObject& object) {
+  return startsWith(object.name(), "Street") ? Surface::Asphalt : Surface::Concrete;
 }
 
 void addCollider(WorldMesh& mesh, SceneObject& object, const Collider& collider, Color paint) {
@@ -175,8 +217,42 @@ void addWheel(WorldMesh& mesh, SceneObject& object, const WheelAlignment& alignm
   const WheelCollider* wheel = alignment.wheelSource.get();
   const float radius = wheel ? wheel->radius * wheel->transform().lossyScale().y : 0.35f;
   const Transform& t = object.transform();
-  mesh.addCylinder(Mat4::trs(t.position(), t.rotation(), Vec3::one()) * Mat4::scaling({0.26f, radius * 2, radius * 2}),
-                   kTyre);
+  mesh.setMoving(true);
+  CarModel::addWheel(mesh, Mat4::trs(t.position(), t.rotation(), Vec3::one()), radius, kTyreWidth);
+  mesh.setMoving(false);
+}
+
+void addObstacle(WorldMesh& mesh, SceneObject& object, const ObstacleModel& model, Color paint) {
+  const BoxCollider* box = object.getComponent<BoxCollider>();
+  if (!box || !box->enabled()) return;
+  const Transform& t = object.transform();
+  const Mat4 frame = Mat4::trs(t.transformPoint(box->center), t.rotation(), Vec3::one());
+  ObstacleLook look = model.look;
+  Color drawn = paint;
+  if (look.kind == ObstacleKind::ParkedCar && !look.colour) {
+    const Vec3 p = t.position();
+    drawn = ObstacleModels::trafficPaint(static_cast<unsigned>(std::abs(p.x * 7 + p.z * 13)));
+    drawn.a = paint.a;
+  }
+  mesh.setFade(paint.a);
+  drawn.a = 1;
+  ObstacleModels::add(mesh, frame, box->size.scaled(t.lossyScale()), look, drawn);
+  mesh.setFade(1);
+}
+
+/// A painted mark on the ground (a shape with a look and no collider): lane marks are arrows, bay lines
+/// lines; the box the object's scale gives is what it covers.
+void addMarking(WorldMesh& mesh, SceneObject& object, Color paint) {
+  const Transform& t = object.transform();
+  const Vec3 size = t.lossyScale();
+  if (startsWith(object.name(), "LaneMark")) {
+    const float length = std::max(size.x, size.z);
+    mesh.addArrow(Mat4::trs(t.position() + Vec3{0, 0.006f, 0}, t.rotation(), Vec3::one()) *
+                      Mat4::scaling({length * 0.6f, 1, length}),
+                  paint);
+    return;
+  }
+  mesh.addBox(Mat4::trs(t.position(), t.rotation(), size), paint);
 }
 
 bool isWithin(const SceneObject& object, const SceneObject* root) {
@@ -187,7 +263,7 @@ bool isWithin(const SceneObject& object, const SceneObject* root) {
 
 }  // namespace
 
-void SceneGeometry::collect(Engine& engine, WorldMesh& mesh, const SceneObject* hidden) {
+void SceneGeometry::collect(Engine& engine, WorldMesh& mesh, const SceneObject* hidden, bool blobShadows) {
   const int headingRule = engine.prefs().getInt(prefs_keys::kTurnAround);
   engine.walkActive([&](SceneObject& object) {
     if (isWithin(object, hidden)) return;
@@ -201,22 +277,32 @@ void SceneGeometry::collect(Engine& engine, WorldMesh& mesh, const SceneObject* 
     }
     const std::optional<Color> paint = paintOf(object);
     if (!paint) return;
-    if (object.tag() == "ParkingPlace") {
+    if (object.tag() == tags::kParkingPlace) {
       addParkingPlace(mesh, object, *paint, headingRule);
       return;
     }
-    const float halfTrack = halfTrackOf(object);
-    for (const Collider* collider : object.getComponents<Collider>()) {
+    if (const ObstacleModel* model = object.getComponent<ObstacleModel>()) {
+      addObstacle(mesh, object, *model, *paint);
+      return;
+    }
+    const auto colliders = object.getComponents<Collider>();
+    if (colliders.empty() && object.getComponent<Renderer>()) {
+      addMarking(mesh, object, *paint);
+      return;
+    }
+    const bool car = halfTrackOf(object) > 0;
+    mesh.setSurface(car ? Surface::Paint : groundSurfaceOf(object));
+    if (startsWith(object.name(), "Pavement")) mesh.setSurface(Surface::Pavement);
+    for (const Collider* collider : colliders) {
       if (collider->isTrigger || !collider->enabled()) continue;
       const auto* chassis = dynamic_cast<const BoxCollider*>(collider);
-      if (halfTrack > 0 && chassis) {
-        const CarBody body = bodyOf(*chassis, halfTrack);
-        mesh.addBox(placeOf(object.transform(), body.center, body.size), *paint);
-        addCabin(mesh, object.transform(), body, *paint);
+      if (car && chassis) {
+        addCar(mesh, object, *chassis, *paint, blobShadows);
         continue;
       }
       addCollider(mesh, object, *collider, *paint);
     }
+    mesh.setSurface(Surface::Paint);
   });
 }
 

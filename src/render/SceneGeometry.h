@@ -12,9 +12,8 @@ class WorldMesh;
 /// its renderer's colour (a disabled renderer hides its object, a transparent
 /// material is see-through), cars with a cabin and the wheels where their
 /// `WheelAlignment` puts them, checkpoints as arches with a diamond in their
-/// particle colour (the next one with an arrow pointing down at it), and the parking place as an outlined bay with an arrow for the
-/// heading the level asks for. Shapes differ as well as colours, so nothing is
-/// told by colour alone.
+/// particle colour (the next one with an arrow pointing down at it), and the parking place as an outlined bay with an
+/// arrow for the heading the level asks for. Shapes differ as well as colours, so nothing is told by colour alone.
 class SceneGeometry {
  public:
   /// Player cars have no material of their own; this is their paint.
@@ -22,7 +21,8 @@ class SceneGeometry {
 
   /// Adds the triangles of every visible object of the loaded scenes to `mesh`,
   /// leaving out `hidden` and everything below it (the car whose own camera looks out).
-  static void collect(Engine& engine, WorldMesh& mesh, const SceneObject* hidden = nullptr);
+  /// With `blobShadows`, each car also lays a patch of shade on the ground under it.
+  static void collect(Engine& engine, WorldMesh& mesh, const SceneObject* hidden = nullptr, bool blobShadows = false);
 };
 
 }  // namespace vm

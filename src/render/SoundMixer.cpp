@@ -10,6 +10,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "play/PlayArea.h"
 #include "state/PrefsKeys.h"
+#include "state/Tags.h"
 #include "vehicles/VehicleController.h"
 
 namespace vm {
@@ -77,7 +78,7 @@ void SoundMixer::followSources(Engine& engine) {
 
 void SoundMixer::followCar(Engine& engine) {
   const bool effects = engine.prefs().getInt(prefs_keys::kSoundImage1) == 1;
-  const SceneObject* car = engine.findWithTag("Player");
+  const SceneObject* car = engine.findWithTag(tags::kPlayer);
   const VehicleController* controller = car ? car->getComponent<VehicleController>() : nullptr;
   engineOn_ = effects && controller && controller->engineRunning();
   engineRpm_ = controller ? controller->engineRpm() : 0;

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "render/CanvasLayout.h"
+#include "render/UiPainter.h"
 #include "state/PrefsKeys.h"
 
 namespace vm {
@@ -37,28 +38,30 @@ void SteeringPrompt::choose(Engine& engine, OnScreenSteering::Style style) {
   engine.prefs().setInt(kAnsweredKey, 1);
 }
 
-void SteeringPrompt::show(Engine& engine, const CanvasLayout& layout) {
+void SteeringPrompt::show(Engine& engine, const UiPainter& words, const CanvasLayout& layout) {
   showing_ = enabled_ && engine.prefs().getInt(kAnsweredKey) != 1;
   if (!showing_) return;
   const ImGuiIO& io = ImGui::GetIO();
   const float s = layout.scale();
   ImGui::SetNextWindowPos({io.DisplaySize.x / 2, io.DisplaySize.y / 2}, ImGuiCond_Always, {0.5f, 0.5f});
   ImGui::SetNextWindowSize({560 * s, 260 * s});
-  ImGui::Begin("How do you want to steer?", nullptr,
-               ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse);
-  ImGui::SetWindowFontScale(s);
-  ImGui::TextWrapped(
-      "Pick the on-screen steering. Keys and a gamepad always work. You can change it later in the menu.");
+  // The window's title is its ImGui id too: "###" keeps the id one in every language.
+  const std::string title = words.say("prompt.title") + "###SteeringPrompt";
+  ImGui::Begin(title.c_str(), nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse);
+  // The font is rasterised at the window's heading size: running text is two thirds of it.
+  ImGui::SetWindowFontScale(2.0f / 3);
+  ImGui::TextWrapped("%s", words.say("prompt.body").c_str());
   ImGui::Spacing();
   const struct {
-    const char* label;
+    const char* key;
     OnScreenSteering::Style style;
-  } choices[] = {{"Arrow", OnScreenSteering::Style::Arrow},
-                 {"Steer", OnScreenSteering::Style::Steer},
-                 {"Tilt", OnScreenSteering::Style::Tilt}};
+  } choices[] = {{"menu.controller.arrow", OnScreenSteering::Style::Arrow},
+                 {"menu.controller.steer", OnScreenSteering::Style::Steer},
+                 {"menu.controller.tilt", OnScreenSteering::Style::Tilt}};
   for (const auto& c : choices) {
     if (&c != choices) ImGui::SameLine();
-    if (ImGui::Button(c.label, {160 * s, 70 * s})) {
+    const std::string label = words.say(c.key) + "###" + c.key;
+    if (ImGui::Button(label.c_str(), {160 * s, 70 * s})) {
       choose(engine, c.style);
       framesToRead_ = 0;
     }

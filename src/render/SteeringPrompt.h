@@ -6,6 +6,7 @@ namespace vm {
 
 class CanvasLayout;
 class Engine;
+class UiPainter;
 
 /// The first time the game runs it asks which on-screen steering the player
 /// wants ("Arrow", "Steer" or "Tilt"); the answer is the menu's controller
@@ -19,7 +20,7 @@ class SteeringPrompt {
   explicit SteeringPrompt(bool enabled) : enabled_(enabled) {}
 
   /// Draws the question while it is open (inside an ImGui frame).
-  void show(Engine& engine, const CanvasLayout& layout);
+  void show(Engine& engine, const UiPainter& words, const CanvasLayout& layout);
   bool showing() const { return showing_; }
   /// The steering the player chose.
   OnScreenSteering::Style style(Engine& engine);

@@ -16,6 +16,9 @@ inline ImU32 colourOf(Color c, float alpha = 1) {
   return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha));
 }
 
+/// A tint other than white marks a picture button as chosen (the view in use, the steering picked).
+inline bool isMarked(Color c) { return c.r < 0.9f || c.g < 0.9f || c.b < 0.9f; }
+
 inline ImVec2 lo(const ScreenRect& r) { return {r.x0, r.y0}; }
 inline ImVec2 hi(const ScreenRect& r) { return {r.x1, r.y1}; }
 /// The rectangle shrunk by `by` pixels on every side (grown when negative).

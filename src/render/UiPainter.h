@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,18 +10,20 @@
 #include "render/CanvasLayout.h"
 
 struct ImDrawList;
-struct ImFont;
 
 namespace vm {
 
 class Button;
-class Component;
 class Engine;
 class Image;
 class RawImage;
-class SceneObject;
 class Slider;
+class TextCatalogue;
 class TextureCache;
+class UiFonts;
+class ScreenPlan;
+struct PlannedElement;
+struct PlannedText;
 
 /// Something on the screen the pointer can act on, as last drawn.
 struct PointerTarget {
@@ -27,48 +31,59 @@ struct PointerTarget {
   Kind kind = Kind::Button;
   ScreenRect rect;
   Ref<Component> component;
+  /// 0 for the screen and the driving display, above it for alerts.
+  int layer = 0;
 };
 
-/// Draws the UI state of the loaded scenes with ImGui's draw lists, in scene
-/// order: panels (a shown alert gets a dimmed backdrop and a card), labels,
-/// pictures and posters, fill bars, sliders, buttons and the on-screen pedals.
-/// A hidden panel hides everything below it. What it drew that the pointer can
-/// use is kept for the next pointer event.
+/// Draws the UI state of the loaded scenes with ImGui's draw lists, as the
+/// screen plan lays it out: the screen and the driving display first, then
+/// each shown alert above a dimmed backdrop, on its card. Words come from the
+/// text catalogue, never from an object's name. What it drew that the pointer
+/// can use is kept for the next pointer event.
 class UiPainter {
  public:
-  UiPainter(ImFont* font, TextureCache& textures) : font_(font), textures_(textures) {}
+  UiPainter(const UiFonts& fonts, const TextCatalogue& words, TextureCache& textures, float textScale = 1);
+  ~UiPainter();
 
-  void paint(Engine& engine, ImDrawList& list, const CanvasLayout& layout, float pointerX, float pointerY);
+  /// Paints the UI; `overDisplay` draws what lies above the driving display and below the alerts (the steering).
+  void paint(Engine& engine, ImDrawList& list, const CanvasLayout& layout, float pointerX, float pointerY,
+             const std::function<void()>& overDisplay = {});
   /// Topmost last, as drawn.
   const std::vector<PointerTarget>& targets() const { return targets_; }
+  /// True when the last paint showed an alert over the screen.
+  bool alertShown() const { return alertShown_; }
   /// Text in the game's font at `size` pixels, centred in `rect`, with a dark outline so it reads on any background.
   void text(ImDrawList& list, const ScreenRect& rect, const std::string& text, float size, unsigned colour) const;
-
-  /// The picture that holds both gears of the drive/reverse button.
-  static constexpr const char* kGearPicture = "GearDriveReverse";
+  /// The catalogue's words for `key`.
+  std::string say(const std::string& key) const;
+  const UiFonts& fonts() const { return fonts_; }
+  float textScale() const { return textScale_; }
 
  private:
-  /// One UI object as it is drawn this frame.
   struct Element {
-    SceneObject& object;
-    const RectTransform* rectTransform;
-    ScreenRect rect;
+    const PlannedElement& plan;
     bool hovered;
-    /// Pixels of the game's text at this window size.
-    float textSize;
+    float scale;
   };
-  void paintPanel(ImDrawList& list, const CanvasLayout& layout, const Element& e) const;
-  void paintPicture(ImDrawList& list, const CanvasLayout& layout, const Element& e, const RawImage& image);
+  void paintCard(ImDrawList& list, const CanvasLayout& layout, const Element& e) const;
+  void paintPicture(ImDrawList& list, const Element& e, const RawImage& image);
   void paintBar(ImDrawList& list, const Element& e, const Image& bar);
   void paintSlider(ImDrawList& list, const Element& e, Slider& slider);
-  void paintButton(ImDrawList& list, const CanvasLayout& layout, const Element& e, Button& button);
+  void paintButton(ImDrawList& list, const Element& e, Button& button);
+  void paintWords(ImDrawList& list, const PlannedText& words, unsigned colour) const;
 
-  ImFont* font_;
+  const UiFonts& fonts_;
+  const TextCatalogue& words_;
   TextureCache& textures_;
+  float textScale_;
   std::vector<PointerTarget> targets_;
+  bool alertShown_ = false;
+  /// Unscaled game time at which the win panel's stars were first drawn, negative while none are: they fill in
+  /// one by one from then.
+  double winStarsSince_ = -1;
+  double now_ = 0;
+  /// Kept from frame to frame so that its storage is reused.
+  std::unique_ptr<ScreenPlan> plan_;
 };
-
-/// A readable caption from an object's name: "ResumeRewindButton" reads "Resume Rewind".
-std::string captionOf(const std::string& objectName);
 
 }  // namespace vm

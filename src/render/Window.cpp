@@ -73,6 +73,8 @@ void Window::toggleFullScreen() {
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
+void Window::finish() { glFinish(); }
+
 bool Window::writeScreenshot(const std::filesystem::path& file, std::string& error) const {
   const int w = width(), h = height();
   std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4);

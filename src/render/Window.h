@@ -45,6 +45,8 @@ class Window {
   bool fullScreen() const { return fullScreen_; }
   /// Shows the frame just drawn; waits for the display's refresh when vsync is on.
   void swap();
+  /// Waits until everything drawn so far has reached the screen (a software renderer draws at the swap).
+  void finish();
   /// Writes the frame last drawn (the back buffer before `swap`) as a PNG; false with `error` set on failure.
   bool writeScreenshot(const std::filesystem::path& file, std::string& error) const;
   /// True when this environment names a display: $DISPLAY, $WAYLAND_DISPLAY or an SDL video driver (such as

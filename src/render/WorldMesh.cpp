@@ -1,12 +1,14 @@
 #include "render/WorldMesh.h"
 
-#include <numbers>
 #include <cmath>
+#include <numbers>
 
 namespace vm {
 
 namespace {
 
+/// Metres of the world one repeat of a surface's grain covers.
+constexpr float kGrainMetres = 4;
 
 /// Colours with alpha below this are drawn in the blended pass.
 constexpr float kOpaqueAlpha = 0.99f;
@@ -17,18 +19,72 @@ Vec3 directionOf(const Mat4& model, Vec3 local) {
 
 }  // namespace
 
+void WorldMesh::route(Color& color, std::vector<WorldVertex>& solid) {
+  color.a *= fade_;
+  if (surface_ == Surface::Sky)
+    target_ = &background_;
+  else if (color.a < kOpaqueAlpha)
+    target_ = &transparent_;
+  else
+    target_ = moving_ && &solid == &opaque_ ? &movingSolids_ : &solid;
+}
+
 void WorldMesh::clear() {
   ground_.clear();
   opaque_.clear();
+  movingSolids_.clear();
+  background_.clear();
   transparent_.clear();
+  surface_ = Surface::Paint;
+  fade_ = 1;
+  moving_ = false;
 }
 
 void WorldMesh::emit(Vec3 p, Vec3 n, Color c) {
-  target_->push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}});
+  // The grain runs across the face: projected along the axis the face looks down.
+  const float ax = std::abs(n.x), ay = std::abs(n.y), az = std::abs(n.z);
+  const float u = ay >= ax && ay >= az ? p.x : ax >= az ? p.z : p.x;
+  const float v = ay >= ax && ay >= az ? p.z : p.y;
+  target_->push_back({{p.x, p.y, p.z},
+                      {n.x, n.y, n.z},
+                      {c.r, c.g, c.b, c.a},
+                      {u / kGrainMetres, v / kGrainMetres},
+                      static_cast<float>(surface_)});
+}
+
+void WorldMesh::addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
+  route(color, opaque_);
+  const Vec3 n = (b - a).cross(c - a).normalized();
+  for (Vec3 p : {a, b, c, a, c, d}) emit(p, n, color);
+}
+
+void WorldMesh::addPrism(const Mat4& model, std::span<const Outline2> outline, Color color) {
+  if (outline.size() < 3) return;
+  route(color, opaque_);
+  auto at = [&](const Outline2& o, float x) { return model.transformPoint({x, o.v, o.u}); };
+  const Vec3 left = directionOf(model, {-1, 0, 0});
+  for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
+    const Vec3 l0 = at(outline[0], -0.5f), l1 = at(outline[i], -0.5f), l2 = at(outline[i + 1], -0.5f);
+    const Vec3 r0 = at(outline[0], 0.5f), r1 = at(outline[i], 0.5f), r2 = at(outline[i + 1], 0.5f);
+    for (Vec3 p : {l0, l1, l2}) emit(p, left, color);
+    for (Vec3 p : {r0, r2, r1}) emit(p, -left, color);
+  }
+  Outline2 middle{0, 0};
+  for (const Outline2& o : outline) middle = {middle.u + o.u / outline.size(), middle.v + o.v / outline.size()};
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Outline2& a = outline[i];
+    const Outline2& b = outline[(i + 1) % outline.size()];
+    // The side of the edge away from the outline's middle is its outside.
+    Outline2 out{b.v - a.v, -(b.u - a.u)};
+    if (out.u * ((a.u + b.u) / 2 - middle.u) + out.v * ((a.v + b.v) / 2 - middle.v) < 0) out = {-out.u, -out.v};
+    const Vec3 n = directionOf(model, {0, out.v, out.u});
+    const Vec3 la = at(a, -0.5f), lb = at(b, -0.5f), ra = at(a, 0.5f), rb = at(b, 0.5f);
+    for (Vec3 p : {la, ra, rb, la, rb, lb}) emit(p, n, color);
+  }
 }
 
 void WorldMesh::addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color) {
-  target_ = color.a < kOpaqueAlpha ? &transparent_ : &ground_;
+  route(color, ground_);
   Vec3 n = (b - a).cross(c - a).normalized();
   // Ground and ramps are lit from above whatever their winding.
   if (n.y < 0) n = -n;
@@ -45,7 +101,7 @@ void WorldMesh::quad(const Mat4& model, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color co
 }
 
 void WorldMesh::addBox(const Mat4& model, Color color) {
-  target_ = color.a < kOpaqueAlpha ? &transparent_ : &opaque_;
+  route(color, opaque_);
   const float h = 0.5f;
   // Each face wound so that its normal points out of the box in a left-handed world.
   const Vec3 c[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
@@ -59,11 +115,12 @@ void WorldMesh::addBox(const Mat4& model, Color color) {
 }
 
 void WorldMesh::addCylinder(const Mat4& model, Color color, int segments) {
-  target_ = color.a < kOpaqueAlpha ? &transparent_ : &opaque_;
+  route(color, opaque_);
   const Vec3 left = model.transformPoint({-0.5f, 0, 0}), right = model.transformPoint({0.5f, 0, 0});
   const Vec3 axis = directionOf(model, {1, 0, 0});
   for (int i = 0; i < segments; ++i) {
-    const float a0 = 2 * std::numbers::pi_v<float> * i / segments, a1 = 2 * std::numbers::pi_v<float> * (i + 1) / segments;
+    const float a0 = 2 * std::numbers::pi_v<float> * i / segments,
+                a1 = 2 * std::numbers::pi_v<float> * (i + 1) / segments;
     const Vec3 r0{0, 0.5f * std::cos(a0), 0.5f * std::sin(a0)}, r1{0, 0.5f * std::cos(a1), 0.5f * std::sin(a1)};
     const Vec3 p0l = model.transformPoint(r0 + Vec3{-0.5f, 0, 0}), p1l = model.transformPoint(r1 + Vec3{-0.5f, 0, 0});
     const Vec3 p0r = model.transformPoint(r0 + Vec3{0.5f, 0, 0}), p1r = model.transformPoint(r1 + Vec3{0.5f, 0, 0});
@@ -88,7 +145,7 @@ void WorldMesh::addCylinder(const Mat4& model, Color color, int segments) {
 }
 
 void WorldMesh::addArrow(const Mat4& model, Color color) {
-  target_ = color.a < kOpaqueAlpha ? &transparent_ : &opaque_;
+  route(color, opaque_);
   const Vec3 up = directionOf(model, {0, 1, 0});
   auto tri = [&](Vec3 a, Vec3 b, Vec3 c) {
     for (Vec3 p : {a, b, c}) emit(model.transformPoint(p), up, color);
@@ -100,10 +157,11 @@ void WorldMesh::addArrow(const Mat4& model, Color color) {
 }
 
 void WorldMesh::addRing(const Mat4& model, Color color, float innerRadius, int segments) {
-  target_ = color.a < kOpaqueAlpha ? &transparent_ : &opaque_;
+  route(color, opaque_);
   const Vec3 up = directionOf(model, {0, 1, 0});
   for (int i = 0; i < segments; ++i) {
-    const float a0 = 2 * std::numbers::pi_v<float> * i / segments, a1 = 2 * std::numbers::pi_v<float> * (i + 1) / segments;
+    const float a0 = 2 * std::numbers::pi_v<float> * i / segments,
+                a1 = 2 * std::numbers::pi_v<float> * (i + 1) / segments;
     const Vec3 o0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, o1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
     const Vec3 i0 = o0 * (innerRadius / 0.5f), i1 = o1 * (innerRadius / 0.5f);
     for (Vec3 p : {i0, o0, o1, i0, o1, i1}) emit(model.transformPoint(p), up, color);

@@ -3,105 +3,74 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 
 #include "render/GlProgram.h"
+#include "render/SurfaceTextures.h"
 #include "render/WorldMesh.h"
+#include "render/WorldShaders.h"
 
 namespace vm {
 
 namespace {
 
 constexpr int kShadowMapSize = 2048;
-/// Half the width of the square around the focus that gets shadows, metres.
+/// Half the width of the square around the focus that gets shadows drawn every frame, metres.
 constexpr float kShadowReach = 45;
-/// Towards the light: high and from the front left, so cars' shadows fall beside them.
-const Vec3 kToLight = Vec3{-0.45f, 1.0f, -0.35f}.normalized();
-constexpr float kSky[3] = {0.55f, 0.72f, 0.88f};
+/// Texels of one side of a surface's grain.
+constexpr int kSurfaceSize = 256;
+/// Linear light: the sun, and the ambient light from the sky above and the ground below.
+constexpr float kSun[3] = {2.1f, 1.95f, 1.75f};
+constexpr float kSkyLight[3] = {0.42f, 0.5f, 0.62f};
+constexpr float kGroundLight[3] = {0.22f, 0.21f, 0.2f};
+constexpr float kFogNear = 70;
+constexpr float kFogFar = 420;
 
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vLightSpace;
-out vec3 vWorld;
-void main() {
-  vNormal = aNormal;
-  vColor = aColor;
-  vWorld = aPosition;
-  vLightSpace = uLightViewProjection * vec4(aPosition, 1.0);
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+/// A cheap fingerprint of the still shapes: their count and every 61st corner's position.
+std::uint64_t fingerprint(const std::vector<WorldVertex>& still) {
+  std::uint64_t h = 1469598103934665603ull ^ still.size();
+  for (std::size_t i = 0; i < still.size(); i += 61)
+    for (float f : still[i].position) {
+      std::uint32_t bits = 0;
+      static_assert(sizeof bits == sizeof f);
+      __builtin_memcpy(&bits, &f, sizeof f);
+      h = (h ^ bits) * 1099511628211ull;
+    }
+  return h;
 }
-)";
 
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vLightSpace;
-in vec3 vWorld;
-uniform vec3 uToLight;
-uniform vec3 uEye;
-uniform vec3 uSky;
-uniform sampler2DShadow uShadowMap;
-out vec4 fragColor;
-float lit() {
-  vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
-  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  float sum = 0.0;
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
-  return sum / 9.0;
+void bindAttributes() {
+  const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
+  for (GLuint i = 0; i < 5; ++i) glEnableVertexAttribArray(i);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), at(offsetof(WorldVertex, position)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), at(offsetof(WorldVertex, normal)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), at(offsetof(WorldVertex, color)));
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), at(offsetof(WorldVertex, uv)));
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), at(offsetof(WorldVertex, surface)));
 }
-void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uToLight), 0.0);
-  float light = 0.38 + 0.62 * diffuse * lit();
-  vec3 colour = vColor.rgb * light;
-  float fog = clamp((distance(vWorld, uEye) - 60.0) / 140.0, 0.0, 0.85);
-  fragColor = vec4(mix(colour, uSky, fog), vColor.a);
-}
-)";
-
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * vec4(aPosition, 1.0); }
-)";
-
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
-)";
 
 }  // namespace
 
-WorldRenderer::WorldRenderer()
-    : lit_(std::make_unique<GlProgram>(kLitVertex, kLitFragment)),
-      depth_(std::make_unique<GlProgram>(kDepthVertex, kDepthFragment)) {
+Vec3 WorldRenderer::toSun() { return Vec3{-0.45f, 1.0f, -0.35f}.normalized(); }
+
+WorldRenderer::WorldRenderer(RenderOptions options)
+    : options_(options),
+      plan_(QualityPlan::of(options.quality)),
+      lit_(std::make_unique<GlProgram>(world_shaders::kLitVertex, world_shaders::kLitFragment)),
+      depth_(std::make_unique<GlProgram>(world_shaders::kDepthVertex, world_shaders::kDepthFragment)) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glEnableVertexAttribArray(0);
-  glEnableVertexAttribArray(1);
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
-                        reinterpret_cast<void*>(offsetof(WorldVertex, position)));
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
-                        reinterpret_cast<void*>(offsetof(WorldVertex, normal)));
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(WorldVertex),
-                        reinterpret_cast<void*>(offsetof(WorldVertex, color)));
+  bindAttributes();
   glBindVertexArray(0);
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -114,9 +83,22 @@ WorldRenderer::WorldRenderer()
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  const std::vector<std::uint8_t> grain = SurfaceTextures::make(kSurfaceSize);
+  glGenTextures(1, &surfaces_);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceSize, kSurfaceSize, SurfaceTextures::kLayers, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, grain.data());
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 }
 
 WorldRenderer::~WorldRenderer() {
+  glDeleteTextures(1, &surfaces_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowMap_);
   glDeleteBuffers(1, &vbo_);
@@ -124,27 +106,75 @@ WorldRenderer::~WorldRenderer() {
 }
 
 void WorldRenderer::upload(const WorldMesh& mesh) {
+  // Solids first and the ground after them, so that the ground hidden behind them is not shaded.
+  // The sky after them: it only fills what nothing else covers.
+  const std::vector<WorldVertex>* parts[] = {&mesh.opaque(), &mesh.moving(), &mesh.ground(), &mesh.background(),
+                                             &mesh.transparent()};
+  stillCount_ = static_cast<int>(mesh.opaque().size());
+  movingCount_ = static_cast<int>(mesh.moving().size());
   groundCount_ = static_cast<int>(mesh.ground().size());
-  solidCount_ = static_cast<int>(mesh.opaque().size());
   seeThroughCount_ = static_cast<int>(mesh.transparent().size());
-  const std::size_t total = mesh.ground().size() + mesh.opaque().size() + mesh.transparent().size();
+  skyCount_ = static_cast<int>(mesh.background().size());
+  std::size_t total = 0;
+  for (const auto* part : parts) total += part->size();
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   if (total > capacity_) {
     capacity_ = total * 3 / 2 + 1024;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * sizeof(WorldVertex)), nullptr, GL_STREAM_DRAW);
   }
   std::size_t offset = 0;
-  for (const auto* part : {&mesh.ground(), &mesh.opaque(), &mesh.transparent()}) {
+  for (const auto* part : parts) {
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(WorldVertex)),
                     static_cast<GLsizeiptr>(part->size() * sizeof(WorldVertex)), part->data());
     offset += part->size();
   }
 }
 
-Mat4 WorldRenderer::lightViewProjection(const WorldView& view) const {
-  const Vec3 eye = view.focus + kToLight * 80;
+Mat4 WorldRenderer::focusLight(const WorldView& view) const {
+  const Vec3 eye = view.focus + toSun() * 80;
   return Mat4::orthographic(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1, 200) *
          Mat4::lookAt(eye, view.focus, Vec3::up());
+}
+
+Mat4 WorldRenderer::wholeLight(const WorldMesh& mesh) const {
+  // The sun's view of every still shape (the skyline far off left out): centred on their middle, as wide as they reach.
+  Vec3 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  Vec3 high = -low;
+  for (const WorldVertex& v : mesh.ground()) {
+    low = {std::min(low.x, v.position[0]), std::min(low.y, v.position[1]), std::min(low.z, v.position[2])};
+    high = {std::max(high.x, v.position[0]), std::max(high.y, v.position[1]), std::max(high.z, v.position[2])};
+  }
+  if (mesh.ground().empty()) low = high = Vec3::zero();
+  const Vec3 centre = (low + high) * 0.5f;
+  const float reach = std::max({high.x - low.x, high.z - low.z, 10.0f}) * 0.75f;
+  const Vec3 eye = centre + toSun() * (reach + 60);
+  return Mat4::orthographic(-reach, reach, -reach, reach, 1, 2 * reach + 140) * Mat4::lookAt(eye, centre, Vec3::up());
+}
+
+void WorldRenderer::drawShadows(const WorldMesh& mesh, const WorldView& view, Mat4& light) {
+  if (!plan_.shadowMap && !plan_.bakedShadows) return;
+  int casters = stillCount_ + movingCount_;
+  if (!plan_.shadowMap) {
+    // Baked: the still car park only, drawn again only when it changes (another level, a see-through wall).
+    const std::uint64_t from = fingerprint(mesh.opaque()) ^ mesh.ground().size();
+    light = bakedLight_;
+    if (from == bakedFrom_ && bakes_ > 0) return;
+    bakedFrom_ = from;
+    light = bakedLight_ = wholeLight(mesh);
+    ++bakes_;
+    casters = stillCount_;
+  } else {
+    light = focusLight(view);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  depth_->use();
+  depth_->set("uLightViewProjection", light);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2, 4);
+  glDrawArrays(GL_TRIANGLES, 0, casters);
+  glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void WorldRenderer::draw(const WorldMesh& mesh, const WorldView& view, int width, int height) {
@@ -154,42 +184,47 @@ void WorldRenderer::draw(const WorldMesh& mesh, const WorldView& view, int width
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  const Mat4 light = lightViewProjection(view);
+  Mat4 light = focusLight(view);
+  drawShadows(mesh, view, light);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  depth_->use();
-  depth_->set("uLightViewProjection", light);
-  glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(2, 4);
-  glDrawArrays(GL_TRIANGLES, groundCount_, solidCount_);
-  glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
-  glViewport(0, 0, width, height);
-  glClearColor(kSky[0], kSky[1], kSky[2], 1);
+  int viewWidth = width, viewHeight = height;
+  target_.begin(width, height, options_.scale, plan_.samples, viewWidth, viewHeight);
+  glClearColor(kHorizon[0], kHorizon[1], kHorizon[2], 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   lit_->use();
   lit_->set("uViewProjection", view.projection * view.view);
   lit_->set("uLightViewProjection", light);
-  lit_->set("uToLight", kToLight.x, kToLight.y, kToLight.z);
+  lit_->set("uToLight", toSun().x, toSun().y, toSun().z);
   lit_->set("uEye", view.eye.x, view.eye.y, view.eye.z);
-  lit_->set("uSky", kSky[0], kSky[1], kSky[2]);
+  lit_->set("uSun", kSun[0], kSun[1], kSun[2]);
+  lit_->set("uSkyLight", kSkyLight[0], kSkyLight[1], kSkyLight[2]);
+  lit_->set("uGroundLight", kGroundLight[0], kGroundLight[1], kGroundLight[2]);
+  lit_->set("uFog", kHorizon[0], kHorizon[1], kHorizon[2]);
+  lit_->set("uFogNear", kFogNear);
+  lit_->set("uFogFar", kFogFar);
+  lit_->set("uShadowTaps", plan_.shadowMap ? plan_.shadowTaps : plan_.bakedShadows ? 1 : 0);
+  lit_->set("uTextures", plan_.textures ? 1 : 0);
   lit_->set("uShadowMap", 0);
+  lit_->set("uSurfaces", 1);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glDrawArrays(GL_TRIANGLES, 0, groundCount_ + solidCount_);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
+  glDrawArrays(GL_TRIANGLES, 0, stillCount_ + movingCount_ + groundCount_ + skyCount_);
 
   if (seeThroughCount_ > 0) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, groundCount_ + solidCount_, seeThroughCount_);
+    glDrawArrays(GL_TRIANGLES, stillCount_ + movingCount_ + groundCount_ + skyCount_, seeThroughCount_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(0);
+  target_.end(width, height);
 }
 
 }  // namespace vm

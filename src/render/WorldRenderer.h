@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "render/Mat4.h"
+#include "render/RenderQuality.h"
+#include "render/ViewTarget.h"
 
 namespace vm {
 
@@ -18,33 +21,58 @@ struct WorldView {
   Vec3 focus;
 };
 
-/// Draws a frame's WorldMesh with one directional light: a shadow-map pass
-/// over the solid shapes, the lit pass with distance fog, then the see-through
-/// triangles blended on top.
+/// Draws a frame's WorldMesh in sunlight. How depends on the quality: at high a shadow map of
+/// everything around the focus is drawn every frame and read nine times a pixel; at medium the
+/// still car park's shadow map is baked once (again only when the car park changes) and read once
+/// a pixel, and cars lay a patch of shade instead; at low nothing casts a shadow but that patch.
+/// The view is drawn at `RenderOptions::scale` of the window with the quality's samples, lit in
+/// linear light with the surfaces' grain (mipmapped) and tone mapped; see-through triangles last.
 class WorldRenderer {
  public:
   /// Needs a current OpenGL 3.3 core context.
-  WorldRenderer();
+  explicit WorldRenderer(RenderOptions options = {});
   ~WorldRenderer();
   WorldRenderer(const WorldRenderer&) = delete;
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
   void draw(const WorldMesh& mesh, const WorldView& view, int width, int height);
 
+  const RenderOptions& options() const { return options_; }
+  const QualityPlan& plan() const { return plan_; }
+  /// How many times the still car park's shadows were baked (once per car park, at medium).
+  int bakes() const { return bakes_; }
+
+  /// Towards the sun: high and from the front left, so cars' shadows fall beside them.
+  static Vec3 toSun();
+  /// The sky's colour at the horizon, which the fog fades to (display colours).
+  static constexpr float kHorizon[3] = {0.78f, 0.84f, 0.9f};
+
  private:
   void upload(const WorldMesh& mesh);
-  Mat4 lightViewProjection(const WorldView& view) const;
+  void drawShadows(const WorldMesh& mesh, const WorldView& view, Mat4& light);
+  Mat4 focusLight(const WorldView& view) const;
+  Mat4 wholeLight(const WorldMesh& mesh) const;
 
+  RenderOptions options_;
+  QualityPlan plan_;
   std::unique_ptr<GlProgram> lit_;
   std::unique_ptr<GlProgram> depth_;
+  ViewTarget target_;
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
   unsigned shadowFbo_ = 0;
   unsigned shadowMap_ = 0;
+  unsigned surfaces_ = 0;
   std::size_t capacity_ = 0;
+  int stillCount_ = 0;
+  int movingCount_ = 0;
   int groundCount_ = 0;
-  int solidCount_ = 0;
   int seeThroughCount_ = 0;
+  int skyCount_ = 0;
+  /// What the baked shadow map was drawn from, and from where the sun saw it.
+  std::uint64_t bakedFrom_ = 0;
+  Mat4 bakedLight_;
+  int bakes_ = 0;
 };
 
 }  // namespace vm

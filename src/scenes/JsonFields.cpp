@@ -110,22 +110,106 @@ std::string FieldReader::join(const std::string& field) const {
   return field[0] == '[' ? path_ + field : path_ + "." + field;
 }
 
-PlacedBox readPlacedBox(const FieldReader& r, const std::string& defaultName) {
+namespace {
+
+/// A placed box's "name" (else `defaultName`), "position" and "heading" (else 0).
+PlacedBox readPlacement(const FieldReader& r, const std::string& defaultName) {
   PlacedBox box;
   box.name = r.has("name") ? r.text("name") : defaultName;
   box.position = r.vec3("position");
   box.heading = r.has("heading") ? r.number("heading", data_limits::kMaxHeading) : 0.0f;
-  box.size = r.vec3("size");
-  if (!(box.size.x > 0 && box.size.y > 0 && box.size.z > 0)) r.fail("size", "every side must be greater than 0");
   return box;
 }
 
-std::vector<PlacedBox> readPlacedBoxes(const FieldReader& r, const std::string& field, const std::string& defaultName) {
+Vec3 readSize(const FieldReader& r) {
+  const Vec3 size = r.vec3("size");
+  if (!(size.x > 0 && size.y > 0 && size.z > 0)) r.fail("size", "every side must be greater than 0");
+  return size;
+}
+
+/// One hexadecimal digit's value, or -1.
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+Color readColour(const FieldReader& r, const std::string& field) {
+  const std::string text = r.text(field);
+  int channels[3] = {};
+  bool ok = text.size() == 7 && text[0] == '#';
+  for (std::size_t i = 0; ok && i < 3; ++i) {
+    const int high = hexDigit(text[1 + 2 * i]);
+    const int low = hexDigit(text[2 + 2 * i]);
+    ok = high >= 0 && low >= 0;
+    channels[i] = high * 16 + low;
+  }
+  if (!ok) r.fail(field, "expected a colour \"#rrggbb\"");
+  return Color::rgba8(static_cast<std::uint8_t>(channels[0]), static_cast<std::uint8_t>(channels[1]),
+                      static_cast<std::uint8_t>(channels[2]));
+}
+
+template <typename Table>
+std::string namesOf(const Table& table, std::string_view (*name)(typename Table::value_type)) {
+  std::string names;
+  for (const auto& entry : table) names += (names.empty() ? "" : ", ") + std::string(name(entry));
+  return names;
+}
+
+}  // namespace
+
+PlacedBox readPlacedBox(const FieldReader& r, const std::string& defaultName) {
+  PlacedBox box = readPlacement(r, defaultName);
+  box.size = readSize(r);
+  return box;
+}
+
+PlacedBox readObstacle(const FieldReader& r, const std::string& defaultName) {
+  PlacedBox box = readPlacement(r, defaultName);
+  ObstacleLook& look = box.look;
+  if (r.has("kind")) {
+    const std::string kind = r.text("kind");
+    const auto known = obstacleKindNamed(kind);
+    if (!known) r.fail("kind", "\"" + kind + "\" is not a kind (" + namesOf(kObstacleKinds, obstacleKindName) + ")");
+    look.kind = *known;
+  }
+  const bool parkedCar = look.kind == ObstacleKind::ParkedCar;
+  for (const char* carField : {"body", "colour"})
+    if (!parkedCar && r.has(carField)) r.fail(carField, "only a parked_car has a " + std::string(carField));
+  if (look.kind == ObstacleKind::Box || r.has("size")) box.size = readSize(r);
+  if (parkedCar && r.has("body")) {
+    const std::string body = r.text("body");
+    const auto known = carBodyNamed(body);
+    if (!known) r.fail("body", "\"" + body + "\" is not a body (" + namesOf(kCarBodies, carBodyName) + ")");
+    look.body = *known;
+  } else if (parkedCar && r.has("size")) {
+    look.body = carBodyNearestInLength(box.size.z);
+  }
+  if (parkedCar && r.has("colour")) look.colour = readColour(r, "colour");
+  if (!r.has("size")) box.size = obstacleDefaultSize(look.kind, look.body);
+  return box;
+}
+
+namespace {
+
+std::vector<PlacedBox> readEach(const FieldReader& r, const std::string& field, const std::string& defaultName,
+                                PlacedBox (*read)(const FieldReader&, const std::string&)) {
   std::vector<PlacedBox> boxes;
   const nlohmann::json& list = r.array(field);
   for (std::size_t i = 0; i < list.size(); ++i)
-    boxes.push_back(readPlacedBox(r.child(list[i], field + "[" + std::to_string(i) + "]"), defaultName));
+    boxes.push_back(read(r.child(list[i], field + "[" + std::to_string(i) + "]"), defaultName));
   return boxes;
+}
+
+}  // namespace
+
+std::vector<PlacedBox> readPlacedBoxes(const FieldReader& r, const std::string& field, const std::string& defaultName) {
+  return readEach(r, field, defaultName, readPlacedBox);
+}
+
+std::vector<PlacedBox> readObstacles(const FieldReader& r, const std::string& field, const std::string& defaultName) {
+  return readEach(r, field, defaultName, readObstacle);
 }
 
 }  // namespace vm

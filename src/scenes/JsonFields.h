@@ -83,6 +83,13 @@ class FieldReader {
 
 /// A placed box of `reader`: "name" (else `defaultName`), "position", "heading" (else 0) and "size".
 PlacedBox readPlacedBox(const FieldReader& reader, const std::string& defaultName);
+/// An obstacle of `reader`: a placed box with an optional "kind" (else "box"), whose "size" may be left
+/// out for any kind but "box"; a "parked_car" may also give its "body" (else the one nearest its
+/// length) and its "colour" ("#rrggbb").
+PlacedBox readObstacle(const FieldReader& reader, const std::string& defaultName);
+/// Every obstacle of the list `field` of `reader`.
+std::vector<PlacedBox> readObstacles(const FieldReader& reader, const std::string& field,
+                                     const std::string& defaultName);
 /// Every placed box of the list `field` of `reader`.
 std::vector<PlacedBox> readPlacedBoxes(const FieldReader& reader, const std::string& field,
                                        const std::string& defaultName);

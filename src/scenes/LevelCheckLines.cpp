@@ -1,17 +1,12 @@
 #include "scenes/LevelCheckLines.h"
 
-#include <nlohmann/json.hpp>
-
 namespace vm {
-namespace {
 
-std::string dumpLine(const nlohmann::ordered_json& line) {
-  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+std::string jsonLine(const nlohmann::ordered_json& line, int indent) {
+  return line.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-}  // namespace
-
-std::string levelCheckLine(const LevelCheckReport& report) {
+nlohmann::ordered_json levelCheckJson(const LevelCheckReport& report) {
   nlohmann::ordered_json line = {
       {"file", report.file}, {"mode", report.mode}, {"level", report.level}, {"passed", report.passed()}};
   nlohmann::ordered_json checks = nlohmann::ordered_json::object(), failures = nlohmann::ordered_json::array();
@@ -23,11 +18,13 @@ std::string levelCheckLine(const LevelCheckReport& report) {
   }
   line["checks"] = checks;
   line["failures"] = failures;
-  return dumpLine(line);
+  return line;
 }
 
+std::string levelCheckLine(const LevelCheckReport& report) { return jsonLine(levelCheckJson(report)); }
+
 std::string levelCheckFailureLine(const std::string& failure) {
-  return dumpLine(nlohmann::ordered_json{{"passed", false}, {"failures", {failure}}});
+  return jsonLine(nlohmann::ordered_json{{"passed", false}, {"failures", {failure}}});
 }
 
 }  // namespace vm

@@ -1,14 +1,33 @@
 #include "scenes/LevelLayout.h"
 
+#include <array>
+
 #include <nlohmann/json.hpp>
 
 #include "scenes/JsonFields.h"
+#include "state/LevelTable.h"
+#include "state/Tags.h"
 
 namespace vm {
 
 using nlohmann::json;
 
 namespace {
+
+struct KindEntry {
+  ObstacleKind kind;
+  std::string_view name;
+  /// Size when the file gives none; a parked car takes its body's.
+  Vec3 defaultSize;
+};
+
+constexpr std::array<KindEntry, 7> kKinds = {{{ObstacleKind::Box, "box", {1, 1, 1}},
+                                              {ObstacleKind::ParkedCar, "parked_car", {1.8f, 1.45f, 4.6f}},
+                                              {ObstacleKind::Cone, "cone", {0.4f, 0.7f, 0.4f}},
+                                              {ObstacleKind::Barrier, "barrier", {2.5f, 1.1f, 0.4f}},
+                                              {ObstacleKind::Pillar, "pillar", {0.6f, 3, 0.6f}},
+                                              {ObstacleKind::Wall, "wall", {6, 2, 0.3f}},
+                                              {ObstacleKind::Bollard, "bollard", {0.25f, 1, 0.25f}}}};
 
 LevelTrafficCar readTraffic(const FieldReader& r) {
   LevelTrafficCar car;
@@ -34,6 +53,19 @@ LevelTrafficCar readTraffic(const FieldReader& r) {
 
 }  // namespace
 
+std::string_view obstacleKindName(ObstacleKind kind) { return kKinds[static_cast<std::size_t>(kind)].name; }
+
+std::optional<ObstacleKind> obstacleKindNamed(std::string_view name) {
+  for (const KindEntry& e : kKinds)
+    if (e.name == name) return e.kind;
+  return std::nullopt;
+}
+
+Vec3 obstacleDefaultSize(ObstacleKind kind, CarBody body) {
+  return kind == ObstacleKind::ParkedCar ? carBodyStandingSize(body)
+                                         : kKinds[static_cast<std::size_t>(kind)].defaultSize;
+}
+
 LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName) {
   const nlohmann::json doc = parseDataFile(text, fileName);
   std::string where = fileName;
@@ -48,13 +80,14 @@ LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName)
   layout.mode = top.integer("mode");
   layout.level = top.integer("level");
   if (layout.mode < 1 || layout.mode > 3) top.fail("mode", "must be 1 to 3");
-  if (layout.level < 1 || layout.level > 10) top.fail("level", "must be 1 to 10");
+  if (layout.level < 1 || layout.level > kLevelsPerMode)
+    top.fail("level", "must be 1 to " + std::to_string(kLevelsPerMode));
   where = fileName + ": level " + std::to_string(layout.mode) + "-" + std::to_string(layout.level);
 
-  layout.obstacles = readPlacedBoxes(top, "obstacles", "Obstacle");
+  layout.obstacles = readObstacles(top, "obstacles", tags::kObstacle);
   layout.checkpoints = readPlacedBoxes(top, "checkpoints", "CheckPoint");
   if (layout.checkpoints.size() < 2) top.fail("checkpoints", "a route needs at least 2 checkpoints");
-  layout.parking = readPlacedBox(top.child(top.member("parking"), "parking"), "ParkingPlace");
+  layout.parking = readPlacedBox(top.child(top.member("parking"), "parking"), tags::kParkingPlace);
   const json& traffic = top.array("traffic");
   for (std::size_t i = 0; i < traffic.size(); ++i)
     layout.traffic.push_back(readTraffic(top.child(traffic[i], "traffic[" + std::to_string(i) + "]")));
@@ -77,8 +110,8 @@ std::filesystem::path levelFile(const std::filesystem::path& folder, int mode, i
 
 LevelSet loadLevelSet(const std::filesystem::path& folder) {
   LevelSet set;
-  for (int mode = 1; mode <= 3; ++mode) {
-    for (int level = 1; level <= 10; ++level) {
+  for (int mode = 1; mode <= kModes; ++mode) {
+    for (int level = 1; level <= kLevelsPerMode; ++level) {
       const auto file = levelFile(folder, mode, level);
       try {
         LevelLayout layout = loadLevelLayout(file);

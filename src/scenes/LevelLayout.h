@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -9,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/math/Color.h"
 #include "platform/math/Vec3.h"
+#include "vehicles/CarBody.h"
 
 namespace vm {
 
@@ -20,13 +23,40 @@ class LevelDataError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// What an obstacle or a solid of the world is; it decides the drawn model. A plain box is what a file
+/// that names no kind places.
+enum class ObstacleKind { Box, ParkedCar, Cone, Barrier, Pillar, Wall, Bollard };
+
+/// Every kind, in the order of the enumeration.
+inline constexpr std::array<ObstacleKind, 7> kObstacleKinds = {
+    ObstacleKind::Box,    ObstacleKind::ParkedCar, ObstacleKind::Cone,   ObstacleKind::Barrier,
+    ObstacleKind::Pillar, ObstacleKind::Wall,      ObstacleKind::Bollard};
+
+/// A kind's name in level and world files ("parked_car"), and the kind of a name (none for an unknown name).
+std::string_view obstacleKindName(ObstacleKind kind);
+std::optional<ObstacleKind> obstacleKindNamed(std::string_view name);
+/// The size a kind is placed at when its file gives none (a parked car: its body's standing size).
+Vec3 obstacleDefaultSize(ObstacleKind kind, CarBody body);
+
+/// How a placed obstacle looks beyond its box: its kind, and for a parked car its body and paint.
+struct ObstacleLook {
+  ObstacleKind kind = ObstacleKind::Box;
+  CarBody body = CarBody::Saloon;
+  /// The paint a file stores for a parked car; without one the car gets one of the traffic colours.
+  std::optional<Color> colour;
+};
+
 /// A box placed in the world: obstacles, checkpoint volumes, parking places, wake-up volumes.
 struct PlacedBox {
   std::string name;
+  /// The middle of the box.
   Vec3 position;
   /// Rotation about the vertical axis, degrees.
   float heading = 0;
+  /// Full edge lengths; the collider of an obstacle of any kind is this box.
   Vec3 size{1, 1, 1};
+  /// Read for obstacles and the world's solids only.
+  ObstacleLook look{};
 };
 
 /// One AI traffic car of a level.

@@ -7,6 +7,7 @@
 #include "platform/ui/Renderer.h"
 #include "play/CheckpointRoute.h"
 #include "play/PlayArea.h"
+#include "scenes/ObstacleModel.h"
 #include "scenes/TrafficCarBuilder.h"
 #include "state/LevelTable.h"
 #include "state/Tags.h"
@@ -36,6 +37,13 @@ SceneObject& placeBox(Scene& scene, SceneObject* parent, const PlacedBox& box, c
 
 void addLook(SceneObject& o, Color colour) { o.addComponent<Renderer>().material.color = colour; }
 
+/// An obstacle or a solid of the world: its box collider, its paint and what it is drawn as.
+void placeObstacle(Scene& scene, SceneObject& parent, const PlacedBox& box, Color paint) {
+  SceneObject& o = placeBox(scene, &parent, box, tags::kObstacle, false);
+  addLook(o, box.look.colour.value_or(paint));
+  o.addComponent<ObstacleModel>().look = box.look;
+}
+
 void buildTraffic(Scene& scene, SceneObject& slot, const LevelTrafficCar& level) {
   SceneObject& route = addRoute(scene, level.name + " Route", level.route, &slot);
   TrafficCarParts car = addTrafficCar(scene, trafficCarPlan(level, route), &slot);
@@ -64,8 +72,7 @@ void buildWorld(Scene& scene, const WorldLayout& world) {
     addLook(ramp, Color::rgba8(110, 110, 116));
   }
   // Walls, pillars and lamp posts are crashed into like a level's obstacles.
-  for (const PlacedBox& box : world.solids)
-    addLook(placeBox(scene, &root, box, tags::kObstacle, false), Color::rgba8(160, 160, 150));
+  for (const PlacedBox& box : world.solids) placeObstacle(scene, root, box, Color::rgba8(160, 160, 150));
   for (const PlacedBox& box : world.kerbs)
     addLook(placeBox(scene, &root, box, tags::kUntagged, false), Color::rgba8(200, 200, 190));
   for (const PlacedBox& box : world.markings) {
@@ -87,8 +94,7 @@ void buildLevelSlots(Scene& scene, const std::vector<LevelLayout>& levels, PlayA
     const std::string suffix = std::to_string(level.mode) + "-" + std::to_string(level.level);
 
     SceneObject& obstacles = scene.createObject("ObstaclePoint " + suffix, &root);
-    for (const PlacedBox& box : level.obstacles)
-      addLook(placeBox(scene, &obstacles, box, tags::kObstacle, false), Color::rgba8(230, 120, 20));
+    for (const PlacedBox& box : level.obstacles) placeObstacle(scene, obstacles, box, Color::rgba8(230, 120, 20));
     SceneObject& parking = placeBox(scene, &obstacles, level.parking, tags::kParkingPlace, false);
     addLook(parking, Color::rgba8(40, 90, 230));
     for (const LevelTrafficCar& car : level.traffic) buildTraffic(scene, obstacles, car);

@@ -9,6 +9,7 @@
 #include "play/PlayArea.h"
 #include "rewind/TimeKeeper.h"
 #include "scenes/CarFactory.h"
+#include "scenes/LastingObjects.h"
 #include "scenes/LevelSlots.h"
 #include "scenes/PlayAreaUi.h"
 #include "scenes/PlayerCars.h"
@@ -79,6 +80,7 @@ void buildLevels(Scene& scene, PlayArea& area) {
 
 void buildPlayArea(Scene& scene) {
   Engine& engine = scene.engine();
+  buildMissingLastingObjects(scene);
   SceneObject& cameraObject = scene.createObject("Main Camera");
   cameraObject.setTag(tags::kMainCamera);
   PlayArea& area = cameraObject.addComponent<PlayArea>();

@@ -17,8 +17,8 @@ SceneObject& UiBuilder::element(const std::string& name, SceneObject* parent, Ve
   return o;
 }
 
-Panel& UiBuilder::panel(const std::string& name, SceneObject* parent, bool shown) {
-  SceneObject& o = element(name, parent, {}, RectTransform::kReferenceCanvas);
+Panel& UiBuilder::panel(const std::string& name, SceneObject* parent, bool shown, Vec2 size) {
+  SceneObject& o = element(name, parent, {}, size);
   return o.addComponent<Panel>(shown);
 }
 
@@ -37,11 +37,32 @@ RawImage& UiBuilder::image(const std::string& name, SceneObject* parent, const s
 
 Button& UiBuilder::button(const std::string& name, SceneObject* parent, SceneObject& target,
                           const std::string& componentClass, const std::string& operation, Vec2 position,
-                          nlohmann::json args) {
-  SceneObject& o = element(name, parent, position, {160, 48});
+                          nlohmann::json args, Vec2 size) {
+  SceneObject& o = element(name, parent, position, size);
   Button& b = o.addComponent<Button>();
   b.bind(target, componentClass, operation, std::move(args));
   return b;
+}
+
+}  // namespace vm
+
+namespace vm {
+
+Caption& UiBuilder::say(SceneObject& object, const std::string& key, Caption::Style style, const std::string& icon,
+                        std::vector<std::string> values) {
+  Caption& c = object.addComponent<Caption>();
+  c.key = key;
+  c.style = style;
+  c.icon = icon;
+  c.values = std::move(values);
+  return c;
+}
+
+SceneObject& UiBuilder::words(const std::string& name, SceneObject* parent, const std::string& key,
+                              Caption::Style style, Vec2 position, Vec2 size) {
+  SceneObject& o = element(name, parent, position, size);
+  say(o, key, style);
+  return o;
 }
 
 }  // namespace vm

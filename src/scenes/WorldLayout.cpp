@@ -85,7 +85,7 @@ WorldLayout parseWorldLayout(std::string_view text, const std::string& fileName)
     const FieldReader r = top.child(ramps[i], "ramps[" + std::to_string(i) + "]");
     world.ramps.push_back({r.vec3("from"), r.vec3("to"), r.positive("width")});
   }
-  world.solids = readOptionalBoxes(top, "solids", "Wall");
+  world.solids = top.has("solids") ? readObstacles(top, "solids", "Wall") : std::vector<PlacedBox>{};
   world.kerbs = readOptionalBoxes(top, "kerbs", "Kerb");
   world.markings = readOptionalBoxes(top, "markings", "Marking");
   return world;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "state/LevelTable.h"
+
 /// The catalogue of every key the game keeps in its `PrefsStore`. Game code names
 /// keys only through these constants and builders, never by spelling them out.
 ///
@@ -49,6 +51,7 @@ inline constexpr char kLastPlayed[] = "LastPlayed";
 /// Marks a one-time key as done and a free-unlock key as having nothing pending.
 /// It is never a valid level number.
 inline constexpr int32_t kDoneMarker = 123456;
+static_assert(kDoneMarker > kLevelsPerMode, "the done marker must never read as a level");
 
 /// Best star count of a level, 1 to 3 (int): "{M}{S}{L}STAR".
 std::string starKey(int mode, int subMode, int level);

@@ -1,13 +1,12 @@
 #include "vehicles/CarCamera.h"
 
-#include "menu/BGSound.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/RawImage.h"
 #include "rewind/RewindTimeline.h"
+#include "state/BackgroundMusic.h"
 #include "state/PrefsKeys.h"
 #include "state/StartPoses.h"
 #include "vehicles/ChaseCamera.h"
@@ -99,8 +98,7 @@ void CarCamera::silenceMenuMusic() {
   if (!sound) return;
   if (engine().prefs().getInt(keys::kSoundImage1) == 0)
     if (SceneObject* sounds = carSounds_.get()) sounds->setActive(false);
-  if (BGSound* bg = sound->getComponent<BGSound>())
-    if (AudioSource* music = bg->BG_Sound.get()) music->stop();
+  if (auto* music = sound->getComponent<BackgroundMusic>()) music->stopMusic();
 }
 
 void CarCamera::placeAtStartPose() {

@@ -23,6 +23,7 @@ void CarCollision::describe(Describe<CarCollision>& d) {
       .field("FillBar", &CarCollision::FillBar)
       .field("TurnAround", &CarCollision::TurnAround)
       .field("ClearCheckpoint", &CarCollision::ClearCheckpoint)
+      .field("crashedInto", &CarCollision::crashedInto)
       .property("hited", [](const CarCollision& c) { return c.hited_; })
       .property("checkwheelhit", [](const CarCollision& c) { return c.checkwheelhit_; });
 }
@@ -106,6 +107,7 @@ void CarCollision::OnTriggerEnter(const Contact& contact) {
 void CarCollision::OnCollisionEnter(const Contact& contact) {
   if (!course_.crashes) return;
   if (!contact.otherHasTag(tags::kObstacle) && !contact.otherHasTag(tags::kAICar)) return;
+  crashedInto = contact.otherHasTag(tags::kAICar) ? tags::kAICar : tags::kObstacle;
   onCrashed.invoke();
   if (RigidBody* body = rigid_.get()) body->setKinematic(true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -38,6 +40,8 @@ class CarCollision : public Component {
   Ref<RawImage> TurnAround;
   /// Notice: on the parking place before every checkpoint is passed.
   Ref<RawImage> ClearCheckpoint;
+  /// Tag of what the car last crashed into ("Obstacle" or "AICar"); empty before a crash.
+  std::string crashedInto;
 
   /// The car entered the checkpoint tagged "CheckPoint".
   GameEvent<> onCheckpointEntered;

@@ -11,6 +11,7 @@
 #include "online/GameURL.h"
 #include "online/OnlineFixture.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneCatalog.h"
 #include "support/LocalServer.h"
@@ -100,16 +101,51 @@ TEST(Startup, OfflineShowsThePanelAndChecksEverySecondUntilTheNetworkAnswers) {
   EXPECT_GE(run.count("Internet is not Connected"), 3);
   EXPECT_EQ(run.service->checksWaiting(), 0u) << "the service is not started while offline";
   EXPECT_TRUE(run.inScene("Startup"));
+  EXPECT_FALSE(run.engine->services().network.reachable()) << "the game's network state follows the check";
 
   run.checkAt(run.server.base() + "/ok");
   ASSERT_TRUE(runPacedUntil(
       *run.engine, [&] { return run.service->checksWaiting() == 1; }, 3));
   EXPECT_FALSE(run.panelShown());
+  EXPECT_TRUE(run.engine->services().network.reachable());
   EXPECT_EQ(run.count("Internet is Connected !"), 1);
   run.service->completeCheck(DependencyStatus::Available);
   ASSERT_TRUE(runPacedUntil(
       *run.engine, [&] { return run.inScene("ChooseMode"); }, 4));
   EXPECT_EQ(run.sent("app_open"), 1);
+}
+
+// Without the network the player may go on at once: the menu opens, the checks go on, and
+// once the network answers the start-up completes (the service, the report) behind the menu.
+TEST(Startup, PlayingOfflineOpensTheMenuAndTheStartUpEndsBehindItWhenTheNetworkAnswers) {
+  StartupRun run;
+  run.checkAt("http://127.0.0.1:" + std::to_string(test::closedPort()) + "/");
+  run.start();
+  runPaced(*run.engine, 1.2);
+  ASSERT_TRUE(run.panelShown());
+  SceneObject* offline = run.engine->find("PlayOfflineButton");
+  ASSERT_NE(offline, nullptr) << "the no-internet panel offers to play offline";
+  ASSERT_TRUE(offline->getComponent<Button>()->press());
+  ASSERT_TRUE(runPacedUntil(
+      *run.engine, [&] { return run.inScene("ChooseMode"); }, 1));
+  EXPECT_FALSE(run.inScene("Startup"));
+  EXPECT_FALSE(run.engine->services().network.reachable()) << "the paid offers still say there is no network";
+  const Ref<SceneObject> menu = run.engine->find("ChooseMode");
+  ASSERT_TRUE(menu);
+  const int checks = run.count("Internet is not Connected");
+  runPaced(*run.engine, 2.2);
+  EXPECT_GE(run.count("Internet is not Connected"), checks + 2) << "the network is still checked every second";
+
+  run.checkAt(run.server.base() + "/ok");
+  ASSERT_TRUE(runPacedUntil(
+      *run.engine, [&] { return run.service->checksWaiting() == 1; }, 3));
+  run.service->completeCheck(DependencyStatus::Available);
+  ASSERT_TRUE(runPacedUntil(
+      *run.engine, [&] { return run.sent("app_open") == 1; }, 4));
+  runPaced(*run.engine, 1.5);
+  EXPECT_TRUE(run.engine->services().network.reachable());
+  EXPECT_TRUE(menu) << "the player stays where they are: the menu is not loaded again";
+  EXPECT_TRUE(run.inScene("ChooseMode"));
 }
 
 // An error status from the check address and an address that accepts and

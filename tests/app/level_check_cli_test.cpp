@@ -38,8 +38,12 @@ json readJson(const fs::path& file) {
 
 void writeJson(const fs::path& file, const json& doc) { std::ofstream(file, std::ios::trunc) << doc.dump(2); }
 
-TEST(LevelCheckCli, EveryShippedLevelPassesEveryCheck) {
-  const test::ProgramResult run = checkLevels(kAssets);
+TEST(LevelCheckCli, EveryShippedLevelPassesEveryCheckAndIsMeasured) {
+  test::TempDir dir;
+  const fs::path document = dir / "levels.json";
+  const test::ProgramResult run =
+      test::runProgram(test::velmarshBinary(), {"--headless", "--check-levels", "--json", document.string(), "--set",
+                                                "storage.assets_dir=" + kAssets.string()});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   const std::vector<json> lines = jsonLines(run.out);
   ASSERT_EQ(lines.size(), 31u);
@@ -49,8 +53,24 @@ TEST(LevelCheckCli, EveryShippedLevelPassesEveryCheck) {
     EXPECT_EQ(line["passed"], true) << line;
     for (const char* check : {"start", "start ahead", "checkpoints", "parking", "heading", "clear", "traffic", "route"})
       EXPECT_TRUE(line["checks"].contains(check)) << line["file"] << " did not report " << check;
+    const json& difficulty = line["difficulty"];
+    EXPECT_EQ(difficulty["planned"], true) << line["file"] << ": the driver plans the whole level";
+    EXPECT_GT(difficulty["score"].get<double>(), 0) << line["file"];
+    EXPECT_GT(difficulty["route_m"].get<double>(), 20) << line["file"];
+    for (const char* measure : {"direction_changes", "narrowest_m", "bay_m", "traffic_crossings", "floors_climbed"})
+      EXPECT_GE(difficulty[measure].get<double>(), 0) << line["file"] << " " << measure;
   }
-  EXPECT_EQ(lines.back(), (json{{"levels", 30}, {"passed", 30}}));
+  EXPECT_EQ(lines.back()["levels"], 30);
+  EXPECT_EQ(lines.back()["passed"], 30);
+  for (const char* mode : {"1", "2", "3"}) {
+    const double r = lines.back()["rank_correlation"][mode].get<double>();
+    EXPECT_TRUE(r >= -1 && r <= 1) << mode << ": " << r;
+  }
+  // The file holds the same lines and summary as one document.
+  const json written = readJson(document);
+  ASSERT_EQ(written["levels"].size(), 30u);
+  for (std::size_t i = 0; i < 30; ++i) EXPECT_EQ(written["levels"][i], lines[i]);
+  EXPECT_EQ(written["summary"], lines.back());
 }
 
 TEST(LevelCheckCli, BrokenFilesFailWithStatusOneNamingFileLevelAndField) {

@@ -126,7 +126,7 @@ TEST(PlayDrive, ALevelPlayedThroughTheProtocolRunsCrashesAndWins) {
   json params = json::array();
   for (const auto& [name, value] :
        std::vector<std::pair<std::string, std::string>>{{"levelNo", "1"},
-                                                        {"time", "25"},
+                                                        {"time", "00:25.00"},
                                                         {"score", std::to_string(third[18]["value"].get<int>())},
                                                         {"stars", std::to_string(stars)}})
     params.push_back(json::array({name, value}));

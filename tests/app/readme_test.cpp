@@ -4,7 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <regex>
+#include <set>
+
 #include "platform/settings/Settings.h"
+#include "support/RunProgram.h"
 
 namespace vm {
 namespace {
@@ -39,6 +43,29 @@ TEST(Readme, StartsWithTheTwoSetUpCommands) {
   EXPECT_NE(readFile(kRoot / ".ci" / "run").find("scripts/test.sh"), std::string::npos);
 }
 
+// The options table is one table (a blank line inside it would end it early)
+// and names every option the program accepts.
+TEST(Readme, TheOptionsTableIsWholeAndNamesEveryCommandLineOption) {
+  std::istringstream lines(readFile(kRoot / "README.md"));
+  std::string line, table;
+  while (std::getline(lines, line) && line.rfind("| option | meaning |", 0) != 0) {
+  }
+  ASSERT_FALSE(lines.eof()) << "README.md has no options table";
+  while (std::getline(lines, line) && line.rfind('|', 0) == 0) table += line + "\n";
+
+  const auto help = test::runProgram(test::velmarshBinary(), {"--help"});
+  ASSERT_EQ(help.exitCode, 0) << help.err;
+  std::set<std::string> options;
+  const std::regex option(R"(^  (?:-h,)?(--[a-z-]+))");
+  std::istringstream helpLines(help.out);
+  for (std::smatch m; std::getline(helpLines, line);)
+    if (std::regex_search(line, m, option)) options.insert(m[1]);
+  ASSERT_GE(options.size(), 10u) << help.out;
+  options.erase("--help");
+  for (const std::string& name : options)
+    EXPECT_TRUE(std::regex_search(table, std::regex(name + "(?![a-z-])"))) << name << " is missing from the options table";
+}
+
 TEST(Readme, TheLayoutTableNamesOnlyFoldersThatExist) {
   std::istringstream lines(readFile(kRoot / "README.md"));
   std::string line;
@@ -58,6 +85,22 @@ TEST(Readme, TheLayoutTableNamesOnlyFoldersThatExist) {
     }
   }
   EXPECT_GE(folders, 10) << "the layout table was found";
+}
+
+TEST(Readme, TheLayoutTableAndTheHouseStyleDescribeEveryFolderOfSrc) {
+  const std::string readme = readFile(kRoot / "README.md");
+  const std::string style = readFile(kRoot / "docs" / "style.md");
+  int folders = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kRoot / "src")) {
+    if (!entry.is_directory()) continue;
+    ++folders;
+    const std::string name = entry.path().filename().string();
+    EXPECT_NE(readme.find("`src/" + name + "/`"), std::string::npos)
+        << "src/" << name << "/ is missing from the README's layout table";
+    EXPECT_NE(style.find("`" + name + "`"), std::string::npos)
+        << "src/" << name << "/ is missing from the layer order in docs/style.md";
+  }
+  EXPECT_GE(folders, 10);
 }
 
 }  // namespace

@@ -158,19 +158,29 @@ TEST_F(VelmarshCli, ASavedStateThatCannotBeUsedExitsWithStatus1NamingTheFileAndT
       << refused.err;
   EXPECT_TRUE(std::filesystem::exists(foreign)) << "another program's file stays where it is";
 
-  // A folder the player may not write: as root, the check runs as an ordinary user.
-  const auto locked = dir / "locked";
-  std::filesystem::create_directories(locked);
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                           std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                                           std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-  const std::vector<std::string> args{
-      "--headless", "--prefs", (locked / "prefs.sqlite3").string(), "--scene", "Loading", "--frames", "1"};
-  std::vector<std::string> asUser{"-u", "nobody", "--", test::velmarshBinary()};
+  // A folder the player may not write. Root may write anywhere, so as root the check runs as an
+  // ordinary user, on a copy of the game in a folder of /tmp that this user can reach wherever the
+  // build lives (a clone in a private folder keeps its build from other users).
+  namespace fs = std::filesystem;
+  const bool asRoot = geteuid() == 0;
+  const test::TempDir reachable(asRoot ? fs::path("/tmp") : fs::temp_directory_path());
+  const fs::perms readAndEnter = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(reachable.path(), readAndEnter | fs::perms::owner_write);
+  fs::path game = test::velmarshBinary();
+  if (asRoot) {
+    game = reachable / "velmarsh";
+    fs::copy_file(test::velmarshBinary(), game);
+    fs::permissions(game, readAndEnter);
+  }
+  const auto locked = reachable / "locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, readAndEnter);
+  const std::vector<std::string> args{"--headless", "--prefs", (locked / "prefs.sqlite3").string(), "--scene",
+                                      "Loading",    "--frames", "1"};
+  std::vector<std::string> asUser{"-u", "nobody", "--", game.string()};
   asUser.insert(asUser.end(), args.begin(), args.end());
-  auto denied =
-      geteuid() == 0 ? test::runProgram("/usr/sbin/runuser", asUser) : test::runProgram(test::velmarshBinary(), args);
+  auto denied = asRoot ? test::runProgram("/usr/sbin/runuser", asUser) : test::runProgram(game.string(), args);
   EXPECT_EQ(denied.exitCode, 1) << denied.err;
   EXPECT_NE(denied.err.find("prefs: cannot open " + (locked / "prefs.sqlite3").string() + ": Permission denied"),
             std::string::npos)

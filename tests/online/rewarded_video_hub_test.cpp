@@ -179,6 +179,21 @@ TEST(RewardedVideoHub, AFreshInstallationGetsItsFirstUnlocksOnceAndTheFirstHubIs
   EXPECT_EQ(next.pref("2SubMode1UnlockLevel"), 7) << "the next run writes nothing again";
 }
 
+// A saved state can hold progress before its first hub ran (levels played
+// straight from the loading screen): the first unlocks open, never lock again.
+TEST(RewardedVideoHub, TheFirstUnlocksKeepProgressAlreadyStored) {
+  HubRun run;
+  run.setPref("1SubMode1UnlockLevel", 6);
+  run.setPref("1SubMode1", 1);
+  run.setPref("2SubMode1UnlockLevel", 10);
+  run.build();
+  EXPECT_EQ(run.pref("1SubMode1UnlockLevel"), 6);
+  EXPECT_EQ(run.pref("2SubMode1UnlockLevel"), 10);
+  EXPECT_EQ(run.pref("3SubMode1UnlockLevel"), 1);
+  for (const char* open : {"1SubMode1", "2SubMode1", "3SubMode1"}) EXPECT_EQ(run.pref(open), 1) << open;
+  EXPECT_EQ(run.pref(keys::kFirstTimeInstall), keys::kDoneMarker);
+}
+
 TEST(RewardedVideoHub, StoreLinksOpenTheGamesPageAndTheMakersPage) {
   HubRun run;
   run.build();
@@ -219,9 +234,11 @@ struct MenuWithPoster {
     run.engine->tick();
     run.hub = Hub::Instance(*run.engine);
   }
+  /// Runs until the sheet and its picture have been fetched or have failed.
   bool settle() {
     return test::runPacedUntil(
-        *run.engine, [&] { return run.hub->marketingTexture.has_value() || run.log->contains("error:"); }, 10);
+        *run.engine, [&] { return run.hub->runningRoutines("getAllData") + run.hub->runningRoutines("getTexture") == 0; },
+        10);
   }
   HubRun run;
 };

@@ -2,6 +2,7 @@
 
 #include "menu/BGSound.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/RawImage.h"
 #include "rewind/RewindTimeline.h"
@@ -105,6 +106,21 @@ TEST_F(CarCameraTest, ViewButtonsSwitchCamerasAndMarkTheChosenButton) {
   cam.ChangeCameraColor(1);
   EXPECT_EQ(cam.CameraImg[1]->color, Color::rgba8(104, 255, 0));
   EXPECT_EQ(cam.CameraImg[4]->color, Color::white());
+}
+
+TEST_F(CarCameraTest, PressingAViewButtonMarksThatButtonAlone) {
+  play(1, 1, 1);
+  CarCamera& cam = carCamera(area());
+  ASSERT_GE(cam.CameraImg.size(), 5u);
+  for (std::size_t pressed : {std::size_t{1}, std::size_t{0}, std::size_t{3}}) {
+    Button* button = cam.CameraImg[pressed]->object().getComponent<Button>();
+    ASSERT_NE(button, nullptr);
+    std::string error;
+    ASSERT_TRUE(button->press(&error)) << error;
+    for (std::size_t i = 0; i < cam.CameraImg.size(); ++i)
+      EXPECT_EQ(cam.CameraImg[i]->color, i == pressed ? Color::rgba8(104, 255, 0) : Color::white())
+          << "pressed " << pressed << ", button " << i;
+  }
 }
 
 TEST_F(CarCameraTest, TheMenuMusicStopsAndCarSoundsFollowTheEffectsSetting) {

@@ -32,6 +32,42 @@ TEST_F(PlayAreaControls, PauseFreezesTheGameAfterAThirdOfASecondAndResumeThaws) 
   EXPECT_EQ(AudioMixer::of(engine).volume(), 1.0f);
 }
 
+// The back key (Escape on the desktop) pauses a level being driven and
+// resumes a paused one; over a crash or a result it does nothing.
+TEST_F(PlayAreaControls, TheBackKeyPausesWhileDrivingResumesThePauseAndLeavesResultsAlone) {
+  auto pressBack = [&] {
+    engine.input().pressBack();
+    engine.tick();
+  };
+  play(1, 1, 1);
+  pressBack();
+  EXPECT_TRUE(shown(area().PauseAlert));
+  seconds(0.5);
+  EXPECT_EQ(engine.time().timeScale(), 0.0);
+  pressBack();
+  EXPECT_FALSE(shown(area().PauseAlert));
+  EXPECT_EQ(engine.time().timeScale(), 1.0);
+  EXPECT_EQ(AudioMixer::of(engine).volume(), 1.0f);
+  seconds(0.5);
+  EXPECT_EQ(engine.time().timeScale(), 1.0) << "the freeze of the pause was dropped";
+
+  struct Case {
+    const char* what;
+    void (*end)(PlayArea&);
+    Ref<Panel> PlayArea::*panel;
+  };
+  for (const Case& c : {Case{"won", [](PlayArea& a) { a.GameWinMethod(); }, &PlayArea::GameWinAlert},
+                        Case{"lost", [](PlayArea& a) { a.GameLossMethod(); }, &PlayArea::GameLossAlert},
+                        Case{"crashed", [](PlayArea& a) { ASSERT_TRUE(a.startRoutine("GameCrashMethod")); },
+                             &PlayArea::CrashAlert}}) {
+    play(1, 1, 1);
+    c.end(area());
+    pressBack();
+    EXPECT_TRUE(shown(area().*c.panel)) << c.what;
+    EXPECT_FALSE(shown(area().PauseAlert)) << c.what;
+  }
+}
+
 TEST_F(PlayAreaControls, AResumeWithinTheFreezeDelayCancelsTheFreeze) {
   play(1, 1, 1);
   area().PauseClick();

@@ -1,11 +1,14 @@
 #include "PlayAreaFixture.h"
 
 #include "platform/physics/RigidBody.h"
+#include "platform/services/RewardedVideoSimulator.h"
 #include "platform/ui/Slider.h"
 #include "rewind/RewindTimeline.h"
 #include "rewind/TimeKeeper.h"
 #include "rewind/TimeKeeper_AI.h"
+#include "platform/ui/Caption.h"
 #include "vehicles/AICarDriving.h"
+#include "vehicles/CarCollision.h"
 #include "vehicles/VehicleController.h"
 
 namespace vm::test {
@@ -72,6 +75,27 @@ TEST_F(CrashFlow, WithoutARewindLeftTheClockRunsDuringTheNoticeAndTheLevelIsLost
   EXPECT_TRUE(a.GameOver);
 }
 
+TEST_F(CrashFlow, TheNoticeSaysWhatWasHitAndWhatComesNext) {
+  const struct {
+    const char* into;
+    int rewindsLeft;
+    const char* what;
+    const char* next;
+  } cases[] = {{"AICar", 1, "play.crash.hit_car", "play.crash.next_rewind"},
+               {"Obstacle", 1, "play.crash.hit_obstacle", "play.crash.next_rewind"},
+               {"Obstacle", 0, "play.crash.hit_obstacle", "play.crash.next_loss"}};
+  for (const auto& c : cases) {
+    play(1, 2, 1);
+    PlayArea& a = area();
+    a.OneTimeRewind = c.rewindsLeft;
+    a.PlayerController->object().getComponent<CarCollision>()->crashedInto = c.into;
+    crash(a);
+    ASSERT_TRUE(shown(a.CrashAlert));
+    EXPECT_EQ(a.CrashWhat->key, c.what) << c.into;
+    EXPECT_EQ(a.CrashNext->key, c.next) << c.rewindsLeft;
+  }
+}
+
 TEST_F(CrashFlow, SubModeTwoGivesOneFreeRewindThenLoses) {
   play(1, 2, 1);
   PlayArea& a = area();
@@ -106,7 +130,9 @@ TEST_F(CrashFlow, APaidRewindNeedsTheNetworkAndStoresItsRequest) {
   a.ShowAddRewind();
   EXPECT_EQ(prefInt(keys::kRewind), 1);
   EXPECT_FALSE(TimeKeeper::state(engine).isRewinding) << "the rewind waits for the video's reward";
-  EXPECT_TRUE(log->contains("no rewarded-video hub for Show_R"));
+  EXPECT_TRUE(dynamic_cast<RewardedVideoSimulator&>(*engine.services().ads).view().showing)
+      << "the play scene started alone has its rewarded-video hub";
+  EXPECT_FALSE(log->contains("no rewarded-video hub for Show_R"));
 }
 
 TEST_F(CrashFlow, DecliningTheOfferLosesTheLevel) {

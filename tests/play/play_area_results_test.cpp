@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
+#include "platform/services/RewardedVideoSimulator.h"
 #include "platform/ui/RawImage.h"
 
 namespace vm::test {
@@ -38,14 +39,14 @@ TEST_F(PlayAreaResults, StarsScoreAndPictureFollowTheFinishingTime) {
     EXPECT_TRUE(area().GameOver);
     EXPECT_TRUE(shown(area().GameWinAlert));
     EXPECT_FALSE(shown(area().PlayAreaAlert));
-    EXPECT_EQ(text(area().GameWinTargetTimeTxt), "25");
+    EXPECT_EQ(text(area().GameWinTargetTimeTxt), "00:25.00");
   }
 }
 
-// Target and best times are numbers in the locale's own format, and the
-// "time" parameter of the result events carries that text; the current time
-// alone copies the clock.
-TEST(PlayAreaResultTimes, ShowTargetAndBestTimesAsNumbersAndSendThemInTheResultEvents) {
+// Every time on the result panels reads like the clock, whatever the locale's
+// decimal point, and the "time" parameter of the result events carries the
+// target label's text.
+TEST(PlayAreaResultTimes, ShowTargetAndBestTimesInTheClockFormatAndSendThemInTheResultEvents) {
   struct Case {
     char decimalPoint;
     float target;
@@ -53,8 +54,8 @@ TEST(PlayAreaResultTimes, ShowTargetAndBestTimesAsNumbersAndSendThemInTheResultE
     const char* targetText;
     const char* bestText;
   };
-  for (const Case& c : {Case{'.', 63.5f, 40.25f, "63.5", "40.25"}, Case{',', 63.5f, 40.25f, "63,5", "40,25"},
-                        Case{'.', 25.0f, 30.0f, "25", "30"}}) {
+  for (const Case& c : {Case{'.', 63.5f, 40.25f, "01:03.50", "00:40.25"}, Case{',', 63.5f, 40.25f, "01:03.50", "00:40.25"},
+                        Case{'.', 25.0f, 18.833218f, "00:25.00", "00:18.83"}}) {
     EngineConfig config;
     config.locale = Locale(c.decimalPoint, "M/d/yyyy");
     Engine engine(std::move(config));
@@ -98,7 +99,7 @@ TEST_F(PlayAreaResults, RecordsOnlyImprove) {
   EXPECT_EQ(prefInt(keys::starKey(1, 1, 3)), 3);
   EXPECT_EQ(prefInt(keys::bestScoreKey(1, 1, 3)), 999999);
   EXPECT_EQ(engine.prefs().getFloat(keys::bestTimeKey(1, 1, 3)), 12.5f);
-  EXPECT_EQ(text(area().GameWinBestTimeTxt), "12.5");
+  EXPECT_EQ(text(area().GameWinBestTimeTxt), "00:12.50");
 
   play(1, 1, 3);
   area().TimerCounter = 10.25f;
@@ -174,8 +175,8 @@ TEST_F(PlayAreaResults, ALossFillsTheLossPanel) {
   EXPECT_TRUE(area().GameOver);
   EXPECT_TRUE(shown(area().GameLossAlert));
   EXPECT_FALSE(shown(area().PlayAreaAlert));
-  EXPECT_EQ(text(area().GameLossBestTimeTxt), "0");
-  EXPECT_EQ(text(area().GameLossTargetTimeTxt), "55");
+  EXPECT_EQ(text(area().GameLossBestTimeTxt), "00:00.00") << "a level never won";
+  EXPECT_EQ(text(area().GameLossTargetTimeTxt), "00:55.00");
   EXPECT_FALSE(area().nextBT1->activeSelf()) << "no next after level 10";
   EXPECT_EQ(prefInt(keys::kLevel), 10) << "a loss leaves the level";
 }
@@ -213,14 +214,22 @@ TEST_F(PlayAreaResults, NextOnALockedLevelOffersAFreeUnlock) {
   area().CloseFreeUnlock();
   EXPECT_FALSE(shown(area().FreeUnlockAlert));
 
-  // Without network the offer shows the notice and stores nothing; without the hub it stops.
+  // Without network the offer shows the notice and stores nothing; with it the video is asked for.
   engine.services().network.set(NetworkReachability::NotReachable);
   area().UnlockFree();
   EXPECT_TRUE(shown(area().NoInternetAlert));
   EXPECT_EQ(prefInt(keys::freeUnlockKey(1, 1)), 0);
   engine.services().network.set(NetworkReachability::ViaLocalArea);
   area().UnlockFree();
-  EXPECT_EQ(prefInt(keys::freeUnlockKey(1, 1)), 0) << "no rewarded-video hub in this run";
+  EXPECT_EQ(prefInt(keys::freeUnlockKey(1, 1)), 4) << "the play scene started alone has its rewarded-video hub";
+  EXPECT_TRUE(dynamic_cast<RewardedVideoSimulator&>(*engine.services().ads).view().showing);
+
+  // Without the hub the offer stops before it stores anything.
+  engine.prefs().setInt(keys::freeUnlockKey(1, 1), 0);
+  engine.destroy(*engine.find("GogleAds"));
+  engine.tick();
+  area().UnlockFree();
+  EXPECT_EQ(prefInt(keys::freeUnlockKey(1, 1)), 0);
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ constexpr int kReplyTimeoutMs = 120000;
 
 }  // namespace
 
-WindowSession::WindowSession(const std::filesystem::path& prefs, const std::string& scene) {
+WindowSession::WindowSession(const std::filesystem::path& prefs, const std::string& scene,
+                             const std::vector<std::string>& options) {
   int in[2], out[2];
   if (pipe(in) || pipe(out)) throw std::runtime_error("pipe failed");
   log_ = prefs.parent_path() / "game.log";
@@ -41,6 +42,7 @@ WindowSession::WindowSession(const std::filesystem::path& prefs, const std::stri
   posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   for (int fd : {in[0], in[1], out[0], out[1]}) posix_spawn_file_actions_addclose(&actions, fd);
   std::vector<std::string> args{velmarshBinary(), "--drive", "--scene", scene, "--prefs", prefs.string()};
+  args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

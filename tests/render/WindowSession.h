@@ -13,7 +13,9 @@ namespace vm::test {
 /// state. Requests go one at a time; each waits for its reply.
 class WindowSession {
  public:
-  WindowSession(const std::filesystem::path& prefs, const std::string& scene);
+  /// `options` are further command-line options of the game (`--set NAME=VALUE`).
+  WindowSession(const std::filesystem::path& prefs, const std::string& scene,
+                const std::vector<std::string>& options = {});
   ~WindowSession();
   WindowSession(const WindowSession&) = delete;
   WindowSession& operator=(const WindowSession&) = delete;

@@ -17,6 +17,7 @@
 #include "render/TextureCache.h"
 #include "render/UiPainter.h"
 #include "render/VideoPanel.h"
+#include "render/UiTestContext.h"
 #include "hud/TouchControl.h"
 
 namespace vm {
@@ -36,26 +37,11 @@ void PressCounter::describe(Describe<PressCounter>& d) {
 
 namespace {
 
-/// ImGui's context without a window: enough to build draw lists.
-struct DrawListContext {
-  DrawListContext() {
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = {1032, 600};
-    unsigned char* pixels = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-  }
-  ~DrawListContext() { ImGui::DestroyContext(); }
-};
-
 /// A driving display on the reference canvas, drawn at 1032 x 600 so canvas units are pixels (y down).
 struct PointerRig : ::testing::Test {
-  DrawListContext imgui;
+  test::UiTestContext ui;
   Engine engine;
-  TextureCache textures;
-  UiPainter painter{nullptr, textures};
+  UiPainter& painter = ui.painter;
   OnScreenSteering steering;
   PointerRouter pointer;
   CanvasLayout layout{1032, 600};
@@ -193,12 +179,12 @@ TEST_F(PointerRig, TheVideoPanelCoversTheScreenAndItsCloseButtonEndsTheVideo) {
 }
 
 TEST(SteeringPrompt, AsksOnceAndTheAnswerIsTheMenusControllerChoice) {
-  DrawListContext imgui;
+  test::UiTestContext ui;
   Engine engine;
   const CanvasLayout layout(1032, 600);
   auto frame = [&](SteeringPrompt& prompt) {
     ImGui::NewFrame();
-    prompt.show(engine, layout);
+    prompt.show(engine, ui.painter, layout);
     ImGui::EndFrame();
     return prompt.showing();
   };

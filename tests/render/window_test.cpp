@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <nlohmann/json.hpp>
 
 #include "WindowSession.h"
@@ -121,6 +123,20 @@ TEST_F(GameWindow, AClickOnAButtonRunsItsOperationAtAnyWindowSize) {
   clickOn(*session, "ResumeButton", 1000, 800);
   EXPECT_EQ(field(*session, "PlayArea", "PauseAlert")["shown"], false);
   EXPECT_EQ(session->close(), 0) << session->logTail();
+}
+
+// engine.pacing=real_time keeps the frames the window steps under --drive to
+// the wall clock, as it does headless: a wait of game seconds takes at least
+// as many seconds of real time.
+TEST_F(GameWindow, RealTimePacingKeepsTheDrivenFramesToTheWallClock) {
+  test::WindowSession session(dir / "prefs.sqlite3", "Loading", {"--set", "engine.pacing=real_time"});
+  const double startTime = session.send({{"op", "step"}, {"frames", 1}})["time"].get<double>();
+  const auto wallStart = std::chrono::steady_clock::now();
+  const double endTime = session.send({{"op", "wait"}, {"seconds", 3}})["time"].get<double>();
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+  const double ratio = wall.count() / (endTime - startTime);
+  EXPECT_GE(ratio, 0.97) << wall.count() << " s of wall time for " << endTime - startTime << " s of game time";
+  EXPECT_EQ(session.close(), 0) << session.logTail();
 }
 
 TEST_F(GameWindow, AHeldKeyDrivesTheCar) {

@@ -56,6 +56,43 @@ TEST(LevelLayout, ReadsEveryField) {
   EXPECT_EQ(l.traffic[0].wakeUp->size, (Vec3{6, 3, 2}));
 }
 
+TEST(LevelLayout, ObstaclesGiveTheirKindAndAKindWithoutASizeTakesItsModelsSize) {
+  json doc = validLevel();
+  doc["obstacles"] = json::parse(R"([
+    {"position": [0, 0, 0], "size": [1, 1, 3]},
+    {"kind": "cone", "position": [1, 0, 0]},
+    {"kind": "wall", "position": [2, 0, 0], "size": [8, 2.5, 0.3]},
+    {"kind": "parked_car", "position": [3, 0, 0], "size": [2, 2, 5.1], "colour": "#1E90Ff"},
+    {"kind": "parked_car", "position": [4, 0, 0], "body": "hatchback"},
+    {"kind": "bollard", "position": [5, 0, 0]}
+  ])");
+  const LevelLayout l = parseLevelLayout(doc.dump(), "level-2-4.json");
+  ASSERT_EQ(l.obstacles.size(), 6u);
+  struct Expected {
+    ObstacleKind kind;
+    Vec3 size;
+  };
+  const Expected expected[] = {{ObstacleKind::Box, {1, 1, 3}},
+                               {ObstacleKind::Cone, obstacleDefaultSize(ObstacleKind::Cone, CarBody::Saloon)},
+                               {ObstacleKind::Wall, {8, 2.5f, 0.3f}},
+                               {ObstacleKind::ParkedCar, {2, 2, 5.1f}},
+                               {ObstacleKind::ParkedCar, carBodyStandingSize(CarBody::Hatchback)},
+                               {ObstacleKind::Bollard, obstacleDefaultSize(ObstacleKind::Bollard, CarBody::Saloon)}};
+  for (std::size_t i = 0; i < l.obstacles.size(); ++i) {
+    EXPECT_EQ(l.obstacles[i].look.kind, expected[i].kind) << i;
+    EXPECT_EQ(l.obstacles[i].size, expected[i].size) << i;
+  }
+  EXPECT_NE(obstacleDefaultSize(ObstacleKind::Cone, CarBody::Saloon),
+            obstacleDefaultSize(ObstacleKind::Wall, CarBody::Saloon));
+  // A parked car of a van's length is drawn as a van; one naming its body keeps it.
+  EXPECT_EQ(l.obstacles[3].look.body, CarBody::Van);
+  EXPECT_EQ(l.obstacles[4].look.body, CarBody::Hatchback);
+  ASSERT_TRUE(l.obstacles[3].look.colour);
+  EXPECT_EQ(*l.obstacles[3].look.colour, Color::rgba8(0x1e, 0x90, 0xff));
+  EXPECT_FALSE(l.obstacles[4].look.colour);
+  for (ObstacleKind kind : kObstacleKinds) EXPECT_EQ(obstacleKindNamed(obstacleKindName(kind)), kind);
+}
+
 TEST(LevelLayout, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
   struct Case {
     std::function<void(json&)> spoil;
@@ -76,6 +113,27 @@ TEST(LevelLayout, ABadFileIsRefusedNamingTheFileTheLevelAndTheField) {
          j["obstacles"][0]["position"] = {1, 2};
        },
        "level-2-4.json: level 2-4: obstacles[0].position: expected [x, y, z]"},
+      {[](json& j) { j["obstacles"][0]["kind"] = "tree"; },
+       "level-2-4.json: level 2-4: obstacles[0].kind: \"tree\" is not a kind (box, parked_car, cone, barrier, pillar, "
+       "wall, bollard)"},
+      {[](json& j) { j["obstacles"][0]["kind"] = 3; },
+       "level-2-4.json: level 2-4: obstacles[0].kind: expected a string"},
+      {[](json& j) { j["obstacles"][0].erase("size"); }, "level-2-4.json: level 2-4: obstacles[0].size: missing"},
+      {[](json& j) { j["obstacles"][0]["colour"] = "#ff0000"; },
+       "level-2-4.json: level 2-4: obstacles[0].colour: only a parked_car has a colour"},
+      {[](json& j) {
+         j["obstacles"][0].update({{"kind", "parked_car"}, {"body", "limousine"}});
+       },
+       "level-2-4.json: level 2-4: obstacles[0].body: \"limousine\" is not a body (hatchback, saloon, estate, van, "
+       "pickup)"},
+      {[](json& j) {
+         j["obstacles"][0].update({{"kind", "parked_car"}, {"colour", "#12345g"}});
+       },
+       "level-2-4.json: level 2-4: obstacles[0].colour: expected a colour \"#rrggbb\""},
+      {[](json& j) {
+         j["obstacles"][0].update({{"kind", "parked_car"}, {"colour", "red"}});
+       },
+       "level-2-4.json: level 2-4: obstacles[0].colour: expected a colour \"#rrggbb\""},
       {[](json& j) { j["traffic"][0]["loop"] = "Sometimes"; },
        "level-2-4.json: level 2-4: traffic[0].loop: expected \"Yes\" or \"No\""},
       {[](json& j) { j["traffic"][0]["route"][1] = "north"; },
@@ -202,7 +260,7 @@ TEST(WorldLayout, TheSecondVersionPlacesGroundPatchesAndFurnitureAndChecksThem) 
 
   const std::string good =
       R"("floors":[-1, 3],"grounds":[{"name":"Deck","floor":1,"min":[0,0],"max":[10,20]}],"ramps":[],
-                              "solids":[{"name":"Pillar","position":[1,4,1],"size":[0.6,4,0.6]}])";
+                              "solids":[{"name":"Pillar","kind":"pillar","position":[1,4,1],"size":[0.6,4,0.6]}])";
   const WorldLayout world = parseWorldLayout(R"({"format":"velmarsh-world","version":2,)" + good + "}", "world.json");
   ASSERT_EQ(world.grounds.size(), 1u);
   EXPECT_EQ(world.grounds[0].name, "Deck");
@@ -210,6 +268,7 @@ TEST(WorldLayout, TheSecondVersionPlacesGroundPatchesAndFurnitureAndChecksThem) 
   EXPECT_EQ(world.grounds[0].maxZ, 20);
   ASSERT_EQ(world.solids.size(), 1u);
   EXPECT_EQ(world.solids[0].name, "Pillar");
+  EXPECT_EQ(world.solids[0].look.kind, ObstacleKind::Pillar);
   EXPECT_TRUE(world.kerbs.empty()) << "furniture lists may be left out";
 
   const std::vector<std::pair<std::string, std::string>> bad = {
@@ -221,6 +280,9 @@ TEST(WorldLayout, TheSecondVersionPlacesGroundPatchesAndFurnitureAndChecksThem) 
        "world.json: world: grounds[0].max: must lie beyond min"},
       {R"("version":2,"floors":[0],"grounds":[],"ramps":[],"solids":[{"position":[0,0,0],"size":[1,0,1]}])",
        "world.json: world: solids[0].size: every side must be greater than 0"},
+      {R"("version":2,"floors":[0],"grounds":[],"ramps":[],"solids":[{"kind":"kerb","position":[0,0,0]}])",
+       "world.json: world: solids[0].kind: \"kerb\" is not a kind (box, parked_car, cone, barrier, pillar, wall, "
+       "bollard)"},
       {R"("version":2,"floors":[0],"grounds":[],"ramps":[],"kerbs":[{"position":[0,0,1e5],"size":[1,1,1]}])",
        "world.json: world: kerbs[0].position: 100000.0 lies beyond ±10000"},
   };

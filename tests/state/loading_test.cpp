@@ -65,9 +65,9 @@ TEST_F(LoadingTest, HandsOverToThePlaySceneAfterThreeSecondsInTheBackground) {
   enter(1, 1);
   EXPECT_EQ(engine.time().timeScale(), 1.0);
   engine.runFor(3.0 - engine.frameTime());
-  EXPECT_EQ(engine.loadedSceneNames(), std::vector<std::string>{"Loading"});
+  EXPECT_EQ(engine.loadedSceneNames(), (std::vector<std::string>{"Loading", "DontDestroyOnLoad"}));
   engine.run(3);
-  EXPECT_EQ(engine.loadedSceneNames(), std::vector<std::string>{"PlayArea"});
+  EXPECT_EQ(engine.loadedSceneNames(), (std::vector<std::string>{"PlayArea", "DontDestroyOnLoad"}));
 }
 
 }  // namespace

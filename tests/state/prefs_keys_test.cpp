@@ -59,7 +59,6 @@ TEST(PrefsKeys, EveryPlayableLevelAndSubModeHasKeysOfItsOwn) {
         keys::kRateClick, keys::kLastPlayed}) {
     EXPECT_TRUE(seen.insert(fixed).second) << fixed;
   }
-  EXPECT_GT(keys::kDoneMarker, 10) << "the marker must never read as a level";
 }
 
 }  // namespace

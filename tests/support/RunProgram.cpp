@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <stdexcept>
 
@@ -41,6 +42,9 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
   std::signal(SIGPIPE, SIG_IGN);
   ProgramResult result;
   std::size_t written = 0;
+  // A blocking write of a long input would wait for the program to read it all while the
+  // program waits for its replies to be read.
+  fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
   if (input.empty()) close(in[1]);
   bool inputOpen = !input.empty();
   bool outOpen = true, errOpen = true;
@@ -56,6 +60,7 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
       if (fds[i].fd == in[1]) {
         const ssize_t k = write(in[1], input.data() + written, input.size() - written);
         if (k > 0) written += static_cast<std::size_t>(k);
+        if (k < 0 && errno == EAGAIN) continue;
         if (k <= 0 || written == input.size()) {
           close(in[1]);
           inputOpen = false;

@@ -5,10 +5,11 @@
 
 namespace vm::test {
 
-/// A fresh folder under the system's temp folder, removed with its contents.
+/// A fresh folder under the system's temp folder (or under `parent`), removed with its contents.
 class TempDir {
  public:
   TempDir();
+  explicit TempDir(const std::filesystem::path& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

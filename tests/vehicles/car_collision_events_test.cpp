@@ -45,11 +45,14 @@ TEST(CarCollisionEvents, ObstaclesAndTrafficCrashWhileTheCourseCountsCrashes) {
   EXPECT_EQ(car.crashes, 0);
   EXPECT_FALSE(car.body->isKinematic());
 
+  EXPECT_EQ(car.collision->crashedInto, "");
   car.collision->OnCollisionEnter(LoneCar::touching(wall));
   EXPECT_EQ(car.crashes, 1);
   EXPECT_TRUE(car.body->isKinematic()) << "a crashed car is held where it is";
+  EXPECT_EQ(car.collision->crashedInto, "Obstacle");
   car.collision->OnCollisionEnter(LoneCar::touching(traffic));
   EXPECT_EQ(car.crashes, 2);
+  EXPECT_EQ(car.collision->crashedInto, "AICar") << "the notice names what was hit last";
 
   car.body->setKinematic(false);
   car.collision->setCourse({.running = true, .routeComplete = false, .crashes = false});

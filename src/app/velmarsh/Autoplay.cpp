@@ -3,11 +3,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "app/velmarsh/CampaignFlow.h"
+#include "app/velmarsh/DriveRecorder.h"
 #include "driver/LevelRun.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "state/LevelTable.h"
 
 namespace vm {
 
@@ -34,11 +38,35 @@ void printTable(const std::vector<LevelResult>& results) {
   std::fprintf(stderr, "won %d of %zu levels\n", wins, results.size());
 }
 
+/// Starts a recording of the level about to be entered: its choice and its load, then the driver's frames.
+DriveRecorder& startRecording(Engine& engine, std::ostream& out, const ProgramOptions& options) {
+  for (const auto& [key, value] :
+       {std::pair{"Mode", options.mode}, {"SubMode", options.subMode}, {"Level", options.level}})
+    out << nlohmann::json{{"op", "prefs.set"}, {"key", key}, {"kind", "int"}, {"value", value}}.dump() << '\n';
+  out << R"({"op":"load","scene":"Loading"})" << '\n';
+  SceneObject& holder = engine.createObject("DriveRecorder");
+  engine.keepAcrossLoads(holder);
+  DriveRecorder& recorder = holder.addComponent<DriveRecorder>();
+  recorder.out = &out;
+  return recorder;
+}
+
 }  // namespace
 
 int runAutoplay(Engine& engine, const ProgramOptions& options) {
+  std::ofstream recording;
+  DriveRecorder* recorder = nullptr;
+  if (options.recordDrive) {
+    recording.open(*options.recordDrive);
+    if (!recording) {
+      std::cerr << "[error] --record-drive: cannot write " << *options.recordDrive << '\n';
+      return 2;
+    }
+    recorder = &startRecording(engine, recording, options);
+  }
   enterLevel(engine, options.mode, options.subMode, options.level);
   const LevelResult result = playLevel(engine, options.mode, options.subMode, options.level, options.timeLimit);
+  if (recorder) recorder->finish();
   std::cout << toJson(result).dump() << '\n' << std::flush;
   return result.result == "win" ? 0 : 3;
 }
@@ -51,14 +79,13 @@ int runCampaign(Engine& engine, const ProgramOptions& options) {
     std::cerr << "[error] campaign: the start-up did not reach the menu\n";
     return 3;
   }
-  constexpr int kLevels = 30;
-  for (int i = 0; i < kLevels; ++i) {
-    const int mode = i / 10 + 1, level = i % 10 + 1;
+  for (int i = 0; i < kLevelObjects; ++i) {
+    const int mode = i / kLevelsPerMode + 1, level = i % kLevelsPerMode + 1;
     if (terminal) std::fputs("\r\033[K", stderr);  // the level's log lines go above the bar
     flow.enter(mode, level, !results.empty() && results.back().result == "win");
     results.push_back(playLevel(engine, mode, 1, level, options.timeLimit));
     std::cout << toJson(results.back()).dump() << '\n' << std::flush;
-    if (terminal) printProgress(i + 1, kLevels, results.back());
+    if (terminal) printProgress(i + 1, kLevelObjects, results.back());
   }
   printTable(results);
   for (const LevelResult& r : results)

@@ -1,6 +1,7 @@
 #include "app/velmarsh/CampaignFlow.h"
 
 #include <chrono>
+#include <thread>
 
 #include "app/content-server/ContentServer.h"
 #include "driver/LevelRun.h"
@@ -17,10 +18,11 @@ namespace vm {
 
 namespace {
 
-/// Wall-clock seconds a scene gets to open before the flow gives up on it: the
-/// start-up waits for web requests and the analytics service, which take wall time
-/// however fast the frames run.
+/// Seconds of game time a scene gets to open before the flow gives up on it.
 constexpr double kSceneLimit = 30;
+/// Wall-clock seconds the flow waits, before one frame, for the answers the services
+/// owe (the web layer's own time limits end a request well before).
+constexpr double kAnswerWait = 60;
 
 }  // namespace
 
@@ -35,7 +37,7 @@ CampaignFlow::CampaignFlow(Engine& engine) : engine_(engine) {
   online.feedBaseUrl = server_->base();
   online.marketingBaseUrl = server_->base();
   online.networkCheckUrl = server_->base() + "/generate_204";
-  engine.log().log("campaign: online content from " + server_->base());
+  engine.log().debug("campaign: online content from " + server_->base());
 }
 
 CampaignFlow::~CampaignFlow() {
@@ -44,13 +46,23 @@ CampaignFlow::~CampaignFlow() {
 }
 
 bool CampaignFlow::runUntilScene(const char* scene, double limitSeconds) {
-  const auto began = std::chrono::steady_clock::now();
-  engine_.tick();  // a load asked for takes effect
-  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() < limitSeconds) {
+  const double began = engine_.time().time();
+  tickOnGameTime();  // a load asked for takes effect
+  while (engine_.time().time() - began < limitSeconds) {
     if (Scene* active = engine_.activeScene(); active && active->name() == scene) return true;
-    engine_.tick();
+    tickOnGameTime();
   }
   return false;
+}
+
+void CampaignFlow::tickOnGameTime() {
+  // A web answer or a service's check lands in the frame after it was asked for,
+  // however long it takes on the wall clock: the same frames then run every time.
+  const auto asked = std::chrono::steady_clock::now();
+  while (engine_.services().answersOwed() > 0 &&
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count() < kAnswerWait)
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  engine_.tick();
 }
 
 bool CampaignFlow::reachMenu(double limitSeconds) {

@@ -22,7 +22,8 @@ class CampaignFlow {
   CampaignFlow& operator=(const CampaignFlow&) = delete;
 
   /// Loads "Startup" and runs frames until the menu "ChooseMode" is loaded; false
-  /// when it is not there within `limitSeconds` of wall-clock time.
+  /// when it is not there within `limitSeconds` of game time. Before each frame it waits
+  /// for the answers the services owe, so the start-up runs the same frames every time.
   bool reachMenu(double limitSeconds);
   /// Opens level `level` of `mode` in sub-mode 1: by the win panel's next button when
   /// the level before it was just won, else through the menu.
@@ -31,7 +32,10 @@ class CampaignFlow {
  private:
   bool pressWinNext(int level);
   bool chooseInMenu(int mode, int level);
+  /// Runs frames until `scene` is the active one; false when it is not within `limitSeconds` of game time.
   bool runUntilScene(const char* scene, double limitSeconds);
+  /// One frame, once the services owe no answer.
+  void tickOnGameTime();
 
   Engine& engine_;
   std::unique_ptr<ContentServer> server_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,12 @@ struct ProgramOptions {
   bool drive = false;
   /// Print the per-class frame-time report on standard error on exit.
   bool profile = false;
+  /// Show the debug log lines on standard error (the log file always has them).
+  bool verbose = false;
   /// Check every level file against the world and exit.
   bool checkLevels = false;
+  /// With `checkLevels`: the file the levels' lines are also written to, as one document.
+  std::filesystem::path levelsJson;
   std::optional<std::uint64_t> frames;
   std::optional<double> seconds;
   std::string scene = "Startup";
@@ -38,6 +43,8 @@ struct ProgramOptions {
   int mode = 1;
   int subMode = 1;
   int level = 1;
+  /// Autoplay: write the driver's run as automation requests that drive it again.
+  std::optional<std::string> recordDrive;
   /// Seconds of level time after which an autoplayed level counts as a timeout.
   double timeLimit = 300;
 };

@@ -7,6 +7,7 @@
 #include "app/velmarsh/Autoplay.h"
 #include "app/velmarsh/LevelCheckRun.h"
 #include "app/velmarsh/ProfileReport.h"
+#include "app/velmarsh/ResetOp.h"
 #include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Engine.h"
@@ -42,10 +43,12 @@ Settings settingsFor(const ProgramOptions& options) {
 }
 
 /// The headless game: the automation protocol, a number of frames or seconds, or until it quits.
-int playHeadless(Engine& engine, const ProgramOptions& options) {
+/// A drive session's `reset` sets `restartSeed`.
+int playHeadless(Engine& engine, const ProgramOptions& options, std::optional<std::uint64_t>& restartSeed) {
   if (options.drive) {
     DriveSession session(engine);
     registerGameOps(session);
+    registerResetOp(session, restartSeed);
     runDriveLoop(session, std::cin, std::cout);
     return 0;
   }
@@ -77,12 +80,12 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
     std::cerr << "[error] " << ex.what() << '\n';
     return 2;
   }
-  if (options.checkLevels) return runLevelCheck(settings.assetsFolder(), std::cout);
+  if (options.checkLevels) return runLevelCheck(settings.assetsFolder(), std::cout, options.levelsJson);
   // Before anything else runs, so that a crash in any scene, or before the first frame,
   // leaves its report; the analytics start-up later only reports the earlier ones.
   const bool crashReports = CrashReportWriter::install(settings.storage.dataDir, VELMARSH_VERSION);
 
-  auto log = std::make_shared<StderrLogSink>();
+  auto log = std::make_shared<StderrLogSink>(options.verbose);
   std::shared_ptr<FileLogSink> fileLog;
   if (!settings.log.file.empty()) fileLog = std::make_shared<FileLogSink>(settings.log.file.string());
 
@@ -91,11 +94,12 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   config.fixedStep = settings.engine.fixedStep;
   config.seed = settings.engine.seed;
   config.assetsDir = settings.assetsFolder();
-  // The window paces its own frames to the display; headless runs follow the pacing setting.
-  // The built-in driver's runs go as fast as they can unless asked otherwise.
+  // Left to itself (auto), the window paces its own frames to the display and the built-in
+  // driver's runs go as fast as they can; real_time keeps every run, windowed or headless, to
+  // the wall clock (the window's --drive steps fixed frames, which the display does not pace).
   const bool paced = options.drive || options.autoplay || options.campaign;
-  config.realTime =
-      options.headless && (settings.engine.pacing == "real_time" || (settings.engine.pacing == "auto" && !paced));
+  config.realTime = settings.engine.pacing == "real_time" ||
+                    (settings.engine.pacing == "auto" && options.headless && !paced);
   config.locale =
       Locale(settings.locale.decimalPoint.empty() ? '.' : settings.locale.decimalPoint[0], settings.locale.shortDate);
   std::vector<std::string> prefsWarnings;
@@ -140,7 +144,15 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
 }
 
 int runHeadless(const ProgramOptions& options) {
-  return runGame(options, [&](Engine& engine, const Settings&) { return playHeadless(engine, options); });
+  ProgramOptions run = options;
+  for (;;) {
+    std::optional<std::uint64_t> restartSeed;
+    const int status =
+        runGame(run, [&](Engine& engine, const Settings&) { return playHeadless(engine, run, restartSeed); });
+    if (!restartSeed) return status;
+    // A fresh engine, as a process started with --seed S would make it; the session reads on.
+    run.seed = *restartSeed;
+  }
 }
 
 }  // namespace vm

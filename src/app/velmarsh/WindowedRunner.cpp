@@ -12,6 +12,7 @@
 #include "platform/services/Services.h"
 #include "platform/settings/Settings.h"
 #include "render/FrameStats.h"
+#include "platform/text/TextCatalogue.h"
 #include "render/GameWindow.h"
 
 namespace vm {
@@ -84,11 +85,20 @@ int runWindowed(const ProgramOptions& options) {
     DesktopOptions desktop;
     // Automation and screenshots show the game itself, not a question to the player.
     desktop.firstRunPrompt = !options.drive && !options.screenshot;
+    desktop.finishEachFrame = options.fpsReport;
+    desktop.window.width = static_cast<int>(settings.render.windowWidth);
+    desktop.window.height = static_cast<int>(settings.render.windowHeight);
+    desktop.render.quality = renderQualityNamed(settings.render.quality);
+    desktop.render.scale = static_cast<float>(settings.render.scale);
+    desktop.ui = settings.ui;
     std::unique_ptr<GameWindow> window;
     try {
       window = std::make_unique<GameWindow>(engine, desktop, settings.controls);
     } catch (const WindowError& ex) {
       std::cerr << "[error] " << ex.what() << "; run with --headless\n";
+      return 2;
+    } catch (const TextCatalogueError& ex) {
+      std::cerr << "[error] the screens' words cannot be read: " << ex.what() << "\n";
       return 2;
     }
     connectVideoPanel(*window, engine);

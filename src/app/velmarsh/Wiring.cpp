@@ -17,6 +17,7 @@ void configureServices(Services& services, const Settings& settings) {
   services.analytics = std::make_unique<JsonLinesAnalyticsService>(JsonLinesAnalyticsConfig::fromSettings(settings));
   services.web = std::make_unique<WebClient>(WebClientConfig::fromSettings(settings));
   services.online = settings.online;
+  if (settings.online.offline) services.network.set(NetworkReachability::NotReachable);
   services.ads = std::make_unique<RewardedVideoSimulator>(RewardedVideoSimulatorConfig::fromSettings(settings));
   services.adsSettings = settings.ads;
 }

@@ -12,6 +12,7 @@
 #include "app/velmarsh/Runner.h"
 #include "app/velmarsh/WindowedRunner.h"
 #include "platform/settings/Settings.h"
+#include "state/LevelTable.h"
 
 namespace {
 
@@ -77,17 +78,23 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_flag("--fps-report", options.fpsReport, "Windowed: print frame-time percentiles on exit");
   app.add_flag("--profile", options.profile, "Print the per-class frame-time report on standard error on exit");
+  app.add_flag("--verbose", options.verbose, "Show the debug lines (the built-in driver's) on standard error too");
   auto* autoplay = app.add_flag("--autoplay", options.autoplay, "Let the built-in driver play one level");
   auto* campaign = app.add_flag("--campaign", options.campaign, "Let the built-in driver play all thirty levels");
   autoplay->excludes(campaign);
-  app.add_option("--mode", options.mode, "Mode of the autoplayed level")->check(CLI::Range(1, 3));
-  app.add_option("--submode", options.subMode, "Sub-mode of the autoplayed level")->check(CLI::Range(1, 5));
-  app.add_option("--level", options.level, "Level of the autoplayed level")->check(CLI::Range(1, 10));
+  app.add_option("--mode", options.mode, "Mode of the autoplayed level")->check(CLI::Range(1, vm::kModes));
+  app.add_option("--submode", options.subMode, "Sub-mode of the autoplayed level")->check(CLI::Range(1, vm::kSubModes));
+  app.add_option("--level", options.level, "Level of the autoplayed level")->check(CLI::Range(1, vm::kLevelsPerMode));
   app.add_option("--time-limit", options.timeLimit, "Level seconds before an autoplayed level times out")
       ->check(numberIn("a number of level seconds", 0, true, vm::kMaxRunSeconds))
       ->capture_default_str();
-  app.add_flag("--check-levels", options.checkLevels,
-               "Check every level file against the world, print a line per level");
+  app.add_option("--record-drive", options.recordDrive,
+                 "Autoplay: write the driver's run to a file as automation requests that replay it")
+      ->needs(autoplay);
+  CLI::Option* checkLevels =
+      app.add_flag("--check-levels", options.checkLevels, "Check every level file against the world, print a line per level");
+  app.add_option("--json", options.levelsJson, "With --check-levels: also write every level's line to this file")
+      ->needs(checkLevels);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {

@@ -64,6 +64,9 @@ void registerServiceOps(DriveSession& session) {
     if (!ads.finishNow()) throw DriveError("no rewarded video is showing");
     return simulatorState(ads);
   });
+
+  // Read-only: the game decides reachability itself, from its network checks and online.offline.
+  session.addOp("network", [&engine](const json&) { return json{{"reachable", engine.services().network.reachable()}}; });
 }
 
 }  // namespace vm

@@ -55,18 +55,32 @@ bool Component::isInvoking(const std::string& operation) const {
 }
 
 bool Component::call(const std::string& operation, const nlohmann::json& args, std::string* error) {
+  return callReachedBy("operation", operation, args, error) == CallOutcome::Ran;
+}
+
+CallOutcome Component::callReachedBy(const char* way, const std::string& operation, const nlohmann::json& args,
+                                     std::string* error) {
   const OperationInfo* op = type().operation(operation);
   if (!op) {
     if (error) *error = className() + " has no operation " + operation;
-    return false;
+    return CallOutcome::NoSuchOperation;
   }
+  const std::string reached = std::string(way) + " " + operation;
   try {
     op->call(*this, args);
   } catch (const DescribeError& ex) {
     if (error) *error = ex.what();
-    return false;
+    return CallOutcome::BadArguments;
+  } catch (const std::exception& ex) {
+    if (error) *error = reached + " of " + className() + " failed: " + ex.what();
+    engine().componentFault(*this, reached, std::current_exception());
+    return CallOutcome::Faulted;
+  } catch (...) {
+    if (error) *error = reached + " of " + className() + " failed";
+    engine().componentFault(*this, reached, std::current_exception());
+    return CallOutcome::Faulted;
   }
-  return true;
+  return CallOutcome::Ran;
 }
 
 bool Component::call(const std::string& operation) { return call(operation, nlohmann::json::array()); }

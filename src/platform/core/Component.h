@@ -26,6 +26,9 @@ struct Contact {
   bool otherHasTag(const std::string& tag) const { return otherTag && *otherTag == tag; }
 };
 
+/// How a call of an operation by name ended.
+enum class CallOutcome { Ran, NoSuchOperation, BadArguments, Faulted };
+
 /// Base of every component. The engine calls the hooks below; a class
 /// derives through ComponentOf<T> so that it also has a TypeInfo.
 class Component : public std::enable_shared_from_this<Component>, public Referable {
@@ -80,9 +83,16 @@ class Component : public std::enable_shared_from_this<Component>, public Referab
   void cancelInvoke(const std::string& operation);
   bool isInvoking(const std::string& operation) const;
 
-  /// Runs the described operation by name, as a button would; false with `error` set when it fails.
+  /// Runs the described operation by name, as a button or the automation protocol does; false
+  /// with `error` set when it did not run to its end (see `callReachedBy`).
   bool call(const std::string& operation, const nlohmann::json& args, std::string* error = nullptr);
   bool call(const std::string& operation);
+  /// Runs the described operation by name; `way` says how it was reached ("operation", "delayed
+  /// call"). An exception other than one about the arguments is a fault of the component: logged
+  /// with the class, the object, `way` and the operation, and the component is disabled, as for a
+  /// failing hook. `error`, when given, is set to why the operation did not run to its end.
+  CallOutcome callReachedBy(const char* way, const std::string& operation, const nlohmann::json& args,
+                            std::string* error);
 
  protected:
   Component() = default;

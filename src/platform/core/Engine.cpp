@@ -9,7 +9,10 @@ namespace vm {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
-      routines_(time_, log_),
+      routines_(time_, log_,
+                [this](Component& c, const std::string& way, std::exception_ptr error) {
+                  hooks_.fault(c, way, std::move(error));
+                }),
       services_(std::move(config_.services)),
       random_(config_.seed) {
   if (config_.assetsDir.empty()) config_.assetsDir = defaultAssetsDir();

@@ -22,6 +22,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
+#include "platform/settings/Settings.h"
 
 namespace vm {
 
@@ -32,10 +33,10 @@ class ResilientPrefsStore;
 /// How an engine runs; the program's settings fill it.
 struct EngineConfig {
   /// Frame time of headless runs, seconds.
-  double frameTime = 1.0 / 60.0;
+  double frameTime = EngineSettings{}.frameTime;
   /// Physics fixed step, seconds of scaled time.
-  double fixedStep = 0.02;
-  std::uint64_t seed = 1;
+  double fixedStep = EngineSettings{}.fixedStep;
+  std::uint64_t seed = EngineSettings{}.seed;
   /// Keep frames from running ahead of the wall clock: a frame that would end
   /// before its unscaled time has passed in real time waits for it. Headless
   /// runs that reach outside services (web requests, the analytics check) need
@@ -169,6 +170,11 @@ class Engine {
   template <class Hook>
   void runHook(Component& component, const char* hookName, Hook&& hook) {
     hooks_.run(component, hookName, std::forward<Hook>(hook));
+  }
+  /// A fault of `component` reached by `way` outside the hooks (an operation called by
+  /// name): handled as a failing hook is.
+  void componentFault(Component& component, const std::string& way, std::exception_ptr error) {
+    hooks_.fault(component, way, std::move(error));
   }
   void componentActivated(Component& component) { hooks_.activated(component); }
   void componentDeactivated(Component& component);

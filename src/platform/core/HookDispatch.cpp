@@ -48,7 +48,7 @@ void HookDispatch::lateUpdate() {
   dispatch(lateUpdateList_, &Component::LateUpdate, "LateUpdate");
 }
 
-void HookDispatch::failed(Component& c, const char* hookName, std::exception_ptr error) {
+void HookDispatch::fault(Component& c, const std::string& way, std::exception_ptr error) {
   std::string reason = "an exception that is not a std::exception";
   try {
     std::rethrow_exception(error);
@@ -56,7 +56,7 @@ void HookDispatch::failed(Component& c, const char* hookName, std::exception_ptr
     reason = ex.what();
   } catch (...) {
   }
-  const std::string hook = hookName;
+  const std::string& hook = way;
   engine_.log().error(hook + " of " + c.className() + " on " + c.object().name() + " failed: " + reason +
                       "; the component is disabled");
   // A failing OnDisable is on its way out already. A component whose Awake or

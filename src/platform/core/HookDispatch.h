@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <exception>
 #include <memory>
 #include <vector>
@@ -28,7 +30,7 @@ class HookDispatch {
     try {
       hook();
     } catch (...) {
-      failed(component, hookName, std::current_exception());
+      fault(component, hookName, std::current_exception());
     }
   }
 
@@ -44,12 +46,16 @@ class HookDispatch {
   /// The update lists are stale: rebuilt before the next Update or LateUpdate.
   void hierarchyChanged() { dirty_ = true; }
 
+  /// A fault of game code: `component` threw `error` from `way` (a hook's name, or
+  /// "routine NAME", "operation NAME", "delayed call NAME"). It is logged with the
+  /// class and the object, and the component is disabled; the frame goes on.
+  void fault(Component& component, const std::string& way, std::exception_ptr error);
+
   /// Time spent in each class's Update and LateUpdate, while switched on.
   FrameProfiler& profiler() { return profiler_; }
   const FrameProfiler& profiler() const { return profiler_; }
 
  private:
-  void failed(Component& component, const char* hookName, std::exception_ptr error);
   void dispatch(const std::vector<Component*>& list, void (Component::*hook)(), const char* hookName);
   void rebuildIfDirty();
 

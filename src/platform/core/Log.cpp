@@ -6,6 +6,8 @@ namespace vm {
 
 const char* logLevelName(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug:
+      return "debug";
     case LogLevel::Log:
       return "log";
     case LogLevel::Warning:
@@ -17,6 +19,7 @@ const char* logLevelName(LogLevel level) {
 }
 
 void StderrLogSink::write(const LogLine& line) {
+  if (line.level == LogLevel::Debug && !showDebug_) return;
   std::fprintf(stderr, "[%s] %s\n", logLevelName(line.level), line.text.c_str());
 }
 

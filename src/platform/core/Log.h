@@ -8,10 +8,11 @@
 
 namespace vm {
 
-/// Severity of a debug log line.
-enum class LogLevel { Log, Warning, Error };
+/// Severity of a debug log line. Debug lines are the detail of tools (the built-in
+/// driver): kept in files and captures, shown on a terminal only when asked for.
+enum class LogLevel { Debug, Log, Warning, Error };
 
-/// "log", "warning" or "error".
+/// "debug", "log", "warning" or "error".
 const char* logLevelName(LogLevel level);
 
 /// One line of the debug log.
@@ -27,10 +28,15 @@ class LogSink {
   virtual void write(const LogLine& line) = 0;
 };
 
-/// Writes `[log] text`, `[warning] text`, `[error] text` to standard error.
+/// Writes `[log] text`, `[warning] text`, `[error] text` to standard error, and
+/// `[debug] text` too when `showDebug`.
 class StderrLogSink final : public LogSink {
  public:
+  explicit StderrLogSink(bool showDebug = false) : showDebug_(showDebug) {}
   void write(const LogLine& line) override;
+
+ private:
+  bool showDebug_;
 };
 
 /// Appends the same lines to a file; a file that cannot be opened is reported once on stderr.
@@ -62,11 +68,12 @@ class CaptureLogSink final : public LogSink {
   std::size_t taken_ = 0;
 };
 
-/// The debug log of one engine: three levels, any number of sinks.
+/// The debug log of one engine: four levels, any number of sinks.
 class Log {
  public:
   void addSink(std::shared_ptr<LogSink> sink);
   void write(LogLevel level, std::string text);
+  void debug(std::string text) { write(LogLevel::Debug, std::move(text)); }
   void log(std::string text) { write(LogLevel::Log, std::move(text)); }
   void warning(std::string text) { write(LogLevel::Warning, std::move(text)); }
   void error(std::string text) { write(LogLevel::Error, std::move(text)); }

@@ -53,14 +53,9 @@ void RoutineScheduler::resume(Entry& entry) {
   --depth_;
   entry.running = false;
   if (auto error = entry.handle.promise().error) {
-    try {
-      std::rethrow_exception(error);
-    } catch (const std::exception& ex) {
-      log_.error("routine " + entry.name + " of " + entry.owner->className() + " failed: " + ex.what());
-    } catch (...) {
-      log_.error("routine " + entry.name + " of " + entry.owner->className() + " failed");
-    }
+    entry.handle.promise().error = nullptr;
     entry.killed = true;
+    onFault_(*entry.owner, "routine " + entry.name, error);
   }
   if (entry.killed || entry.handle.done()) kill(entry);
 }
@@ -135,7 +130,9 @@ void RoutineScheduler::resumeDue() {
     Component* owner = delayed_[i].owner;
     const std::string operation = delayed_[i].operation;
     std::string error;
-    if (!owner->call(operation, nlohmann::json::array(), &error))
+    // A delayed call that throws is a fault, handled and logged as one; one that cannot run at all is logged here.
+    const CallOutcome outcome = owner->callReachedBy("delayed call", operation, nlohmann::json::array(), &error);
+    if (outcome == CallOutcome::NoSuchOperation || outcome == CallOutcome::BadArguments)
       log_.error("delayed call " + operation + " of " + owner->className() + " failed: " + error);
   }
   compact();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +18,11 @@ class Time;
 /// belong to a component and are ended with it.
 class RoutineScheduler {
  public:
-  RoutineScheduler(const Time& time, Log& log) : time_(time), log_(log) {}
+  /// How a routine or a delayed call that throws is handled: `way` names it ("routine NAME").
+  using FaultHandler = std::function<void(Component& owner, const std::string& way, std::exception_ptr error)>;
+
+  RoutineScheduler(const Time& time, Log& log, FaultHandler onFault)
+      : time_(time), log_(log), onFault_(std::move(onFault)) {}
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -63,6 +69,7 @@ class RoutineScheduler {
 
   const Time& time_;
   Log& log_;
+  FaultHandler onFault_;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<Delayed> delayed_;
   int depth_ = 0;

@@ -57,6 +57,8 @@ class AnalyticsService {
   /// status later, possibly on a worker thread and possibly while the engine is
   /// shutting down: it must only touch what is safe from any thread.
   virtual void checkAndFixDependencies(std::function<void(DependencyStatus)> onDone) = 0;
+  /// Dependency checks asked for whose `onDone` has not yet returned; any thread.
+  virtual std::size_t checksRunning() const { return 0; }
   /// The default application object (created on the first call).
   virtual const AnalyticsApp& defaultApp() = 0;
   /// Sends the event `name` with `parameters`, in order.

@@ -78,13 +78,18 @@ JsonLinesAnalyticsService::~JsonLinesAnalyticsService() {
 void JsonLinesAnalyticsService::checkAndFixDependencies(std::function<void(DependencyStatus)> onDone) {
   std::lock_guard lock(mutex_);
   if (stopping_) return;
+  ++checksRunning_;
   checks_.emplace_back([this, onDone = std::move(onDone)] {
     const auto delay = std::chrono::duration<double>(config_.dependencyDelaySeconds);
     {
       std::unique_lock waitLock(mutex_);
-      if (stop_.wait_for(waitLock, delay, [this] { return stopping_; })) return;
+      if (stop_.wait_for(waitLock, delay, [this] { return stopping_; })) {
+        --checksRunning_;
+        return;
+      }
     }
     onDone(config_.dependencyStatus);
+    --checksRunning_;
   });
 }
 

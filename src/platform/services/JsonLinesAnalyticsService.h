@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -69,6 +70,7 @@ class JsonLinesAnalyticsService final : public AnalyticsService {
   JsonLinesAnalyticsService& operator=(const JsonLinesAnalyticsService&) = delete;
 
   void checkAndFixDependencies(std::function<void(DependencyStatus)> onDone) override;
+  std::size_t checksRunning() const override { return checksRunning_.load(); }
   const AnalyticsApp& defaultApp() override;
   void logEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
   void logEvent(const std::string& name) override;
@@ -104,6 +106,7 @@ class JsonLinesAnalyticsService final : public AnalyticsService {
   WarningSink sink_;
   std::optional<AnalyticsApp> app_;
   std::vector<std::thread> checks_;
+  std::atomic<std::size_t> checksRunning_ = 0;
 
   // The writer thread's own.
   std::FILE* file_ = nullptr;

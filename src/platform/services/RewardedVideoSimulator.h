@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "platform/services/AdsService.h"
+#include "platform/settings/Settings.h"
 
 namespace vm {
 
-struct Settings;
 
 /// How a simulated video ends.
 enum class AdOutcome {
@@ -27,10 +27,10 @@ std::optional<AdOutcome> adOutcomeNamed(std::string_view name);
 
 /// How the embedded rewarded-video simulator behaves.
 struct RewardedVideoSimulatorConfig {
-  bool available = true;
-  AdOutcome outcome = AdOutcome::Reward;
+  bool available = AdsSettings{}.available;
+  AdOutcome outcome = adOutcomeNamed(AdsSettings{}.outcome).value();
   /// Length of one video in unscaled seconds (the game is frozen while it shows).
-  double videoSeconds = 3;
+  double videoSeconds = AdsSettings{}.videoSeconds;
 
   /// The program's `ads.*` settings.
   static RewardedVideoSimulatorConfig fromSettings(const Settings& settings);

@@ -30,6 +30,11 @@ struct Services {
   /// The advertising service's build settings (the application key) and its simulator's behaviour.
   AdsSettings adsSettings;
 
+  /// Answers the services owe the main thread: web requests and dependency checks
+  /// still running. A run that must not depend on how fast they come waits for none
+  /// to be owed before each frame.
+  std::size_t answersOwed() const;
+
   Services();
   ~Services();
   Services(Services&&) noexcept;

@@ -153,6 +153,26 @@ struct ControlsSettings {
   double steeringSensitivity = 1.0;
 };
 
+/// How the desktop game draws its world and opens its window (TOML table `[render]`).
+struct RenderSettings {
+  /// "low", "medium" or "high": shadows, multisampling and effects traded for speed.
+  std::string quality = "medium";
+  /// Share of the window's width and height the 3D view is drawn at; the UI stays sharp.
+  double scale = 1.0;
+  /// Size of the window's drawing area when it opens, in pixels.
+  int64_t windowWidth = 1280;
+  int64_t windowHeight = 720;
+};
+
+/// How the game's screens read (TOML table `[ui]`).
+struct UiSettings {
+  /// Language of every visible text: "en", "de", or empty for the system's
+  /// (`LC_ALL`, `LC_MESSAGES`, `LANG`), English when the game has no words for it.
+  std::string language;
+  /// Multiplies the size of every text, 1.0 to 1.5.
+  double textScale = 1.0;
+};
+
 /// Every setting of the program, with its documented default. Fields may be set
 /// directly; `applyOverride` and the settings file go through the same checks.
 struct Settings {
@@ -167,6 +187,10 @@ struct Settings {
   AdsSettings ads;
   /// Keys and steering of the desktop game (TOML table `[controls]`).
   ControlsSettings controls;
+  /// The desktop game's drawing (TOML table `[render]`).
+  RenderSettings render;
+  /// Language and text size of the screens (TOML table `[ui]`).
+  UiSettings ui;
 
   /// The prefs store's file, with the default filled in.
   std::filesystem::path prefsFile() const;

@@ -112,6 +112,11 @@ std::optional<std::string> webAddress(const std::string& name, const std::string
   return std::nullopt;
 }
 
+std::optional<std::string> uiLanguage(const std::string& name, const std::string& value) {
+  if (value.empty() || value == "en" || value == "de") return std::nullopt;
+  return "'" + name + "' must be en, de or empty for the system's language, not '" + value + "'";
+}
+
 /// The dependency-check results the embedded analytics service can simulate.
 constexpr std::array<const char*, 8> kDependencyStatuses{"available",
                                                          "unavailable_disabled",
@@ -162,6 +167,11 @@ std::optional<std::string> pacing(const std::string& name, const std::string& va
 std::optional<std::string> adOutcome(const std::string& name, const std::string& value) {
   if (value == "reward" || value == "close" || value == "fail") return std::nullopt;
   return "'" + name + "' must be one of reward, close, fail, not '" + value + "'";
+}
+
+std::optional<std::string> renderQuality(const std::string& name, const std::string& value) {
+  if (value == "low" || value == "medium" || value == "high") return std::nullopt;
+  return "'" + name + "' must be one of low, medium, high, not '" + value + "'";
 }
 
 /// The advertising service's application key: 8 lower-case hexadecimal characters.
@@ -231,9 +241,10 @@ std::vector<SettingDescriptor> buildCatalogue() {
                         std::numeric_limits<int64_t>::max(),
                         "Seed of the random source; the same seed replays the same headless run."));
   all.push_back(text("engine.pacing", FieldRef<E, std::string>{&Settings::engine, &E::pacing}, pacing,
-                     "`real_time` keeps frames from running ahead of the wall clock (web requests and the analytics "
-                     "check take real time), `fast` runs frames as fast as it can, `auto` is `real_time` for a "
-                     "headless run and `fast` under `--drive`."));
+                     "`real_time` keeps frames from running ahead of the wall clock, windowed or headless (web "
+                     "requests and the analytics check take real time), `fast` runs frames as fast as it can, "
+                     "`auto` is `real_time` for a headless run, `fast` under `--drive` and the display's own pace "
+                     "in the window."));
   all.push_back(text("storage.data_dir", FieldRef<St, std::filesystem::path>{&Settings::storage, &St::dataDir},
                      nonEmpty, "Folder of the prefs store and the analytics file.",
                      "`$XDG_DATA_HOME/velmarsh`, else `~/.local/share/velmarsh`"));
@@ -302,6 +313,16 @@ std::vector<SettingDescriptor> buildCatalogue() {
                        Lower::Inclusive, kHour, "Length of one simulated video, in unscaled seconds."));
   all.push_back(text("ads.app_key", FieldRef<Ad, std::string>{&Settings::ads, &Ad::appKey}, appKey,
                      "Application key of the advertising service (8 lower-case hexadecimal characters)."));
+  using R = RenderSettings;
+  all.push_back(text("render.quality", FieldRef<R, std::string>{&Settings::render, &R::quality}, renderQuality,
+                     "How the world is drawn: `low` (no shadows, one sample a pixel, few effects), `medium` or "
+                     "`high` (sharper shadows, more samples, every effect)."));
+  all.push_back(number("render.scale", FieldRef<R, double>{&Settings::render, &R::scale}, 0.25, Lower::Inclusive, 1.0,
+                       "Share of the window's width and height the 3D view is drawn at; the UI stays sharp."));
+  all.push_back(integer("render.window_width", FieldRef<R, int64_t>{&Settings::render, &R::windowWidth}, 320, 7680,
+                        "Width of the window's drawing area when it opens, in pixels."));
+  all.push_back(integer("render.window_height", FieldRef<R, int64_t>{&Settings::render, &R::windowHeight}, 240, 4320,
+                        "Height of the window's drawing area when it opens, in pixels."));
   using C = ControlsSettings;
   const struct {
     const char* name;
@@ -320,6 +341,11 @@ std::vector<SettingDescriptor> buildCatalogue() {
   all.push_back(number("controls.steering_sensitivity",
                        FieldRef<C, double>{&Settings::controls, &C::steeringSensitivity}, 0.0, Lower::Exclusive, 3.0,
                        "Multiplies the steering of keys, gamepad sticks and on-screen controls."));
+  all.push_back(text("ui.language", FieldRef<UiSettings, std::string>{&Settings::ui, &UiSettings::language}, uiLanguage,
+                     "Language of the screens: `en`, `de`, or empty for the system's (English when it has no words "
+                     "for that one)."));
+  all.push_back(number("ui.text_scale", FieldRef<UiSettings, double>{&Settings::ui, &UiSettings::textScale}, 1.0,
+                       Lower::Inclusive, 1.5, "Multiplies the size of every text on the screens."));
   return all;
 }
 

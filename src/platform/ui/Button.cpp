@@ -13,7 +13,12 @@ void Button::describe(Describe<Button>& d) {
       .field("target", &Button::target)
       .field("component", &Button::component)
       .field("operation", &Button::operation)
-      .property("arguments", [](const Button& b) { return b.arguments().dump(); });
+      .property("arguments", [](const Button& b) { return b.arguments().dump(); })
+      .property("also", [](const Button& b) {
+        nlohmann::json calls = nlohmann::json::array();
+        for (const Call& c : b.furtherCalls_) calls.push_back({c.operation, c.arguments});
+        return calls.dump();
+      });
   // Pressing is not a described operation: it reports why it failed, which only the click op and the UI read.
 }
 
@@ -23,6 +28,11 @@ void Button::bind(SceneObject& targetObject, std::string componentClass, std::st
   component = std::move(componentClass);
   operation = std::move(operationName);
   arguments_ = std::move(arguments);
+  furtherCalls_.clear();
+}
+
+void Button::alsoCall(std::string operationName, nlohmann::json arguments) {
+  furtherCalls_.push_back({std::move(operationName), std::move(arguments)});
 }
 
 namespace {
@@ -48,7 +58,16 @@ bool Button::pressable(std::string* why) const {
 
 bool Button::press(std::string* error) {
   if (!pressable(error)) return false;
-  return target->componentNamed(component)->call(operation, arguments_, error);
+  Component& bound = *target->componentNamed(component);
+  bool allRan = bound.call(operation, arguments_, error);
+  for (const Call& further : furtherCalls_) {
+    std::string furtherError;
+    if (!bound.call(further.operation, further.arguments, &furtherError) && allRan) {
+      allRan = false;
+      if (error) *error = std::move(furtherError);
+    }
+  }
+  return allRan;
 }
 
 void Button::reportState(nlohmann::json& out) const {

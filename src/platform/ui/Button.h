@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,8 +14,9 @@ class SceneObject;
 
 /// A UI button bound to one operation by name: the operation `operation` of
 /// the component of class `component` on the object `target`, with fixed
-/// arguments. Pressing it runs that operation exactly as a call by name does;
-/// the desktop UI and the automation protocol's click both press it.
+/// arguments, and optionally further operations of that component run after it
+/// (a button with several listeners). Pressing it runs them exactly as calls by
+/// name do; the desktop UI and the automation protocol's click both press it.
 class Button : public Component {
   VM_COMPONENT(Button)
  public:
@@ -31,10 +33,13 @@ class Button : public Component {
   void bind(SceneObject& targetObject, std::string componentClass, std::string operationName,
             nlohmann::json arguments = nlohmann::json::array());
   const nlohmann::json& arguments() const { return arguments_; }
+  /// Adds an operation of the bound component that a press runs after the bound one.
+  void alsoCall(std::string operationName, nlohmann::json arguments = nlohmann::json::array());
 
-  /// Runs the bound operation. False, with `error` set, when the button cannot
-  /// be pressed (inactive, not interactable, on a hidden panel) or the binding
-  /// does not lead to a live component with that operation.
+  /// Runs the bound operation, then each further one. False, with `error` set,
+  /// when the button cannot be pressed (inactive, not interactable, on a hidden
+  /// panel) or the binding does not lead to a live component with an operation;
+  /// a further operation runs even when one before it failed.
   bool press(std::string* error = nullptr);
   /// Whether a press would reach the operation (not whether the operation succeeds).
   bool pressable(std::string* why = nullptr) const;
@@ -42,7 +47,13 @@ class Button : public Component {
   void reportState(nlohmann::json& out) const override;
 
  private:
+  struct Call {
+    std::string operation;
+    nlohmann::json arguments;
+  };
+
   nlohmann::json arguments_ = nlohmann::json::array();
+  std::vector<Call> furtherCalls_;
 };
 
 }  // namespace vm

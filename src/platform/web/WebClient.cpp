@@ -53,6 +53,8 @@ std::shared_ptr<WebRequest> WebClient::start(const std::string& url, WebRequestK
   return request;
 }
 
+std::size_t WebClient::unfinished() const { return worker_ ? worker_->unfinished() : 0; }
+
 WebResult WebClient::getTextNow(const std::string& url, const std::string& userAgent) {
   if (auto refused = refusal(url)) return *refused;
   WebClientConfig config = config_;

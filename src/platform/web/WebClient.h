@@ -37,6 +37,9 @@ class WebClient {
 
   const WebClientConfig& config() const { return config_; }
 
+  /// Requests sent whose results are not yet handed to the main thread.
+  std::size_t unfinished() const;
+
  private:
   std::shared_ptr<WebRequest> start(const std::string& url, WebRequestKind kind, const std::string& userAgent = {});
   /// The failure of a request that is never sent (offline, refused address), or nullopt.

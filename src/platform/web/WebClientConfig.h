@@ -5,9 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/settings/Settings.h"
+
 namespace vm {
 
-struct Settings;
 
 /// Largest encoded picture accepted for decoding, in bytes.
 inline constexpr std::int64_t kMaxPictureBytes = 16 * 1024 * 1024;
@@ -21,13 +22,13 @@ inline constexpr int kMaxKeptPictureSide = 1024;
 /// How the web client fetches: its limits, its trust and which addresses it may reach.
 struct WebClientConfig {
   /// Longest a request may take, in seconds, from the start of its connection to its last byte.
-  double timeoutSeconds = 10.0;
+  double timeoutSeconds = WebSettings{}.timeoutSeconds;
   /// Largest body accepted; a longer one fails the request and reading stops.
-  std::int64_t maxBodyBytes = 8 * 1024 * 1024;
+  std::int64_t maxBodyBytes = WebSettings{}.maxBodyBytes;
   /// Certificate authorities trusted besides the system's (PEM); empty for none.
   std::filesystem::path caFile;
   /// Every request fails as a network error.
-  bool offline = false;
+  bool offline = OnlineSettings{}.offline;
   /// The one plain-http address allowed besides loopback hosts.
   std::string networkCheckUrl;
   /// Sent as the User-Agent header.

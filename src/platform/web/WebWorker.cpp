@@ -33,6 +33,7 @@ void WebWorker::add(const std::shared_ptr<WebRequest>& request, const std::strin
     std::lock_guard lock(mutex_);
     queued_.push_back(std::move(job));
   }
+  ++unfinished_;
   curl_multi_wakeup(multi_);
 }
 
@@ -83,7 +84,10 @@ void WebWorker::finishDone() {
     const CURLcode code = message->data.result;  // read before the handle is removed
     curl_multi_remove_handle(multi_, job->transfer->handle());
     std::shared_ptr<WebRequest> request = job->request.lock();
-    if (!request) continue;
+    if (!request) {
+      --unfinished_;
+      continue;
+    }
     WebResult result = job->transfer->finish(code);
     if (result.ok() && job->kind == WebRequestKind::Picture) {
       auto decoded = decodePicture(result.text, job->url);
@@ -96,6 +100,7 @@ void WebWorker::finishDone() {
       }
     }
     finished_(std::move(request), std::move(result));
+    --unfinished_;
   }
 }
 

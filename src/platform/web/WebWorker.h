@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,8 @@ class WebWorker {
 
   /// Queues a request, sent as `userAgent` when one is given; the worker starts it at once. Any thread.
   void add(const std::shared_ptr<WebRequest>& request, const std::string& userAgent = {});
+  /// Requests added and not yet over: an ended one has been handed on (or dropped, when nobody held it). Any thread.
+  std::size_t unfinished() const { return unfinished_.load(); }
 
  private:
   struct Job {
@@ -48,6 +51,7 @@ class WebWorker {
   std::vector<std::unique_ptr<Job>> queued_;
   bool stopping_ = false;
   std::vector<std::unique_ptr<Job>> active_;
+  std::atomic<std::size_t> unfinished_ = 0;
   std::thread thread_;
 };
 

@@ -4,10 +4,13 @@
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/Button.h"
 
 namespace vm {
 namespace {
@@ -90,6 +93,65 @@ TEST_P(HookGuard, AFailingHookIsLoggedWithClassAndObjectAndDisablesOnlyItsCompon
 
 INSTANTIATE_TEST_SUITE_P(EveryFrameHook, HookGuard,
                          ::testing::Values("Awake", "OnEnable", "Start", "Update", "LateUpdate"));
+
+/// Game code reached other than through a hook: an operation, a routine and a delayed call, each of which throws.
+class Grenade : public Component {
+  VM_COMPONENT(Grenade)
+ public:
+  void Explode() { throw std::runtime_error("boom"); }
+  Routine Fuse() {
+    co_await NextFrame{};
+    throw std::runtime_error("boom");
+  }
+};
+
+VM_DEFINE_COMPONENT(Grenade)
+void Grenade::describe(Describe<Grenade>& d) { d.op("Explode", &Grenade::Explode).routine("Fuse", &Grenade::Fuse); }
+
+// Every way into game code is guarded as the hooks are: the fault is logged
+// with the class, the object and the operation, that component is disabled,
+// and the frame goes on for everything else.
+TEST(HookGuardEdges, AThrowingOperationRoutineOrDelayedCallIsLoggedAndDisablesOnlyItsComponent) {
+  struct Case {
+    const char* way;
+    void (*trigger)(Grenade&, Button&);
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"button", [](Grenade&, Button& b) { EXPECT_FALSE(b.press()); },
+       "operation Explode of Grenade on Broken failed: boom; the component is disabled"},
+      {"call by name",
+       [](Grenade& g, Button&) {
+         std::string error;
+         EXPECT_FALSE(g.call("Explode", nlohmann::json::array(), &error));
+         EXPECT_EQ(error, "operation Explode of Grenade failed: boom");
+       },
+       "operation Explode of Grenade on Broken failed: boom; the component is disabled"},
+      {"delayed call", [](Grenade& g, Button&) { g.invoke("Explode", 0.05); },
+       "delayed call Explode of Grenade on Broken failed: boom; the component is disabled"},
+      {"routine", [](Grenade& g, Button&) { EXPECT_TRUE(g.startRoutine("Fuse")); },
+       "routine Fuse of Grenade on Broken failed: boom; the component is disabled"},
+  };
+  for (const Case& c : cases) {
+    Guarded g;
+    g.engine.registerScene("S", [](Scene& scene) {
+      scene.createObject("Broken").addComponent<Grenade>();
+      scene.createObject("Fire").addComponent<Button>();
+      scene.createObject("Fine").addComponent<Steady>();
+    });
+    g.engine.loadScene("S");
+    g.engine.tick();
+    Grenade& grenade = *g.engine.find("Broken")->getComponent<Grenade>();
+    Button& button = *g.engine.find("Fire")->getComponent<Button>();
+    button.bind(grenade.object(), "Grenade", "Explode");
+    c.trigger(grenade, button);
+    g.engine.run(10);
+    EXPECT_FALSE(grenade.enabled()) << c.way;
+    EXPECT_TRUE(g.log->contains(c.logged)) << c.way;
+    EXPECT_EQ(g.engine.find("Fine")->getComponent<Steady>()->updates, 11) << c.way;
+    EXPECT_EQ(grenade.runningRoutines("Fuse"), 0u) << c.way;
+  }
+}
 
 TEST(HookGuardEdges, AComponentThatNeverEnabledGetsNoDisableAndAFailingDisableIsOnlyLogged) {
   {

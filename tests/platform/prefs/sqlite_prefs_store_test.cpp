@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <variant>
 
 namespace vm {
@@ -189,6 +191,49 @@ INSTANTIATE_TEST_SUITE_P(Stores, PrefsStoreContract,
                                                            std::make_unique<RefusingStore>(), nullptr);
                                                      }}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+/// An int store that refuses writes while `refusing` and records the lock waits asked of it.
+class LockWaitRecorder final : public PrefsStore {
+ public:
+  bool refusing = false;
+  std::vector<std::chrono::milliseconds> lockWaits;
+  std::map<std::string, int32_t> ints;
+
+  int32_t getInt(const std::string& key) override { return ints.count(key) ? ints.at(key) : 0; }
+  float getFloat(const std::string&) override { return 0; }
+  std::string getString(const std::string&) override { return {}; }
+  void setInt(const std::string& key, int32_t value) override {
+    if (refusing) throw PrefsError("prefs: database is locked");
+    ints[key] = value;
+  }
+  void setFloat(const std::string&, float) override {}
+  void setString(const std::string&, const std::string&) override {}
+  void setLockWait(std::chrono::milliseconds wait) override { lockWaits.push_back(wait); }
+};
+
+// An outage must not hold each frame for the full lock wait: from its first
+// refused write the store waits only briefly, and normally again once the
+// store takes the kept values.
+TEST(ResilientPrefsStore, AnOutageShortensTheLockWaitUntilTheStoreTakesWritesAgain) {
+  auto recorder = std::make_unique<LockWaitRecorder>();
+  LockWaitRecorder& inner = *recorder;
+  ResilientPrefsStore store(std::move(recorder), nullptr);
+  store.setInt("Mode", 1);
+  EXPECT_TRUE(inner.lockWaits.empty());
+
+  inner.refusing = true;
+  store.setInt("Level", 2);
+  store.setInt("Level", 3);
+  EXPECT_EQ(inner.lockWaits, std::vector<std::chrono::milliseconds>{ResilientPrefsStore::kOutageLockWait});
+  EXPECT_EQ(store.getInt("Level"), 3);
+
+  inner.refusing = false;
+  store.setInt("Mode", 2);
+  EXPECT_EQ(inner.lockWaits, (std::vector<std::chrono::milliseconds>{ResilientPrefsStore::kOutageLockWait,
+                                                                      ResilientPrefsStore::kNormalLockWait}));
+  EXPECT_EQ(inner.ints.at("Level"), 3);
+  EXPECT_TRUE(store.unsavedKeys().empty());
+}
 
 TEST(SqlitePrefsStore, ValuesOfEveryKindSurviveReopeningTheFile) {
   TempDir folder;

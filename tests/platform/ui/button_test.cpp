@@ -48,6 +48,21 @@ TEST(Button, PressRunsTheBoundOperationWithItsArguments) {
   EXPECT_EQ(r.tally.count, 11);
 }
 
+TEST(Button, FurtherOperationsRunAfterTheBoundOneAndAFailingOneDoesNotStopTheRest) {
+  ButtonRig r;
+  r.button.bind(r.targetObject, "Tally", "Add", nlohmann::json::array({5}));
+  r.button.alsoCall("Missing");
+  r.button.alsoCall("Bump");
+  std::string error;
+  EXPECT_FALSE(r.button.press(&error));
+  EXPECT_EQ(error, "Tally has no operation Missing");
+  EXPECT_EQ(r.tally.count, 6) << "both Add and Bump ran";
+
+  r.button.bind(r.targetObject, "Tally", "Bump");
+  EXPECT_TRUE(r.button.press()) << "binding again drops the further operations";
+  EXPECT_EQ(r.tally.count, 7);
+}
+
 TEST(Button, APressThatCannotReachItsOperationFailsWithTheReasonAndRunsNothing) {
   struct Case {
     const char* what;

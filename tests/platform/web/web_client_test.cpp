@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <vector>
+
 #include "platform/core/Describe.h"
 #include "platform/web/WaitForRequest.h"
+#include "platform/web/WebClient.h"
 #include "support/LocalServer.h"
 #include "support/TempDir.h"
 #include "support/TestPictures.h"
@@ -54,15 +61,32 @@ TEST(WebClient, ARoutineWaitsForItsRequestAndReadsTheBodyOnTheMainThread) {
   EXPECT_EQ(fetcher->body, "hello, player");
 }
 
-TEST(WebClient, ResultsOnlyTurnDoneAtTheStartOfAFrame) {
+// The worker hands a finished result to the main thread; only the main thread's
+// run of that hand-over (the start of a frame) makes the request done.
+TEST(WebClient, ResultsOnlyTurnDoneWhenTheMainThreadTakesThem) {
   LocalServer server;
   server.routes().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
   server.start();
-  auto engine = engineWithWeb({});
-  auto request = engine->services().web->getText(server.base() + "/x");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_FALSE(request->done()) << "no frame has run since the request was made";
-  ASSERT_TRUE(runUntilDone(*engine, *request));
+  std::mutex mutex;
+  std::condition_variable handedOver;
+  std::vector<std::function<void()>> posted;
+  WebClient client;
+  client.setMainThread([&](std::function<void()> work) {
+    std::lock_guard lock(mutex);
+    posted.push_back(std::move(work));
+    handedOver.notify_all();
+  });
+  auto request = client.getText(server.base() + "/x");
+  std::vector<std::function<void()>> taken;
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(handedOver.wait_for(lock, std::chrono::seconds(30), [&] { return !posted.empty(); }))
+        << "the worker never handed the result over";
+    taken.swap(posted);
+  }
+  EXPECT_FALSE(request->done()) << "the worker has finished, but the main thread has not taken the result";
+  for (auto& work : taken) work();
+  ASSERT_TRUE(request->done());
   EXPECT_EQ(request->result(), WebResultKind::Success);
   EXPECT_EQ(request->status(), 200);
   EXPECT_EQ(request->error(), "");
@@ -249,15 +273,16 @@ TEST(WebClient, AnEngineEndingWithRequestsStillRunningCancelsThemAndStopsItsWork
   test::SilentListener silent;
   WebClientConfig config;
   config.timeoutSeconds = 600;  // only the engine's end can stop these
-  const auto begin = std::chrono::steady_clock::now();
-  {
-    auto engine = engineWithWeb(config);
-    auto held = engine->services().web->getText(silent.base() + "/held");
-    engine->services().web->getText(silent.base() + "/dropped");  // nobody keeps this one
-    engine->run(3);
-    EXPECT_FALSE(held->done());
-  }
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(60))
+  auto engine = engineWithWeb(config);
+  auto held = engine->services().web->getText(silent.base() + "/held");
+  engine->services().web->getText(silent.base() + "/dropped");  // nobody keeps this one
+  engine->run(3);
+  EXPECT_FALSE(held->done());
+  // The engine ends while the request is still held; waiting for it would take the whole time limit.
+  auto ended = std::async(std::launch::async, [engine = std::move(engine), held = std::move(held)]() mutable {
+    engine.reset();
+  });
+  EXPECT_EQ(ended.wait_for(std::chrono::seconds(60)), std::future_status::ready)
       << "the engine waited for a request that never ends";
 }
 

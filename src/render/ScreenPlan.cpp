@@ -1,0 +1,194 @@
+#include "render/ScreenPlan.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+
+#include "hud/TouchControl.h"
+#include "platform/core/Engine.h"
+#include "platform/text/TextCatalogue.h"
+#include "platform/ui/Caption.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "render/UiDrawing.h"
+#include "render/UiFonts.h"
+
+namespace vm {
+
+namespace {
+
+/// Room left between a card's edge or a button's edge and its words, in canvas units.
+constexpr float kPadUnits = 8;
+
+/// The caption's words with "{text}" replaced by the element's own text (a clock, a score, "12/30").
+std::string captionWords(const TextCatalogue& words, const Caption& caption, const Text* own) {
+  std::string out = words.text(caption.key, caption.values);
+  const std::string slot = "{text}";
+  for (std::size_t at = out.find(slot); at != std::string::npos; at = out.find(slot))
+    out.replace(at, slot.size(), own ? own->text : std::string());
+  return out;
+}
+
+/// Greedy word wrap into lines no wider than `width`.
+std::vector<std::string> wrapped(ImFont& font, float pixels, const std::string& words, float width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start <= words.size()) {
+    std::size_t end = words.find(' ', start);
+    if (end == std::string::npos) end = words.size();
+    const std::string word = words.substr(start, end - start);
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && font.CalcTextSizeA(pixels, FLT_MAX, 0, longer.c_str()).x > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+const SceneObject* alertOf(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent())
+    if (ScreenPlan::isAlertPanel(*o)) return o;
+  return nullptr;
+}
+
+}  // namespace
+
+bool ScreenPlan::isAlertPanel(const SceneObject& object) {
+  const RectTransform* rect = object.getComponent<RectTransform>();
+  if (!object.getComponent<Panel>() || !rect || !rect->parentRect()) return false;
+  // A panel as large as the canvas is a screen (the menu's pages, the driving display), not a card over one.
+  const Vec2 canvas = RectTransform::kReferenceCanvas;
+  return rect->sizeDelta.x < canvas.x || rect->sizeDelta.y < canvas.y;
+}
+
+void ScreenPlan::collect(Engine& engine, const CanvasLayout& layout) {
+  layout_ = layout;
+  elements_.clear();
+  std::vector<const SceneObject*> alerts;
+  engine.walkActive([&](SceneObject& object) {
+    if (Panel::isHidden(object)) return;
+    PlannedElement e;
+    e.object = &object;
+    e.rectTransform = object.getComponent<RectTransform>();
+    e.rect = e.rectTransform ? layout_.rectOf(*e.rectTransform) : layout_.fillOf(object);
+    if (const RawImage* image = object.getComponent<RawImage>();
+        image && e.rectTransform && image->texture && image->texture->name == kGearPicture) {
+      // The pivot (0.125, -0.5) or (0.125, 1.5) says which gear is engaged; both halves are drawn in one place.
+      const float shift = (e.rectTransform->pivot.y + 0.5f) * e.rect.height();
+      e.rect.y0 -= shift;
+      e.rect.y1 -= shift;
+    }
+    e.bounds = layout_.window();
+    if (const SceneObject* alert = alertOf(object)) {
+      auto known = std::find(alerts.begin(), alerts.end(), alert);
+      if (known == alerts.end()) known = alerts.insert(alerts.end(), alert);
+      e.layer = static_cast<int>(known - alerts.begin()) + 1;
+      e.isCard = alert == &object;
+      if (const auto* card = alert->getComponent<RectTransform>(); card && !e.isCard) e.bounds = layout_.rectOf(*card);
+    }
+    planWords(e);
+    elements_.push_back(std::move(e));
+  });
+  std::stable_sort(elements_.begin(), elements_.end(),
+                   [](const PlannedElement& a, const PlannedElement& b) { return a.layer < b.layer; });
+}
+
+const PlannedElement* ScreenPlan::find(const SceneObject& object) const {
+  for (const PlannedElement& e : elements_)
+    if (e.object == &object) return &e;
+  return nullptr;
+}
+
+PlannedText ScreenPlan::place(const std::string& words, const ScreenRect& room, float units, bool wrap,
+                              int align) const {
+  PlannedText out;
+  out.words = words;
+  out.room = room;
+  out.logo = units >= UiFonts::kLogoUnits;
+  ImFont& font = *(out.logo ? fonts_.logo() : fonts_.text());
+  const float smallest = units * layout_.scale();
+  float pixels = smallest * textScale_;
+  std::vector<std::string> lines;
+  float width = 0, height = 0;
+  for (;;) {
+    lines = wrap ? wrapped(font, pixels, words, room.width()) : std::vector<std::string>{words};
+    width = 0;
+    for (const std::string& line : lines) width = std::max(width, font.CalcTextSizeA(pixels, FLT_MAX, 0, line.c_str()).x);
+    height = pixels * static_cast<float>(lines.size());
+    out.fits = width <= room.width() + 0.5f && height <= room.height() + 0.5f;
+    if (out.fits || pixels <= smallest) break;
+    pixels = std::max(smallest, pixels * 0.94f);
+  }
+  out.pixels = pixels;
+  float y = (room.y0 + room.y1 - height) / 2;
+  out.at = {FLT_MAX, y, -FLT_MAX, y + height};
+  for (const std::string& line : lines) {
+    const float w = font.CalcTextSizeA(pixels, FLT_MAX, 0, line.c_str()).x;
+    const float x = align < 0 ? room.x0 : align > 0 ? room.x1 - w : (room.x0 + room.x1 - w) / 2;
+    out.lines.push_back({line, {x, y, x + w, y + pixels}});
+    out.at.x0 = std::min(out.at.x0, x);
+    out.at.x1 = std::max(out.at.x1, x + w);
+    y += pixels;
+  }
+  if (lines.empty()) out.at = {room.x0, room.y0, room.x0, room.y0};
+  return out;
+}
+
+void ScreenPlan::planWords(PlannedElement& e) const {
+  const Caption* caption = e.object->getComponent<Caption>();
+  const Text* own = e.object->getComponent<Text>();
+  if (caption && !caption->enabled()) caption = nullptr;
+  if (own && !own->enabled()) own = nullptr;
+  if (!caption) {
+    if (own && !own->text.empty()) e.texts.push_back(place(own->text, e.rect, kDisplayUnits, false, 0));
+    return;
+  }
+  const float pad = kPadUnits * layout_.scale();
+  std::string words = captionWords(words_, *caption, own);
+  if (const std::string icon = UiFonts::icon(caption->icon); !icon.empty()) words = words.empty() ? icon : icon + "  " + words;
+  if (words.empty()) return;
+  const ScreenRect& r = e.rect;
+  switch (caption->style) {
+    case Caption::Style::Title: {
+      const ScreenRect top{r.x0 + pad, r.y0 + pad, r.x1 - pad, r.y0 + pad + kTitleUnits * 1.5f * layout_.scale()};
+      e.texts.push_back(place(words, top, kTitleUnits, false, 0));
+      break;
+    }
+    case Caption::Style::Button:
+      e.texts.push_back(place(words, inset(r, pad), kLineUnits, false, 0));
+      break;
+    case Caption::Style::Heading:
+      e.texts.push_back(place(words, inset(r, pad / 2), kHeadingUnits, false, 0));
+      break;
+    case Caption::Style::ButtonLeft:
+      e.texts.push_back(place(words, {r.x0 + pad, r.y0, r.x0 + r.width() * 0.6f, r.y1}, kLineUnits, false, -1));
+      break;
+    case Caption::Style::Row: {
+      const float split = r.x0 + r.width() * 0.6f;
+      e.texts.push_back(place(words_.text(caption->key, caption->values), {r.x0, r.y0, split - pad, r.y1}, kLineUnits,
+                              false, -1));
+      if (own && !own->text.empty()) e.texts.push_back(place(own->text, {split, r.y0, r.x1, r.y1}, kLineUnits, false, 1));
+      break;
+    }
+    case Caption::Style::Line:
+      e.texts.push_back(place(words, r, kLineUnits, true, 0));
+      break;
+    case Caption::Style::Note:
+      e.texts.push_back(place(words, r, kNoteUnits, true, 0));
+      break;
+    case Caption::Style::Logo:
+      e.texts.push_back(place(words, r, UiFonts::kLogoUnits, false, 0));
+      break;
+  }
+}
+
+}  // namespace vm

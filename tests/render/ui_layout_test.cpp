@@ -1,0 +1,363 @@
+// Every screen of the game, in every state a player can find it in, laid out at
+// several window shapes, in each language and at both ends of the text-size
+// setting: nothing leaves the window or its card, nothing covers anything it is
+// not declared to lie on, and every text fits its box. The check reads the
+// screen plan (the UI tree and the font's metrics); it draws no pixels.
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/PrefsStore.h"
+#include "platform/text/TextCatalogue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Caption.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "hud/TouchControl.h"
+#include "render/OnScreenSteering.h"
+#include "render/ScreenPlan.h"
+#include "render/UiFonts.h"
+#include "render/UiTestContext.h"
+#include "scenes/SceneCatalog.h"
+#include "state/LevelTable.h"
+#include "state/PrefsKeys.h"
+#include "support/LocalServer.h"
+
+namespace vm {
+namespace {
+
+namespace keys = prefs_keys;
+
+struct WindowShape {
+  int width;
+  int height;
+};
+constexpr WindowShape kShapes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {720, 1280}};
+constexpr float kTextScales[] = {1.0f, 1.5f};
+const char* const kLanguages[] = {"en", "de"};
+
+/// A fresh run whose online services all point at a closed loopback port.
+std::unique_ptr<Engine> offlineEngine() {
+  EngineConfig config;
+  const std::string nowhere = "http://127.0.0.1:" + std::to_string(test::closedPort());
+  config.services.online.networkCheckUrl = nowhere + "/generate_204";
+  config.services.online.feedBaseUrl = nowhere;
+  config.services.online.marketingBaseUrl = nowhere;
+  config.services.online.offline = true;
+  auto engine = std::make_unique<Engine>(std::move(config));
+  registerGameScenes(*engine);
+  return engine;
+}
+
+SceneObject& object(Engine& engine, const std::string& name) {
+  SceneObject* o = engine.find(name);
+  if (!o) throw std::runtime_error("no active object " + name);
+  return *o;
+}
+void setShown(Engine& engine, const std::string& panel, bool shown) {
+  object(engine, panel).getComponent<Panel>()->setShown(shown);
+}
+void setText(Engine& engine, const std::string& label, const std::string& text) {
+  object(engine, label).getComponent<Text>()->text = text;
+}
+
+/// Every lock of the game open, with records in every level, as a long-time player has them.
+void unlockEverything(PrefsStore& prefs) {
+  for (int m = 1; m <= kModes; ++m)
+    for (int s = 1; s <= kSubModes; ++s) {
+      prefs.setInt(keys::subModeUnlockedKey(m, s), 1);
+      prefs.setInt(keys::unlockLevelKey(m, s), kLevelsPerMode);
+      for (int l = 1; l <= kLevelsPerMode; ++l) {
+        prefs.setInt(keys::starKey(m, s, l), 1 + l % 3);
+        prefs.setInt(keys::bestScoreKey(m, s, l), 99990 + l);
+      }
+    }
+}
+
+/// Activates the object `name` of the loaded scene, active or not.
+void activate(Engine& engine, const std::string& name) {
+  Scene* scene = engine.activeScene();
+  if (!scene) throw std::runtime_error("no scene loaded");
+  for (const auto& root : scene->roots())
+    if (SceneObject* o = root->name() == name ? root.get() : root->findDescendant(name)) {
+      o->setActive(true);
+      return;
+    }
+  throw std::runtime_error("no object " + name);
+}
+
+void menu(Engine& engine, bool unlocked) {
+  if (unlocked) unlockEverything(engine.prefs());
+  engine.loadScene("ChooseMode");
+  engine.run(3);
+}
+
+/// The more-games row as it stands once the list has arrived.
+void showMoreGames(Engine& engine) {
+  for (int i = 0; i < 4; ++i) activate(engine, "MoreGamesSlot" + std::to_string(i));
+}
+
+void menuPanel(Engine& engine, bool unlocked, const std::string& panel) {
+  menu(engine, unlocked);
+  showMoreGames(engine);
+  if (panel == "SubModeAlert" || panel == "LevelAlert") setShown(engine, "ModeAlert", false);
+  setShown(engine, panel, true);
+}
+
+void play(Engine& engine, int subMode) {
+  PrefsStore& prefs = engine.prefs();
+  prefs.setInt(keys::kMode, 2);
+  prefs.setInt(keys::kSubMode, subMode);
+  prefs.setInt(keys::kLevel, 7);
+  if (auto row = levelParameters(2, 7)) {
+    prefs.setInt(keys::kMyCar, row->car);
+    prefs.setFloat(keys::kTargetTime, row->targetTime);
+  }
+  engine.loadScene("PlayArea");
+  engine.run(2);
+}
+
+/// A play-area panel over the driving display, with the widest values the game writes into it.
+void playPanel(Engine& engine, const std::string& panel, int subMode = 1) {
+  play(engine, subMode);
+  setShown(engine, panel, true);
+  for (const char* time : {"GameWinTargetTimeTxt", "GameWinBestTimeTxt", "GameWinCurrentTimeTxt",
+                           "GameLossTargetTimeTxt", "GameLossBestTimeTxt"})
+    setText(engine, time, "59:59.99");
+  setText(engine, "GameWinScoreTxt", "99999");
+  setText(engine, "FreeUnlockLevelTxt", "UNLOCK MISSION 10 FOR");
+}
+
+/// Everything the driving display can show at once: both notices, the rewind scrubber, the poster.
+void drivingWithEverything(Engine& engine) {
+  play(engine, 1);
+  for (const char* name : {"TurnAroundNotice", "ClearCheckpointNotice", "RewindObject", "MoreGamePoster"})
+    activate(engine, name);
+}
+
+struct Screen {
+  const char* name;
+  std::function<void(Engine&)> setUp;
+  /// Steering styles to lay over the driving display (none when it shows no pedals).
+  bool driving = false;
+};
+
+std::vector<Screen> screens() {
+  return {
+      {"start-up", [](Engine& e) { e.loadScene("Startup"); e.run(1); }},
+      {"start-up, no internet",
+       [](Engine& e) {
+         e.loadScene("Startup");
+         e.run(1);
+         activate(e, "NoInternetPanel");
+       }},
+      {"modes", [](Engine& e) { menuPanel(e, false, "ModeAlert"); }},
+      {"modes, long-time player", [](Engine& e) { menuPanel(e, true, "ModeAlert"); }},
+      {"sub-modes, locked", [](Engine& e) { menuPanel(e, false, "SubModeAlert"); }},
+      {"sub-modes, open", [](Engine& e) { menuPanel(e, true, "SubModeAlert"); }},
+      {"levels, locked", [](Engine& e) { menuPanel(e, false, "LevelAlert"); }},
+      {"levels, open", [](Engine& e) { menuPanel(e, true, "LevelAlert"); }},
+      {"settings", [](Engine& e) { menuPanel(e, false, "SettingAlert"); }},
+      {"exit", [](Engine& e) { menuPanel(e, false, "ExitAlert"); }},
+      {"menu, no internet", [](Engine& e) { menuPanel(e, false, "NoInternetAlert"); }},
+      {"poster", [](Engine& e) { menuPanel(e, false, "Poster"); }},
+      {"loading",
+       [](Engine& e) {
+         e.prefs().setInt(keys::kMode, 3);
+         e.prefs().setInt(keys::kLevel, 10);
+         e.loadScene("Loading");
+         e.run(1);
+       }},
+      {"driving", drivingWithEverything, true},
+      {"pause", [](Engine& e) { playPanel(e, "PauseAlert"); }},
+      {"controls", [](Engine& e) { playPanel(e, "ControllerAlert"); }},
+      {"crash", [](Engine& e) { playPanel(e, "CrashAlert"); }},
+      {"rewind offer, paid", [](Engine& e) { playPanel(e, "RewindAlert", 1); }},
+      {"rewind offer, free", [](Engine& e) { playPanel(e, "RewindAlert", 2); }},
+      {"win", [](Engine& e) { playPanel(e, "GameWinAlert"); }},
+      {"loss", [](Engine& e) { playPanel(e, "GameLossAlert"); }},
+      {"free unlock", [](Engine& e) { playPanel(e, "FreeUnlockAlert"); }},
+      {"rate request", [](Engine& e) { playPanel(e, "RateUsAlert"); }},
+      {"play, no internet", [](Engine& e) { playPanel(e, "NoInternetAlert"); }},
+      {"no video", [](Engine& e) { playPanel(e, "TryAgainAlert"); }},
+  };
+}
+
+bool overlaps(const ScreenRect& a, const ScreenRect& b) {
+  constexpr float kSlack = 1;  // edges that touch are not an overlap
+  return std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > kSlack && std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > kSlack;
+}
+bool inside(const ScreenRect& inner, const ScreenRect& outer) {
+  constexpr float kSlack = 0.5f;
+  return inner.x0 >= outer.x0 - kSlack && inner.y0 >= outer.y0 - kSlack && inner.x1 <= outer.x1 + kSlack &&
+         inner.y1 <= outer.y1 + kSlack;
+}
+bool isAncestorOrSelf(const SceneObject* ancestor, const SceneObject* of) {
+  for (const SceneObject* o = of; o; o = o->parent())
+    if (o == ancestor) return true;
+  return false;
+}
+std::string show(const ScreenRect& r) {
+  std::ostringstream out;
+  out << "(" << r.x0 << "," << r.y0 << ")-(" << r.x1 << "," << r.y1 << ")";
+  return out.str();
+}
+
+/// One thing drawn that may not be covered: an element's box or a line of its words.
+struct Mark {
+  const SceneObject* object;
+  ScreenRect rect;
+  int layer;
+  bool isText;
+  std::string what;
+};
+
+bool hasBox(const SceneObject& o) {
+  return o.getComponent<Button>() || o.getComponent<RawImage>() || o.getComponent<Slider>() ||
+         o.getComponent<Image>() || o.getComponent<TouchControl>();
+}
+
+/// Every fault of one plan, one line each.
+std::vector<std::string> faultsOf(const ScreenPlan& plan, const CanvasLayout& layout, const TextCatalogue& words,
+                                  const std::vector<ScreenRect>& steering) {
+  std::vector<std::string> faults;
+  std::vector<Mark> marks;
+  for (const ScreenRect& r : steering) marks.push_back({nullptr, r, 0, false, "the on-screen steering"});
+  for (const PlannedElement& e : plan.elements()) {
+    const std::string name = e.object->name();
+    if (const Caption* c = e.object->getComponent<Caption>(); c && !words.has(c->key))
+      faults.push_back(name + ": no words for '" + c->key + "' in " + words.language());
+    if (!inside(e.rect, layout.window())) faults.push_back(name + " " + show(e.rect) + " leaves the window");
+    if (!inside(e.rect, e.bounds)) faults.push_back(name + " " + show(e.rect) + " leaves its card " + show(e.bounds));
+    if (const PlannedElement* parent = e.object->parent() ? plan.find(*e.object->parent()) : nullptr;
+        parent && parent->rectTransform && e.rectTransform && !inside(e.rect, parent->rect))
+      faults.push_back(name + " " + show(e.rect) + " sticks out of " + parent->object->name() + " " +
+                       show(parent->rect));
+    if (hasBox(*e.object)) marks.push_back({e.object, e.rect, e.layer, false, name});
+    for (const PlannedText& t : e.texts) {
+      if (!t.fits)
+        faults.push_back(name + ": \"" + t.words + "\" does not fit its box " + show(t.room) + " (" + show(t.at) + ")");
+      if (!inside(t.at, e.isCard ? e.rect : e.bounds))
+        faults.push_back(name + ": \"" + t.words + "\" " + show(t.at) + " leaves its card");
+      for (const auto& [line, at] : t.lines) marks.push_back({e.object, at, e.layer, true, name + " \"" + line + "\""});
+    }
+  }
+  for (std::size_t i = 0; i < marks.size(); ++i)
+    for (std::size_t j = i + 1; j < marks.size(); ++j) {
+      const Mark& a = marks[i];
+      const Mark& b = marks[j];
+      if (a.layer != b.layer || !overlaps(a.rect, b.rect)) continue;
+      // Words lie on their own element and on what holds it; boxes lie on what holds them.
+      const auto liesOn = [](const Mark& top, const Mark& under) {
+        if (!top.object || !under.object || under.isText) return false;
+        return top.isText ? isAncestorOrSelf(under.object, top.object)
+                          : top.object != under.object && isAncestorOrSelf(under.object, top.object);
+      };
+      if (liesOn(a, b) || liesOn(b, a)) continue;
+      faults.push_back(a.what + " " + show(a.rect) + " overlaps " + b.what + " " + show(b.rect));
+    }
+  return faults;
+}
+
+/// The fonts of one window shape and text scale, built once for every screen.
+struct Typeset {
+  ImFontAtlas atlas;
+  UiFonts fonts{atlas};
+};
+
+TEST(ScreenLayout, EveryScreenFitsEveryWindowLanguageAndTextSize) {
+  const std::map<std::string, TextCatalogue> catalogues = {
+      {"en", TextCatalogue::load(test::textFolder(), "en")}, {"de", TextCatalogue::load(test::textFolder(), "de")}};
+  EXPECT_EQ(catalogues.at("de").text("menu.back"), "Zurück") << "German reads German";
+  std::map<std::pair<int, float>, std::unique_ptr<Typeset>> typesets;
+  for (const WindowShape& shape : kShapes)
+    for (float textScale : kTextScales) {
+      auto& t = typesets[{shape.width * 10000 + shape.height, textScale}] = std::make_unique<Typeset>();
+      t->fonts.fitTo(CanvasLayout(shape.width, shape.height).scale() * textScale);
+    }
+  for (const Screen& screen : screens()) {
+    SCOPED_TRACE(screen.name);
+    std::unique_ptr<Engine> engine = offlineEngine();
+    ASSERT_NO_THROW(screen.setUp(*engine));
+    for (const WindowShape& shape : kShapes) {
+      const CanvasLayout layout(shape.width, shape.height);
+      for (float textScale : kTextScales)
+        for (const char* language : kLanguages) {
+          const Typeset& t = *typesets.at({shape.width * 10000 + shape.height, textScale});
+          ScreenPlan plan(catalogues.at(language), t.fonts, textScale);
+          plan.collect(*engine, layout);
+          std::vector<OnScreenSteering::Style> styles = {OnScreenSteering::Style::Arrow};
+          if (screen.driving)
+            styles = {OnScreenSteering::Style::Arrow, OnScreenSteering::Style::Steer, OnScreenSteering::Style::Tilt};
+          for (OnScreenSteering::Style style : styles) {
+            OnScreenSteering steering;
+            steering.setStyle(style);
+            steering.setShown(screen.driving);
+            const std::vector<std::string> faults =
+                faultsOf(plan, layout, catalogues.at(language), steering.footprint(layout));
+            std::string all;
+            for (const std::string& f : faults) all += "\n  " + f;
+            EXPECT_TRUE(faults.empty()) << screen.name << " at " << shape.width << " x " << shape.height << ", "
+                                        << language << ", text x" << textScale << ", steering "
+                                        << static_cast<int>(style) << ":" << all;
+          }
+        }
+    }
+  }
+}
+
+TEST(ScreenLayout, TheCheckSeesOverlapsAndTextThatDoesNotFit) {
+  // A lock over its button's words, and a label whose words run past its box: the faults the check exists for.
+  std::unique_ptr<Engine> engine = offlineEngine();
+  Typeset t;
+  t.fonts.fitTo(1);
+  const TextCatalogue words = TextCatalogue::load(test::textFolder(), "en");
+  SceneObject& canvas = engine->createObject("Canvas");
+  canvas.addComponent<RectTransform>().sizeDelta = RectTransform::kReferenceCanvas;
+  auto element = [&](const char* name, SceneObject* parent, Vec2 size) -> SceneObject& {
+    SceneObject& o = engine->createObject(name, parent);
+    o.addComponent<RectTransform>().sizeDelta = size;
+    return o;
+  };
+  SceneObject& button = element("Tile", &canvas, {160, 60});
+  button.addComponent<Button>();
+  Caption& caption = button.addComponent<Caption>();
+  caption.key = "menu.more_games";
+  caption.style = Caption::Style::Button;
+  element("TileLock", &button, {60, 60}).addComponent<RawImage>();
+  SceneObject& narrow = element("Narrow", &canvas, {40, 30});
+  narrow.getComponent<RectTransform>()->anchoredPosition = {300, 0};
+  Caption& line = narrow.addComponent<Caption>();
+  line.key = "play.rewind.body_video";
+  const CanvasLayout layout(1032, 600);
+  ScreenPlan plan(words, t.fonts, 1);
+  plan.collect(*engine, layout);
+  const std::vector<std::string> faults = faultsOf(plan, layout, words, {});
+  auto mentions = [&](const std::string& a, const std::string& b) {
+    return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
+      return f.find(a) != std::string::npos && f.find(b) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(mentions("TileLock", "overlaps")) << "the lock covers the words \"More games\"";
+  EXPECT_TRUE(mentions("Narrow", "does not fit"));
+  EXPECT_FALSE(mentions("Tile \"", "overlaps Tile ")) << "words lie on their own button";
+}
+
+TEST(TextCatalogue, EveryLanguageSaysEverythingEnglishSays) {
+  const TextCatalogue english = TextCatalogue::fromFile(test::textFolder() / "en.toml");
+  const TextCatalogue german = TextCatalogue::fromFile(test::textFolder() / "de.toml");
+  for (const std::string& key : english.keys()) EXPECT_TRUE(german.has(key)) << "de.toml lacks " << key;
+  for (const std::string& key : german.keys()) EXPECT_TRUE(english.has(key)) << "de.toml has no English " << key;
+}
+
+}  // namespace
+}  // namespace vm
