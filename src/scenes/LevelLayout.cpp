@@ -100,7 +100,8 @@ LevelLayout parseLevelLayout(std::string_view text, const std::string& fileName)
 }
 
 LevelLayout loadLevelLayout(const std::filesystem::path& file) {
-  return parseLevelLayout(readDataFile(file, data_limits::kMaxLevelFileBytes, "a level file"), file.filename().string());
+  return parseLevelLayout(readDataFile(file, data_limits::kMaxLevelFileBytes, "a level file"),
+                          file.filename().string());
 }
 
 std::filesystem::path levelFile(const std::filesystem::path& folder, int mode, int level) {

@@ -92,7 +92,8 @@ WorldLayout parseWorldLayout(std::string_view text, const std::string& fileName)
 }
 
 WorldLayout loadWorldLayout(const std::filesystem::path& file) {
-  return parseWorldLayout(readDataFile(file, data_limits::kMaxWorldFileBytes, "a world file"), file.filename().string());
+  return parseWorldLayout(readDataFile(file, data_limits::kMaxWorldFileBytes, "a world file"),
+                          file.filename().string());
 }
 
 }  // namespace vm
