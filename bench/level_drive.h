@@ -20,8 +20,8 @@
 #include "platform/prefs/PrefsStore.h"
 #include "scenes/LevelLayout.h"
 #include "scenes/SceneCatalog.h"
-#include "state/Loading.h"
 #include "state/LevelTable.h"
+#include "state/Loading.h"
 #include "state/PrefsKeys.h"
 
 namespace vm {
@@ -32,8 +32,7 @@ class LevelDrive {
   /// Registers the game's scenes, stores the level's choice as the menu would and
   /// loads the play scene; after one second the car's engine has started.
   LevelDrive(Engine& engine, int mode, int level)
-      : engine_(engine),
-        layout_(loadLevelLayout(levelFile(engine.assetsDir() / "levels", mode, level))) {
+      : engine_(engine), layout_(loadLevelLayout(levelFile(engine.assetsDir() / "levels", mode, level))) {
     registerGameScenes(engine);
     chooseLevel(engine.prefs(), mode, 1, level);
     engine.loadScene("PlayArea");

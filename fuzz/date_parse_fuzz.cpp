@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto when = locale.parseDateTime(text);
   if (when && choice < 4) {
     const auto again = locale.parseDateTime(locale.formatShortDate(*when));
-    if (!again || again->year != when->year || again->month != when->month || again->day != when->day)
-      __builtin_trap();
+    if (!again || again->year != when->year || again->month != when->month || again->day != when->day) __builtin_trap();
   }
   return 0;
 }

@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libstb-dev libtomlplusplus-dev libcli11-dev
   libsdl2-dev libimgui-dev libgl-dev mesa-common-dev libgl1-mesa-dri
   libcpp-httplib-dev libssl-dev openssl
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   python3 python3-dev pybind11-dev python3-numpy python3-distributed
   libfreetype-dev
   xvfb xauth xdotool fonts-dejavu-core fonts-font-awesome

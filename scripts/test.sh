@@ -45,6 +45,9 @@ jobs=$(nproc)
 stage "setup"
 bash scripts/setup.sh
 
+stage "format"
+bash scripts/format.sh --check
+
 stage "build, optimised (gcc)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMARSH_WERROR=ON \
   -DVELMARSH_DEBUG_INFO=lines >/dev/null

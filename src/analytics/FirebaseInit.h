@@ -36,7 +36,6 @@ class FirebaseInit : public Component {
   /// this object (and its checks) alive across the load, so that the online start-up completes when the network
   /// answers, without taking the player back to the menu.
   void PlayOffline();
-
 };
 
 }  // namespace vm

@@ -133,8 +133,8 @@ void Driver::replan(bool aroundTraffic) {
   if (!route_.complete) {
     // Where traffic closes every way for now, the way past it is driven once it moves on
     // (the car yields to it meanwhile); a wider survey cannot open a way that cars close.
-    route_ = planner_->plan(*map_, middle, ground, level.checkpoints(), level.checkpointsPassed(),
-                            level.parkingPlace(), level.headingRule());
+    route_ = planner_->plan(*map_, middle, ground, level.checkpoints(), level.checkpointsPassed(), level.parkingPlace(),
+                            level.headingRule());
   }
   ++plansMade_;
   if (!route_.complete && border_ * 2 <= settings.widestScanBorder) {

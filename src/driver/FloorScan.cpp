@@ -75,7 +75,8 @@ FloorMap FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, doub
   }
   // The car may still be settling onto its springs, or dropping onto the floor: look well below it.
   double startHeight = start.y;
-  if (!probe_->groundUnder(shape.centerX(startCol), shape.centerY(startRow), start.y, 3.0, startHeight)) startHeight = start.y;
+  if (!probe_->groundUnder(shape.centerX(startCol), shape.centerY(startRow), start.y, 3.0, startHeight))
+    startHeight = start.y;
   map.setOwnHeight(0, startCol, startRow, startHeight);
 
   struct Node {

@@ -30,7 +30,9 @@ class FloorWays {
  public:
   FloorWays() = default;
   FloorWays(int cols, int rows) : cols_(cols), bits_(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows)) {}
-  void open(int layer, int col, int row, int direction) { bits_[cell(col, row)][static_cast<std::size_t>(layer)] |= static_cast<std::uint8_t>(1u << direction); }
+  void open(int layer, int col, int row, int direction) {
+    bits_[cell(col, row)][static_cast<std::size_t>(layer)] |= static_cast<std::uint8_t>(1u << direction);
+  }
   bool isOpen(int layer, int col, int row, int direction) const {
     return (bits_[cell(col, row)][static_cast<std::size_t>(layer)] >> direction & 1u) != 0;
   }

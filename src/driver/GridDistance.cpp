@@ -22,8 +22,7 @@ int onLattice(int cell) { return (cell + kStride / 2) / kStride * kStride; }
 
 }  // namespace
 
-GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, std::optional<Place> from)
-    : map_(map) {
+GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, std::optional<Place> from) : map_(map) {
   if (map.layers() == 0) return;
   const OccupancyGrid& shape = map.grid(0);
   const int cols = shape.cols();
@@ -95,9 +94,9 @@ double GridDistance::at(int layer, double x, double y) const {
   const OccupancyGrid& shape = map_.grid(0);
   const int c = onLattice(shape.colOf(x)), r = onLattice(shape.rowOf(y));
   if (!shape.inside(c, r) || layer < 0 || layer >= map_.layers()) return unreachable();
-  const float metres = metres_[static_cast<std::size_t>(layer) * cells_ +
-                               static_cast<std::size_t>(r) * static_cast<std::size_t>(shape.cols()) +
-                               static_cast<std::size_t>(c)];
+  const float metres =
+      metres_[static_cast<std::size_t>(layer) * cells_ +
+              static_cast<std::size_t>(r) * static_cast<std::size_t>(shape.cols()) + static_cast<std::size_t>(c)];
   return metres >= unreachable() ? settled_ : metres;
 }
 

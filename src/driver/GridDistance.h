@@ -8,10 +8,9 @@
 namespace vm {
 
 /// Metres from every cell of every layer to one goal cell, moving between neighbouring
-/// cells of a lattice of every second cell (eight neighbours, Dijkstra) whose ground joins up and that leave `clearance`
-/// metres to the nearest obstacle, up and down ramps from layer to layer. The planner's
-/// estimate of the distance left: it sees walls, which a straight line or a free-space
-/// car path does not.
+/// cells of a lattice of every second cell (eight neighbours, Dijkstra) whose ground joins up and that leave
+/// `clearance` metres to the nearest obstacle, up and down ramps from layer to layer. The planner's estimate of the
+/// distance left: it sees walls, which a straight line or a free-space car path does not.
 ///
 /// The search spreads from the goal only until it has gone twice as far as the way to
 /// `from`, plus a margin: a search from `from` rarely strays beyond, and a cell not

@@ -6,7 +6,6 @@
 #include <queue>
 #include <unordered_map>
 
-
 namespace vm {
 
 namespace {

@@ -121,12 +121,8 @@ LevelMeasures measureLevel(Engine& engine) {
 double difficultyScore(const LevelMeasures& m) {
   auto tightness = [](double room) { return std::max(0.0, kRoomyMetres - room) / kTightReference; };
   const double terms[] = {
-      m.routeMetres / kRouteReference,
-      m.directionChanges / kChangesReference,
-      tightness(m.narrowestMetres),
-      tightness(m.bayMetres),
-      m.trafficCrossings / kCrossingsReference,
-      m.floorsClimbed / kFloorsReference,
+      m.routeMetres / kRouteReference, m.directionChanges / kChangesReference,   tightness(m.narrowestMetres),
+      tightness(m.bayMetres),          m.trafficCrossings / kCrossingsReference, m.floorsClimbed / kFloorsReference,
   };
   double sum = 0;
   for (double t : terms) sum += t;

@@ -58,7 +58,6 @@ void OccupancyGrid::setBlocked(int col, int row, bool blocked) {
   if (inside(col, row)) blocked_[index(col, row)] = blocked ? 1 : 0;
 }
 
-
 void OccupancyGrid::updateClearance() {
   if (cols_ == 0 || rows_ == 0) return;
   // The grid's edge counts as blocked: pad one ring of blocked cells around it.
@@ -89,8 +88,8 @@ void OccupancyGrid::updateClearance() {
   }
   for (int r = 0; r < rows_; ++r)
     for (int c = 0; c < cols_; ++c)
-      clearance_[index(c, r)] = static_cast<float>(
-          std::sqrt(grid[static_cast<std::size_t>((r + 1) * w + (c + 1))]) * cellSize_);
+      clearance_[index(c, r)] =
+          static_cast<float>(std::sqrt(grid[static_cast<std::size_t>((r + 1) * w + (c + 1))]) * cellSize_);
 }
 
 double OccupancyGrid::clearance(double x, double y) const {

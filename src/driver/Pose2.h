@@ -35,9 +35,7 @@ inline double headingOfTheta(double theta) {
 }
 
 /// The planar pose of a world point facing a game heading.
-inline Pose2 poseOf(Vec3 world, double headingDegrees) {
-  return {world.x, world.z, thetaOfHeading(headingDegrees)};
-}
+inline Pose2 poseOf(Vec3 world, double headingDegrees) { return {world.x, world.z, thetaOfHeading(headingDegrees)}; }
 
 /// `p` moved `distance` along its own direction (negative: backwards).
 inline Pose2 advanced(const Pose2& p, double distance) {

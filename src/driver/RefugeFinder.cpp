@@ -31,8 +31,7 @@ std::vector<PathSample> RefugeFinder::find(const FloorMap& map, const MapPose& f
       for (int h = 0; h < settings_.headings; ++h) {
         const double turn = wrapAngle(2 * std::numbers::pi * h / settings_.headings);
         const Pose2 pose{from.pose.x + dx, from.pose.y + dy, wrapAngle(from.pose.theta + turn)};
-        if (!footprint.fits(grid, pose) ||
-            !watch.outOfTheWay(traffic, pose, from.pose, settings_.trafficMargin))
+        if (!footprint.fits(grid, pose) || !watch.outOfTheWay(traffic, pose, from.pose, settings_.trafficMargin))
           continue;
         candidates.push_back({pose, distance + settings_.turnCost * std::abs(turn)});
       }

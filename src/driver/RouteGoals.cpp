@@ -36,8 +36,8 @@ double wheelMarginAt(const LevelBox& place, double heading, const CarGeometry& c
 std::vector<Pose2> checkpointGoals(const LevelBox& gate, const Pose2& from, const CarGeometry& car) {
   const Pose2 through = poseOf(gate.center, gate.heading);
   const double back = wrapAngle(through.theta + std::numbers::pi);
-  const bool reversed =
-      turnTowards(from, back, gate.center.x, gate.center.z) < turnTowards(from, through.theta, gate.center.x, gate.center.z);
+  const bool reversed = turnTowards(from, back, gate.center.x, gate.center.z) <
+                        turnTowards(from, through.theta, gate.center.x, gate.center.z);
   const double theta = reversed ? back : through.theta;
   std::vector<Pose2> goals{{through.x, through.y, theta}};
   // Sideways along the gate's width (its local x), as far as the car still lies within it.

@@ -7,9 +7,7 @@ namespace vm {
 namespace {
 
 /// The layer of the ground at (x, z) nearest `height`; layer 0 where no layer holds ground there.
-int layerNear(const FloorMap& map, double x, double z, double height) {
-  return map.layerAt(x, z, height).value_or(0);
-}
+int layerNear(const FloorMap& map, double x, double z, double height) { return map.layerAt(x, z, height).value_or(0); }
 
 /// Height of the floor under a checkpoint volume or a parking place: its bottom face.
 double groundUnder(const LevelBox& box) { return box.center.y - box.size.y / 2; }

@@ -102,7 +102,8 @@ TrafficVerdict TrafficWatch::verdict(const std::vector<TrafficView>& traffic, co
   for (std::size_t index = 0; index < traffic.size(); ++index) {
     const TrafficView& other = traffic[index];
     // A car too far off to reach the stretch looked at within the foresight is left out.
-    const double fastest = std::max(static_cast<double>(std::hypot(other.velocity.x, other.velocity.z)), other.topSpeed);
+    const double fastest =
+        std::max(static_cast<double>(std::hypot(other.velocity.x, other.velocity.z)), other.topSpeed);
     const double apart = std::hypot(other.position.x - self.middle.x, other.position.z - self.middle.y);
     if (apart > lookMetres + car_.length + other.length + fastest * kForesight) continue;
     bool inTheWay = false;
@@ -144,8 +145,8 @@ bool TrafficWatch::outOfTheWay(const std::vector<TrafficView>& traffic, const Po
         const Pose2& a = (*line)[i];
         const Pose2& b = (*line)[i + 1];
         const double leg = distanceBetween(a, b);
-        const GroundRect swept{{(a.x + b.x) / 2, (a.y + b.y) / 2, a.theta}, leg / 2 + other.length / 2,
-                               other.width / 2};
+        const GroundRect swept{
+            {(a.x + b.x) / 2, (a.y + b.y) / 2, a.theta}, leg / 2 + other.length / 2, other.width / 2};
         if (overlap(there, swept)) return false;
       }
     }

@@ -31,8 +31,8 @@ class TrafficWatch {
   explicit TrafficWatch(const CarGeometry& car) : car_(car) {}
 
   /// The verdict on `lookMetres` of `path` after sample `from`, the car's rear axle standing at `rearAxle`.
-  TrafficVerdict verdict(const std::vector<TrafficView>& traffic, const std::vector<PathSample>& path,
-                         std::size_t from, double lookMetres, const Pose2& rearAxle) const;
+  TrafficVerdict verdict(const std::vector<TrafficView>& traffic, const std::vector<PathSample>& path, std::size_t from,
+                         double lookMetres, const Pose2& rearAxle) const;
 
   /// The car's body at `rearAxle` keeps `margin` from the course of every car that drives
   /// on (its body and trigger included), the car standing now at `now` for telling which cars do.

@@ -72,7 +72,8 @@ Footprint footprintOf(const BoxCollider& box) {
 /// found free, and the level's obstacles standing on them.
 class KeptFloorProbe final : public FloorProbe {
  public:
-  KeptFloorProbe(const WorldFloor::Kept& kept, const FloorScanSettings& settings, const std::vector<Footprint>& obstacles)
+  KeptFloorProbe(const WorldFloor::Kept& kept, const FloorScanSettings& settings,
+                 const std::vector<Footprint>& obstacles)
       : map_(*kept.map), ways_(kept.ways), settings_(settings), shape_(map_.grid(0)) {
     covered_.assign(static_cast<std::size_t>(shape_.cols()) * static_cast<std::size_t>(shape_.rows()) *
                         static_cast<std::size_t>(map_.layers()),
@@ -125,16 +126,20 @@ class KeptFloorProbe final : public FloorProbe {
   void cover(const Footprint& f) {
     const double cell = shape_.cellSize();
     const double reach = std::hypot(f.halfA, f.halfB) + cell;
-    const int c0 = std::max(0, shape_.colOf(f.center.x - reach)), c1 = std::min(shape_.cols() - 1, shape_.colOf(f.center.x + reach));
-    const int r0 = std::max(0, shape_.rowOf(f.center.z - reach)), r1 = std::min(shape_.rows() - 1, shape_.rowOf(f.center.z + reach));
+    const int c0 = std::max(0, shape_.colOf(f.center.x - reach)),
+              c1 = std::min(shape_.cols() - 1, shape_.colOf(f.center.x + reach));
+    const int r0 = std::max(0, shape_.rowOf(f.center.z - reach)),
+              r1 = std::min(shape_.rows() - 1, shape_.rowOf(f.center.z + reach));
     for (int r = r0; r <= r1; ++r) {
       for (int c = c0; c <= c1; ++c) {
         const double dx = shape_.centerX(c) - f.center.x, dz = shape_.centerY(r) - f.center.z;
-        if (std::abs(dx * f.ax + dz * f.az) > f.halfA + cell / 2 || std::abs(dx * f.bx + dz * f.bz) > f.halfB + cell / 2)
+        if (std::abs(dx * f.ax + dz * f.az) > f.halfA + cell / 2 ||
+            std::abs(dx * f.bx + dz * f.bz) > f.halfB + cell / 2)
           continue;
         for (int layer = 0; layer < map_.layers(); ++layer) {
           const auto h = map_.ownHeight(layer, c, r);
-          if (h && f.top > *h + settings_.maxStep && f.bottom < *h + settings_.headroom) covered_[index(layer, c, r)] = 1;
+          if (h && f.top > *h + settings_.maxStep && f.bottom < *h + settings_.headroom)
+            covered_[index(layer, c, r)] = 1;
         }
       }
     }
@@ -218,7 +223,8 @@ FloorMap WorldFloor::mapFor(Vec3 start, GroundArea area, const std::vector<const
   auto holdsStart = [&] {
     const auto layer = kept.map->layerAt(start.x, start.z, start.y);
     const OccupancyGrid& shape = kept.map->grid(0);
-    return layer && std::abs(*kept.map->ownHeight(*layer, shape.colOf(start.x), shape.rowOf(start.z)) - start.y) < kStandsOn;
+    return layer &&
+           std::abs(*kept.map->ownHeight(*layer, shape.colOf(start.x), shape.rowOf(start.z)) - start.y) < kStandsOn;
   };
   if (!kept.map || kept.fingerprint != print.value() || !holdsStart()) {
     kept.fingerprint = print.value();
@@ -232,10 +238,10 @@ FloorMap WorldFloor::mapFor(Vec3 start, GroundArea area, const std::vector<const
   // The level surveyed as ever, on the survey's own cells, its probes answered from the survey.
   const OccupancyGrid& shape = kept.map->grid(0);
   const double cell = shape.cellSize();
-  const double minX = shape.originX() + shape.colOf(area.minX) * cell, minZ = shape.originY() + shape.rowOf(area.minZ) * cell;
+  const double minX = shape.originX() + shape.colOf(area.minX) * cell,
+               minZ = shape.originY() + shape.rowOf(area.minZ) * cell;
   const KeptFloorProbe probe(kept, settings_, obstacles);
   return FloorScan(probe, settings_).scan(start, minX, minZ, area.maxX, area.maxZ);
 }
-
 
 }  // namespace vm

@@ -32,7 +32,8 @@ std::shared_ptr<GameURL> GameURL::withBuildContent(Engine& engine, const std::fi
   const OnlineSettings& online = engine.services().online;
   auto list = std::make_shared<GameURL>(StoreLink(online.storeBaseUrl));
   list->spreadsheetId = online.spreadsheetId;
-  const std::filesystem::path file = contentDir / "spreadsheets" / online.spreadsheetId / (std::string(sheetName) + ".tsv");
+  const std::filesystem::path file =
+      contentDir / "spreadsheets" / online.spreadsheetId / (std::string(sheetName) + ".tsv");
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     engine.log().warning("cross-promotion list: the build has no " + file.string() + "; the list starts empty");

@@ -41,8 +41,7 @@ std::optional<std::string> CellTable::at(int row, int column) const {
   return it->second;
 }
 
-Sheet::Sheet(std::string sheetTitle, const std::vector<vm::FeedCell>& feedCells, vm::Log& log,
-             const vm::Locale& locale)
+Sheet::Sheet(std::string sheetTitle, const std::vector<vm::FeedCell>& feedCells, vm::Log& log, const vm::Locale& locale)
     : title(std::move(sheetTitle)), log_(&log), locale_(&locale) {
   if (feedCells.empty()) throw vm::FeedError("the worksheet '" + title + "' has no cells, so it has no table");
   int minRow = INT_MAX, minColumn = INT_MAX, maxRow = 0, maxColumn = 0;

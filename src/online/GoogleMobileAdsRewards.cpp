@@ -7,7 +7,6 @@
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdsService.h"
 #include "platform/ui/Panel.h"
-#include "online/RewardedVideoClients.h"
 #include "state/LevelTable.h"
 #include "state/PrefsKeys.h"
 #include "state/Tags.h"

@@ -86,7 +86,8 @@ std::string textOf(const Ref<Text>& label) {
 namespace vm {
 
 void PlayAreaPanels::tellCrash(const std::string& crashedInto, bool rewindOffered) const {
-  if (Caption* what = CrashWhat.get()) what->key = crashedInto == tags::kAICar ? "play.crash.hit_car" : "play.crash.hit_obstacle";
+  if (Caption* what = CrashWhat.get())
+    what->key = crashedInto == tags::kAICar ? "play.crash.hit_car" : "play.crash.hit_obstacle";
   if (Caption* next = CrashNext.get()) next->key = rewindOffered ? "play.crash.next_rewind" : "play.crash.next_loss";
 }
 

@@ -13,7 +13,6 @@
 
 namespace vm {
 
-
 class Panel;
 class RawImage;
 class Text;

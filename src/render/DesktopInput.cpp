@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hud/TouchControl.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
-#include "hud/TouchControl.h"
 
 namespace vm {
 

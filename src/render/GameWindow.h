@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "render/RenderQuality.h"
 #include "platform/settings/Settings.h"
+#include "render/RenderQuality.h"
 #include "render/VideoPanel.h"
 #include "render/Window.h"
 

@@ -13,7 +13,8 @@ namespace vm {
 
 /// The first line of every shader of this build's context, with the precisions OpenGL ES asks for.
 #ifdef __EMSCRIPTEN__
-inline constexpr const char* kGlslHeader = "#version 300 es\nprecision highp float;\nprecision highp sampler2DArray;\nprecision highp sampler2DShadow;\n";
+inline constexpr const char* kGlslHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp sampler2DArray;\nprecision highp sampler2DShadow;\n";
 inline constexpr const char* kImGuiGlslVersion = "#version 300 es";
 #else
 inline constexpr const char* kGlslHeader = "#version 330 core\n";

@@ -1,7 +1,7 @@
 #include "render/OnScreenSteering.h"
 
-#include <numbers>
 #include <imgui.h>
+#include <numbers>
 
 #include <algorithm>
 #include <cfloat>
@@ -13,7 +13,6 @@
 namespace vm {
 
 namespace {
-
 
 /// A box given in canvas units from the canvas's middle, y up, like the scene's own layout.
 ScreenRect canvasBox(const CanvasLayout& layout, float cx, float cy, float w, float h) {
@@ -101,7 +100,8 @@ void OnScreenSteering::paint(UiPainter& painter, ImDrawList& list, const CanvasL
       const std::string words = painter.say("play.steer.tilt_hint");
       // Smaller rather than past its box: the hint must not reach the poster beside it.
       const float wide = painter.fonts().text()->CalcTextSizeA(textSize * 0.7f, FLT_MAX, 0, words.c_str()).x;
-      const float size = std::min({textSize * 0.7f, hint.height(), textSize * 0.7f * hint.width() / std::max(1.0f, wide)});
+      const float size =
+          std::min({textSize * 0.7f, hint.height(), textSize * 0.7f * hint.width() / std::max(1.0f, wide)});
       painter.text(list, hint, words, size, white);
       break;
     }

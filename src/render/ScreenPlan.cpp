@@ -122,7 +122,8 @@ PlannedText ScreenPlan::place(const std::string& words, const ScreenRect& room, 
   for (;;) {
     lines = wrap ? wrapped(font, pixels, words, room.width()) : std::vector<std::string>{words};
     width = 0;
-    for (const std::string& line : lines) width = std::max(width, font.CalcTextSizeA(pixels, FLT_MAX, 0, line.c_str()).x);
+    for (const std::string& line : lines)
+      width = std::max(width, font.CalcTextSizeA(pixels, FLT_MAX, 0, line.c_str()).x);
     height = pixels * static_cast<float>(lines.size());
     out.fits = width <= room.width() + 0.5f && height <= room.height() + 0.5f;
     if (out.fits || pixels <= smallest) break;
@@ -156,7 +157,8 @@ void ScreenPlan::planWords(PlannedElement& e) const {
   }
   const float pad = kPadUnits * layout_.scale();
   std::string words = captionWords(words_, *caption, own);
-  if (const std::string icon = UiFonts::icon(caption->icon); !icon.empty()) words = words.empty() ? icon : icon + "  " + words;
+  if (const std::string icon = UiFonts::icon(caption->icon); !icon.empty())
+    words = words.empty() ? icon : icon + "  " + words;
   if (words.empty()) return;
   const ScreenRect& r = e.rect;
   switch (caption->style) {
@@ -176,9 +178,10 @@ void ScreenPlan::planWords(PlannedElement& e) const {
       break;
     case Caption::Style::Row: {
       const float split = r.x0 + r.width() * 0.6f;
-      e.texts.push_back(place(words_.text(caption->key, caption->values), {r.x0, r.y0, split - pad, r.y1}, kLineUnits,
-                              false, -1));
-      if (own && !own->text.empty()) e.texts.push_back(place(own->text, {split, r.y0, r.x1, r.y1}, kLineUnits, false, 1));
+      e.texts.push_back(
+          place(words_.text(caption->key, caption->values), {r.x0, r.y0, split - pad, r.y1}, kLineUnits, false, -1));
+      if (own && !own->text.empty())
+        e.texts.push_back(place(own->text, {split, r.y0, r.x1, r.y1}, kLineUnits, false, 1));
       break;
     }
     case Caption::Style::Line:

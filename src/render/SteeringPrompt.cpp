@@ -47,7 +47,8 @@ void SteeringPrompt::show(Engine& engine, const UiPainter& words, const CanvasLa
   ImGui::SetNextWindowSize({560 * s, 260 * s});
   // The window's title is its ImGui id too: "###" keeps the id one in every language.
   const std::string title = words.say("prompt.title") + "###SteeringPrompt";
-  ImGui::Begin(title.c_str(), nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse);
+  ImGui::Begin(title.c_str(), nullptr,
+               ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse);
   // The font is rasterised at the window's heading size: running text is two thirds of it.
   ImGui::SetWindowFontScale(2.0f / 3);
   ImGui::TextWrapped("%s", words.say("prompt.body").c_str());

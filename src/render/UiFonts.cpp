@@ -22,14 +22,13 @@ constexpr ImWchar kIconRanges[] = {0xF000, 0xF2E0, 0};
 /// Icons by what they stand for, as Font Awesome 4 numbers them.
 const std::map<std::string, unsigned>& iconCodes() {
   static const std::map<std::string, unsigned> codes = {
-      {"lock", 0xF023},     {"star", 0xF005},     {"star_empty", 0xF006}, {"music", 0xF001},
-      {"sound", 0xF028},    {"pause", 0xF04C},    {"play", 0xF04B},       {"camera", 0xF030},
-      {"gear", 0xF013},     {"home", 0xF015},     {"retry", 0xF01E},      {"next", 0xF051},
-      {"video", 0xF03D},    {"back", 0xF053},     {"close", 0xF00D},      {"check", 0xF00C},
-      {"wifi", 0xF1EB},     {"trophy", 0xF091},   {"car", 0xF1B9},        {"list", 0xF00A},
-      {"rate", 0xF164},     {"more", 0xF009},     {"rewind", 0xF0E2},     {"warning", 0xF071},
-      {"exit", 0xF08B},     {"steer", 0xF10B},    {"clock", 0xF017},      {"offline", 0xF127},
-      {"unlock", 0xF09C},   {"gamepad", 0xF11B},  {"eye", 0xF06E},        {"map", 0xF279},
+      {"lock", 0xF023},  {"star", 0xF005},  {"star_empty", 0xF006}, {"music", 0xF001},   {"sound", 0xF028},
+      {"pause", 0xF04C}, {"play", 0xF04B},  {"camera", 0xF030},     {"gear", 0xF013},    {"home", 0xF015},
+      {"retry", 0xF01E}, {"next", 0xF051},  {"video", 0xF03D},      {"back", 0xF053},    {"close", 0xF00D},
+      {"check", 0xF00C}, {"wifi", 0xF1EB},  {"trophy", 0xF091},     {"car", 0xF1B9},     {"list", 0xF00A},
+      {"rate", 0xF164},  {"more", 0xF009},  {"rewind", 0xF0E2},     {"warning", 0xF071}, {"exit", 0xF08B},
+      {"steer", 0xF10B}, {"clock", 0xF017}, {"offline", 0xF127},    {"unlock", 0xF09C},  {"gamepad", 0xF11B},
+      {"eye", 0xF06E},   {"map", 0xF279},
   };
   return codes;
 }

@@ -22,7 +22,10 @@
 namespace vm {
 
 UiPainter::UiPainter(const UiFonts& fonts, const TextCatalogue& words, TextureCache& textures, float textScale)
-    : fonts_(fonts), words_(words), textures_(textures), textScale_(textScale),
+    : fonts_(fonts),
+      words_(words),
+      textures_(textures),
+      textScale_(textScale),
       plan_(std::make_unique<ScreenPlan>(words, fonts, textScale)) {}
 
 UiPainter::~UiPainter() = default;
@@ -62,8 +65,10 @@ void UiPainter::paint(Engine& engine, ImDrawList& list, const CanvasLayout& layo
     const RawImage* image = p.object->getComponent<RawImage>();
     return image && image->texture && image->texture->name.rfind("WinStars", 0) == 0;
   });
-  if (!winStars) winStarsSince_ = -1;
-  else if (winStarsSince_ < 0) winStarsSince_ = now_;
+  if (!winStars)
+    winStarsSince_ = -1;
+  else if (winStarsSince_ < 0)
+    winStarsSince_ = now_;
   alertShown_ = !plan.elements().empty() && plan.elements().back().layer > 0;
   int layer = 0;
   for (const PlannedElement& p : plan.elements()) {
@@ -72,7 +77,8 @@ void UiPainter::paint(Engine& engine, ImDrawList& list, const CanvasLayout& layo
     SceneObject& object = *p.object;
     const Element e{p, p.rect.contains(pointerX, pointerY), layout.scale()};
     if (const Panel* panel = object.getComponent<Panel>(); panel && panel->enabled()) paintCard(list, layout, e);
-    if (const RawImage* image = object.getComponent<RawImage>(); image && image->enabled()) paintPicture(list, e, *image);
+    if (const RawImage* image = object.getComponent<RawImage>(); image && image->enabled())
+      paintPicture(list, e, *image);
     if (const Image* bar = object.getComponent<Image>(); bar && bar->enabled()) paintBar(list, e, *bar);
     if (Slider* slider = object.getComponent<Slider>(); slider && slider->enabled() && p.rectTransform)
       paintSlider(list, e, *slider);
@@ -135,8 +141,9 @@ void UiPainter::paintButton(ImDrawList& list, const Element& e, Button& button) 
   const bool pressable = button.pressable();
   const RawImage* face = e.plan.object->getComponent<RawImage>();
   if (!face) {
-    const ImU32 face = !pressable ? IM_COL32(80, 80, 80, 215) : e.hovered ? IM_COL32(70, 150, 240, 255)
-                                                                          : IM_COL32(42, 100, 200, 245);
+    const ImU32 face = !pressable  ? IM_COL32(80, 80, 80, 215)
+                       : e.hovered ? IM_COL32(70, 150, 240, 255)
+                                   : IM_COL32(42, 100, 200, 245);
     list.AddRectFilled(lo(rect), hi(rect), face, 10 * s);
     // A lighter upper half gives the face some depth.
     list.AddRectFilled(lo(rect), {rect.x1, (rect.y0 + rect.y1) / 2}, IM_COL32(255, 255, 255, 28), 10 * s,

@@ -1,8 +1,8 @@
 #include "render/Window.h"
 
 #include <SDL2/SDL.h>
-#include "render/GlApi.h"
 #include <stb_image_write.h>
+#include "render/GlApi.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -60,7 +60,8 @@ class MenuBuilder {
 
   /// A button with the catalogue's words `key` (and an icon) on its face.
   Button& labelled(const std::string& name, SceneObject* parent, const char* operation, Vec2 at, Vec2 size,
-                   const std::string& key, const std::string& icon = {}, nlohmann::json args = nlohmann::json::array()) {
+                   const std::string& key, const std::string& icon = {},
+                   nlohmann::json args = nlohmann::json::array()) {
     Button& b = ui_.button(name, parent, menu_.object(), "ChooseMode", operation, at, std::move(args), size);
     ui_.say(b.object(), key, Style::Button, icon);
     return b;
@@ -123,7 +124,8 @@ class MenuBuilder {
       stars.object().getComponent<RectTransform>()->sizeDelta = {150, 44};
       menu_.LevelStars.push_back(&stars);
       ui_.words("LevelNumber" + n, tile, "menu.level_number", Style::Heading, {0, 14}, {150, 54})
-          .getComponent<Caption>()->values = {n};
+          .getComponent<Caption>()
+          ->values = {n};
       Text& score = ui_.label("LevelScore" + n, tile, "0", {0, -34});
       score.object().getComponent<RectTransform>()->sizeDelta = {150, 30};
       ui_.say(score.object(), "menu.level_best", Style::Note);

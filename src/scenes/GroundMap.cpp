@@ -9,7 +9,6 @@ namespace vm {
 
 namespace {
 
-
 /// The point (dx, dz) from a box's centre in the box's own axes: across, along.
 std::pair<float, float> toLocal(float dx, float dz, float heading) {
   const float h = heading * kDegToRad;
@@ -28,8 +27,13 @@ float projectedRadius(const FlatBox& b, float ax, float az) {
 }  // namespace
 
 FlatBox FlatBox::of(const PlacedBox& box) {
-  return {box.position.x, box.position.z, box.size.x / 2, box.size.z / 2, box.heading,
-          box.position.y - box.size.y / 2, box.position.y + box.size.y / 2};
+  return {box.position.x,
+          box.position.z,
+          box.size.x / 2,
+          box.size.z / 2,
+          box.heading,
+          box.position.y - box.size.y / 2,
+          box.position.y + box.size.y / 2};
 }
 
 bool FlatBox::contains(float px, float pz, float margin) const {

@@ -274,7 +274,8 @@ class Checker {
       const Vec3 a = points[w], b = points[w + 1];
       const float dx = b.x - a.x, dz = b.z - a.z;
       const float length = std::sqrt(dx * dx + dz * dz);
-      const PlacedBox lane{"lane", (a + b) * 0.5f + Vec3{0, plan.bodySize.y / 2, 0},
+      const PlacedBox lane{"lane",
+                           (a + b) * 0.5f + Vec3{0, plan.bodySize.y / 2, 0},
                            std::atan2(dx, dz) / kDegToRad,
                            {plan.bodySize.x + 2 * kLaneMargin, plan.bodySize.y + 2, length + plan.bodySize.z}};
       const FlatBox band = FlatBox::of(lane);

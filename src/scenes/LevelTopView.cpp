@@ -24,7 +24,11 @@ constexpr float kCarWidth = 1.9f, kCarLength = 4.3f;
 class Canvas {
  public:
   Canvas(int width, int height, float minX, float minZ, float metresPerPixel)
-      : width_(width), height_(height), minX_(minX), minZ_(minZ), step_(metresPerPixel),
+      : width_(width),
+        height_(height),
+        minX_(minX),
+        minZ_(minZ),
+        step_(metresPerPixel),
         pixels_(static_cast<std::size_t>(width) * height * 4) {}
 
   void fill(Rgba colour) {
@@ -35,13 +39,17 @@ class Canvas {
     const float a = heading * std::numbers::pi_v<float> / 180;
     const float fx = std::sin(a), fz = std::cos(a);
     const float reach = std::hypot(across, along) / 2;
-    forPixelsNear(x, z, reach, [&](float px, float pz) {
-      const float dx = px - x, dz = pz - z;
-      return std::abs(dx * fz - dz * fx) <= across / 2 && std::abs(dx * fx + dz * fz) <= along / 2;
-    }, colour);
+    forPixelsNear(
+        x, z, reach,
+        [&](float px, float pz) {
+          const float dx = px - x, dz = pz - z;
+          return std::abs(dx * fz - dz * fx) <= across / 2 && std::abs(dx * fx + dz * fz) <= along / 2;
+        },
+        colour);
   }
   void disc(float x, float z, float radius, Rgba colour) {
-    forPixelsNear(x, z, radius, [&](float px, float pz) { return std::hypot(px - x, pz - z) <= radius; }, colour);
+    forPixelsNear(
+        x, z, radius, [&](float px, float pz) { return std::hypot(px - x, pz - z) <= radius; }, colour);
   }
   Texture picture(std::string name) && {
     return Texture{std::move(name), width_, height_,
@@ -87,7 +95,8 @@ Texture levelTopView(const LevelLayout& level, int width, int height) {
 
   Canvas canvas(width, height, minX, minZ, step);
   canvas.fill({46, 52, 60, 255});
-  for (const PlacedBox& b : level.obstacles) canvas.box(b.position.x, b.position.z, b.heading, b.size.x, b.size.z, {150, 140, 125, 255});
+  for (const PlacedBox& b : level.obstacles)
+    canvas.box(b.position.x, b.position.z, b.heading, b.size.x, b.size.z, {150, 140, 125, 255});
   for (const LevelTrafficCar& car : level.traffic)
     canvas.box(car.start.x, car.start.z, car.heading, kCarWidth, kCarLength, {200, 60, 50, 255});
   const PlacedBox& p = level.parking;

@@ -4,15 +4,15 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/ui/RawImage.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scenes/UiBuilder.h"
 #include "scenes/LastingObjects.h"
 #include "scenes/LevelLayout.h"
 #include "scenes/LevelTopView.h"
+#include "scenes/UiBuilder.h"
 #include "state/Loading.h"
 #include "state/PrefsKeys.h"
 
@@ -31,9 +31,8 @@ void buildLoading(Scene& scene) {
   canvas.addComponent<Panel>();
   PrefsStore& prefs = scene.engine().prefs();
   const int mode = prefs.getInt(prefs_keys::kMode), level = prefs.getInt(prefs_keys::kLevel);
-  ui.words("LevelTitle", &canvas, "loading.level", Style::Title, {0, 238}, {800, 64})
-      .getComponent<Caption>()
-      ->values = {std::to_string(mode), std::to_string(level)};
+  ui.words("LevelTitle", &canvas, "loading.level", Style::Title, {0, 238}, {800, 64}).getComponent<Caption>()->values =
+      {std::to_string(mode), std::to_string(level)};
   ui.words("ModeName", &canvas, "menu.mode" + std::to_string(mode) + ".name", Style::Line, {0, 190}, {700, 36});
   try {
     const LevelLayout layout = loadLevelLayout(levelFile(scene.engine().assetsDir() / "levels", mode, level));

@@ -6,8 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
-#include "platform/ui/Caption.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
@@ -65,7 +65,8 @@ void buildTopBar(UiBuilder& ui, SceneObject* d, PlayArea& area, PrefsStore& pref
   for (int i = 0; i < 3; ++i)
     area.PlayAreaStars.push_back(
         &ui.image("Star" + std::to_string(i), d, "StarFull", {150.0f + 46 * i, 268}, {42, 42}));
-  areaButton(ui, "ControllerButton", d, area, "ControllClick", {368, 268}, {156, 46}, "play.controls_button", "gamepad");
+  areaButton(ui, "ControllerButton", d, area, "ControllClick", {368, 268}, {156, 46}, "play.controls_button",
+             "gamepad");
   areaButton(ui, "PauseButton", d, area, "PauseClick", {484, 268}, {56, 46}, "play.pause_button", "pause");
 }
 
@@ -140,8 +141,8 @@ void buildResultPanels(UiBuilder& ui, SceneObject& canvas, PlayArea& area) {
   area.GameWinBestTimeTxt = &resultRow(ui, "GameWinBestTimeTxt", w, "play.result.best", 55);
   area.GameWinCurrentTimeTxt = &resultRow(ui, "GameWinCurrentTimeTxt", w, "play.result.time", 15);
   area.GameWinScoreTxt = &resultRow(ui, "GameWinScoreTxt", w, "play.result.score", -25);
-  area.nextBT = &areaButton(ui, "WinNextButton", w, area, "RestartClick", {140, -110}, {250, 54}, "play.next", "next")
-                     .object();
+  area.nextBT =
+      &areaButton(ui, "WinNextButton", w, area, "RestartClick", {140, -110}, {250, 54}, "play.next", "next").object();
   areaButton(ui, "WinRetryButton", w, area, "RetryClick", {-140, -110}, {250, 54}, "play.retry", "retry");
   areaButton(ui, "WinHomeButton", w, area, "HomeClick", {0, -190}, {250, 54}, "play.home", "home");
 

@@ -63,7 +63,8 @@ TEST_F(WebPageServer, ServesThePageItsFilesByTypeAndTheContentIsolated) {
 }
 
 TEST_F(WebPageServer, ServesNothingElseFromTheFolder) {
-  for (const std::string path : {"/CMakeCache.txt", "/velmarsh.data", "/build-web/index.html", "/../build-web/index.html"}) {
+  for (const std::string path :
+       {"/CMakeCache.txt", "/velmarsh.data", "/build-web/index.html", "/../build-web/index.html"}) {
     const auto answer = get(path);
     ASSERT_TRUE(answer) << path;
     EXPECT_GE(answer->status, 400) << path;

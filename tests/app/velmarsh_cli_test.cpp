@@ -176,8 +176,8 @@ TEST_F(VelmarshCli, ASavedStateThatCannotBeUsedExitsWithStatus1NamingTheFileAndT
   const auto locked = reachable / "locked";
   fs::create_directories(locked);
   fs::permissions(locked, readAndEnter);
-  const std::vector<std::string> args{"--headless", "--prefs", (locked / "prefs.sqlite3").string(), "--scene",
-                                      "Loading",    "--frames", "1"};
+  const std::vector<std::string> args{
+      "--headless", "--prefs", (locked / "prefs.sqlite3").string(), "--scene", "Loading", "--frames", "1"};
   std::vector<std::string> asUser{"-u", "nobody", "--", game.string()};
   asUser.insert(asUser.end(), args.begin(), args.end());
   auto denied = asRoot ? test::runProgram("/usr/sbin/runuser", asUser) : test::runProgram(game.string(), args);

@@ -11,7 +11,6 @@
 namespace vm {
 namespace {
 
-
 /// An empty 40 x 30 m floor, its corner at (-10, -15).
 OccupancyGrid openFloor() { return OccupancyGrid(-10, -15, 0.25, 160, 120); }
 
@@ -64,9 +63,9 @@ TEST(HybridAStar, FindsAWayAroundAWallAndEndsAtTheGoal) {
 TEST(HybridAStar, BacksIntoABayThatFacesOut) {
   // A bay 3 m wide and 6 m deep, open to the south; the car must end in it facing south (out).
   OccupancyGrid grid = openFloor();
-  blockBox(grid, 4, 4, 4.75, 10);     // west side
-  blockBox(grid, 8.25, 4, 9, 10);     // east side
-  blockBox(grid, 4, 10, 9, 10.75);    // back wall
+  blockBox(grid, 4, 4, 4.75, 10);   // west side
+  blockBox(grid, 8.25, 4, 9, 10);   // east side
+  blockBox(grid, 4, 10, 9, 10.75);  // back wall
   grid.updateClearance();
   const CarGeometry car = sedan();
   const CarFootprint footprint(car, 0.05);

@@ -8,7 +8,6 @@
 namespace vm {
 namespace {
 
-
 struct KnownCase {
   const char* name;
   Pose2 goal;
@@ -38,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReedsShepp, EveryPathEndsAtItsGoalAndIsNoShorterThanTheStraightLine) {
   const Pose2 starts[] = {{0, 0, 0}, {3, -2, 1.0}, {-5, 4, -2.5}};
-  const Pose2 goals[] = {{1, 0.5, 3.0}, {-2, 0, 0}, {0, 3, -std::numbers::pi / 2}, {10, -6, 2.0}, {0.3, 0.1, 0.2}, {-7, -7, std::numbers::pi}};
+  const Pose2 goals[] = {{1, 0.5, 3.0}, {-2, 0, 0},      {0, 3, -std::numbers::pi / 2},
+                         {10, -6, 2.0}, {0.3, 0.1, 0.2}, {-7, -7, std::numbers::pi}};
   for (const Pose2& s : starts) {
     for (const Pose2& g : goals) {
       const auto path = shortestReedsShepp(s, g, 2.5);

@@ -48,8 +48,8 @@ TEST(TrafficWatch, YieldsOnlyToCarsOnOrCrossingThePathAhead) {
 /// A car driving its route at 4 m/s from (x, z) facing `heading`, through `waypoints`.
 TrafficView onRoute(double x, double z, double heading, std::vector<Pose2> waypoints) {
   const double theta = thetaOfHeading(heading);
-  TrafficView car = carAt(x, z, {static_cast<float>(4 * std::cos(theta)), 0, static_cast<float>(4 * std::sin(theta))},
-                          heading);
+  TrafficView car =
+      carAt(x, z, {static_cast<float>(4 * std::cos(theta)), 0, static_cast<float>(4 * std::sin(theta))}, heading);
   car.runnable = true;
   car.topSpeed = 4;
   car.course.push_back({x, z, 0});

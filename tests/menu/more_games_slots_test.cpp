@@ -36,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PickCase{"more games than slots", 4, 2, {3, 0}, {3, 0}, {4, 3}},
                       PickCase{"a drawn game leaves the list", 3, 3, {1, 1, 0}, {1, 2, 0}, {3, 2, 1}},
                       PickCase{"fewer games than slots", 2, 4, {0, 0}, {0, 1}, {2, 1}},
-                      PickCase{"no games", 0, 3, {}, {}, {}},
-                      PickCase{"no slots", 3, 0, {}, {}, {}}),
+                      PickCase{"no games", 0, 3, {}, {}, {}}, PickCase{"no slots", 3, 0, {}, {}, {}}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& ch : name)

@@ -2,11 +2,11 @@
 
 #include "platform/physics/RigidBody.h"
 #include "platform/services/RewardedVideoSimulator.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/Slider.h"
 #include "rewind/RewindTimeline.h"
 #include "rewind/TimeKeeper.h"
 #include "rewind/TimeKeeper_AI.h"
-#include "platform/ui/Caption.h"
 #include "vehicles/AICarDriving.h"
 #include "vehicles/CarCollision.h"
 #include "vehicles/VehicleController.h"

@@ -67,7 +67,8 @@ TEST_F(PlayAreaSetup, OnlyTheDrivingDisplayIsShownAndTheLevelsObjectsAreActive) 
     EXPECT_EQ(a.ObstaclePoint[i]->activeSelf(), i == index) << i;
     EXPECT_EQ(a.AllCheckPoint[i]->activeSelf(), i == index) << i;
   }
-  const LevelLayout layout = loadLevelLayout(levelFile(std::filesystem::path(VELMARSH_SOURCE_DIR) / "assets" / "levels", 2, 4));
+  const LevelLayout layout =
+      loadLevelLayout(levelFile(std::filesystem::path(VELMARSH_SOURCE_DIR) / "assets" / "levels", 2, 4));
   ASSERT_EQ(a.CheckPoint.size(), layout.checkpoints.size());
   EXPECT_TRUE(a.CheckPoint[0]->activeSelf());
   EXPECT_EQ(a.CheckPoint[0]->tag(), "CheckPoint");

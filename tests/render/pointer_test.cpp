@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include "hud/TouchControl.h"
 #include "platform/core/Component.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
@@ -16,9 +17,8 @@
 #include "render/SteeringPrompt.h"
 #include "render/TextureCache.h"
 #include "render/UiPainter.h"
-#include "render/VideoPanel.h"
 #include "render/UiTestContext.h"
-#include "hud/TouchControl.h"
+#include "render/VideoPanel.h"
 
 namespace vm {
 
@@ -197,9 +197,14 @@ TEST_F(PointerRig, TiltSteersFromTheDevicesRollPastItsDeadZone) {
   steering.setShown(true);
   steering.setStyle(OnScreenSteering::Style::Tilt);
   const float half = (OnScreenSteering::kTiltDeadZone + OnScreenSteering::kTiltFullLock) / 2;
-  const std::vector<std::pair<float, float>> rolls{
-      {0, 0}, {OnScreenSteering::kTiltDeadZone, 0}, {-OnScreenSteering::kTiltDeadZone * 0.9f, 0},
-      {half, 0.5f}, {-half, -0.5f}, {OnScreenSteering::kTiltFullLock, 1}, {-90, -1}, {45, 1}};
+  const std::vector<std::pair<float, float>> rolls{{0, 0},
+                                                   {OnScreenSteering::kTiltDeadZone, 0},
+                                                   {-OnScreenSteering::kTiltDeadZone * 0.9f, 0},
+                                                   {half, 0.5f},
+                                                   {-half, -0.5f},
+                                                   {OnScreenSteering::kTiltFullLock, 1},
+                                                   {-90, -1},
+                                                   {45, 1}};
   for (const auto& [roll, steer] : rolls) {
     steering.deviceTilted(roll);
     EXPECT_NEAR(steering.steer(), steer, 1e-4f) << roll << " degrees";

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "hud/TouchControl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "hud/TouchControl.h"
 #include "render/OnScreenSteering.h"
 #include "render/ScreenPlan.h"
 #include "render/UiFonts.h"
@@ -155,7 +155,11 @@ struct Screen {
 
 std::vector<Screen> screens() {
   return {
-      {"start-up", [](Engine& e) { e.loadScene("Startup"); e.run(1); }},
+      {"start-up",
+       [](Engine& e) {
+         e.loadScene("Startup");
+         e.run(1);
+       }},
       {"start-up, no internet",
        [](Engine& e) {
          e.loadScene("Startup");
@@ -226,11 +230,10 @@ struct Mark {
 /// Whether `object` draws a box of its own: a button, a picture, a slider, a bar or a pedal that is switched on.
 bool hasBox(const SceneObject& object) {
   for (const auto& component : object.components())
-    if (component->enabled() && (dynamic_cast<const Button*>(component.get()) ||
-                                 dynamic_cast<const RawImage*>(component.get()) ||
-                                 dynamic_cast<const Slider*>(component.get()) ||
-                                 dynamic_cast<const Image*>(component.get()) ||
-                                 dynamic_cast<const TouchControl*>(component.get())))
+    if (component->enabled() &&
+        (dynamic_cast<const Button*>(component.get()) || dynamic_cast<const RawImage*>(component.get()) ||
+         dynamic_cast<const Slider*>(component.get()) || dynamic_cast<const Image*>(component.get()) ||
+         dynamic_cast<const TouchControl*>(component.get())))
       return true;
   return false;
 }
@@ -284,8 +287,8 @@ struct Typeset {
 };
 
 TEST(ScreenLayout, EveryScreenFitsEveryWindowLanguageAndTextSize) {
-  const std::map<std::string, TextCatalogue> catalogues = {
-      {"en", TextCatalogue::load(test::textFolder(), "en")}, {"de", TextCatalogue::load(test::textFolder(), "de")}};
+  const std::map<std::string, TextCatalogue> catalogues = {{"en", TextCatalogue::load(test::textFolder(), "en")},
+                                                           {"de", TextCatalogue::load(test::textFolder(), "de")}};
   EXPECT_EQ(catalogues.at("de").text("menu.back"), "Zurück") << "German reads German";
   std::map<std::pair<int, float>, std::unique_ptr<Typeset>> typesets;
   for (const WindowShape& shape : kShapes)

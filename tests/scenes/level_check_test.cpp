@@ -21,8 +21,8 @@ struct Fixture {
     const StartPose pose = *startPose(mode, levelNo);
     const float ground = pose.position.y - 0.05f;
     world.floors = {ground};
-    world.grounds = {{"Floor", 0, pose.position.x - 60, pose.position.z - 60, pose.position.x + 60,
-                      pose.position.z + 60}};
+    world.grounds = {
+        {"Floor", 0, pose.position.x - 60, pose.position.z - 60, pose.position.x + 60, pose.position.z + 60}};
     level.mode = mode;
     level.level = levelNo;
     for (float d : {10.0f, 18.0f, 26.0f, 34.0f})
@@ -78,32 +78,33 @@ TEST(LevelCheck, EachBrokenLevelIsRefusedNamingTheField) {
     std::string failure;
   };
   const std::vector<Case> cases = {
-      {"the floor stops short of the start",
-       [](Fixture& f) { f.world.grounds[0].minX = -12; },
+      {"the floor stops short of the start", [](Fixture& f) { f.world.grounds[0].minX = -12; },
        "level.json: level 1-1: start pose: no ground under the wheel"},
-      {"the floor lies far under the start",
-       [](Fixture& f) { f.world.floors[0] -= 1; },
+      {"the floor lies far under the start", [](Fixture& f) { f.world.floors[0] -= 1; },
        "level.json: level 1-1: start pose: a wheel hangs 0.95 m over the ground"},
       {"a barrier right in front of the car",
-       [](Fixture& f) { f.level.obstacles.push_back({"Barrier", {-6, -25.3f, 12.7f}, 90, {2.5f, 1.1f, 0.4f}}); },
+       [](Fixture& f) {
+         f.level.obstacles.push_back({"Barrier", {-6, -25.3f, 12.7f}, 90, {2.5f, 1.1f, 0.4f}});
+       },
        "level.json: level 1-1: start pose: the way ahead is blocked 5.0 m in front of the car"},
-      {"a checkpoint high in the air",
-       [](Fixture& f) { f.level.checkpoints[2].position.y += 3; },
+      {"a checkpoint high in the air", [](Fixture& f) { f.level.checkpoints[2].position.y += 3; },
        "level.json: level 1-1: checkpoints[2].position: floats 3.00 m over its ground"},
       {"two checkpoints on top of each other",
        [](Fixture& f) { f.level.checkpoints[1].position.x = f.level.checkpoints[0].position.x + 2; },
        "level.json: level 1-1: checkpoints[1].position: lies within 6 m of the checkpoint before it"},
       {"a wall across the whole floor",
-       [](Fixture& f) { f.world.solids.push_back({"Wall", {10, -25, 12.7f}, 0, {1, 3, 200}}); },
+       [](Fixture& f) {
+         f.world.solids.push_back({"Wall", {10, -25, 12.7f}, 0, {1, 3, 200}});
+       },
        "level.json: level 1-1: checkpoints[2].position: the car cannot reach it from the start"},
-      {"a bay too narrow for the sedan",
-       [](Fixture& f) { f.level.parking.size.x = 2.4f; },
+      {"a bay too narrow for the sedan", [](Fixture& f) { f.level.parking.size.x = 2.4f; },
        "level.json: level 1-1: parking.size: 2.40 x 5.60 m is too tight for the Sedan (needs 2.60 x 5.40)"},
-      {"a parking place floating over the floor",
-       [](Fixture& f) { f.level.parking.position.y += 0.5f; },
+      {"a parking place floating over the floor", [](Fixture& f) { f.level.parking.position.y += 0.5f; },
        "level.json: level 1-1: parking.position: its bottom lies 0.50 m off the ground"},
       {"a barrier on the parking place",
-       [](Fixture& f) { f.level.obstacles.push_back({"Barrier", f.level.parking.position, 0, {1, 1.2f, 3}}); },
+       [](Fixture& f) {
+         f.level.obstacles.push_back({"Barrier", f.level.parking.position, 0, {1, 1.2f, 3}});
+       },
        "level.json: level 1-1: parking: overlaps obstacle Barrier"},
       {"a traffic route through the air",
        [](Fixture& f) {
@@ -147,8 +148,8 @@ TEST(LevelCheck, EachBrokenLevelIsRefusedNamingTheField) {
     c.spoil(fixture);
     const std::vector<std::string> failures = fixture.failures();
     ASSERT_FALSE(failures.empty()) << c.what;
-    const bool named = std::any_of(failures.begin(), failures.end(),
-                                   [&](const std::string& f) { return f.rfind(c.failure, 0) == 0; });
+    const bool named =
+        std::any_of(failures.begin(), failures.end(), [&](const std::string& f) { return f.rfind(c.failure, 0) == 0; });
     EXPECT_TRUE(named) << c.what << ": " << failures.front();
   }
 }
@@ -160,9 +161,9 @@ TEST(LevelCheck, TheParkingPlaceMustFaceTheWayTheHeadingRuleAccepts) {
     float placeHeading;
     bool satisfiable;
   };
-  const std::vector<Case> cases = {{2, 9, 0, false},  {2, 9, 90, true},   {2, 9, 268, true}, {2, 9, 255, false},
-                                   {2, 4, 90, false}, {2, 4, 180, true},  {2, 4, 25, true},  {2, 4, 30, false},
-                                   {1, 1, 37, true},  {1, 4, 90, false},  {1, 4, 0, true}};
+  const std::vector<Case> cases = {{2, 9, 0, false},  {2, 9, 90, true},  {2, 9, 268, true}, {2, 9, 255, false},
+                                   {2, 4, 90, false}, {2, 4, 180, true}, {2, 4, 25, true},  {2, 4, 30, false},
+                                   {1, 1, 37, true},  {1, 4, 90, false}, {1, 4, 0, true}};
   for (const Case& c : cases) {
     Fixture fixture(c.mode, c.level, c.placeHeading);
     bool heading = true;

@@ -41,7 +41,7 @@ TEST(LevelTopView, ShowsTheParkingPlaceAndTheFirstCheckpointWhereTheyLieNorthUp)
       EXPECT_EQ(parking.first > first.first, p.x > c.x) << "east is right";
     }
     if (std::abs(p.z - c.z) > 3) {
-      EXPECT_EQ(parking.second < first.second, p.z > c.z) << "north is up";
+      EXPECT_EQ(parking.second<first.second, p.z> c.z) << "north is up";
     }
   }
 }

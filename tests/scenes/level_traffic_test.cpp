@@ -8,8 +8,8 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefsStore.h"
 #include "scenes/SceneCatalog.h"
-#include "state/Loading.h"
 #include "state/LevelTable.h"
+#include "state/Loading.h"
 #include "state/PrefsKeys.h"
 #include "vehicles/AICarDriving.h"
 

@@ -77,10 +77,10 @@ int closedPort() {
 
 TestCertificate TestCertificate::make(const std::filesystem::path& folder) {
   TestCertificate made{folder / "server.pem", folder / "server.key"};
-  const ProgramResult result = runProgram("/usr/bin/openssl",
-                                          {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                                           "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost",
-                                           "-keyout", made.key.string(), "-out", made.certificate.string()});
+  const ProgramResult result =
+      runProgram("/usr/bin/openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                      "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost",
+                                      "-keyout", made.key.string(), "-out", made.certificate.string()});
   if (result.exitCode != 0) throw std::runtime_error("openssl could not make a test certificate: " + result.err);
   return made;
 }

@@ -16,9 +16,9 @@ std::string solidPng(int width, int height, unsigned rgba) {
     pixels[i + 3] = static_cast<std::uint8_t>(rgba);
   }
   std::string png;
-  stbi_write_png_to_func(
-      [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
-      &png, width, height, 4, pixels.data(), width * 4);
+  stbi_write_png_to_func([](void* context, void* data,
+                            int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+                         &png, width, height, 4, pixels.data(), width * 4);
   return png;
 }
 

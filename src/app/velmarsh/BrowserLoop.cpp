@@ -72,8 +72,9 @@ void playInBrowser(GameWindow& window, Engine& engine, bool driven) {
   registerGameOps(game->session);
   game->session.addOp("rect", [game](const nlohmann::json& request) { return screenRect(*game, request); });
   // The time to run and draw the frames so far, as the desktop game's --fps-report prints it.
-  game->session.addOp("frame_stats",
-                      [game](const nlohmann::json&) { return nlohmann::json{{"report", game->window.stats().report()}}; });
+  game->session.addOp("frame_stats", [game](const nlohmann::json&) {
+    return nlohmann::json{{"report", game->window.stats().report()}};
+  });
   game->session.setFrameRunner([game] {
     game->window.pumpEvents();
     game->window.frame(game->engine.frameTime());

@@ -7,9 +7,7 @@ namespace vm {
 
 void registerHashOp(DriveSession& session) {
   Engine& engine = session.engine();
-  session.addOp("hash", [&engine](const nlohmann::json&) {
-    return nlohmann::json{{"hash", stateHashText(engine)}};
-  });
+  session.addOp("hash", [&engine](const nlohmann::json&) { return nlohmann::json{{"hash", stateHashText(engine)}}; });
 }
 
 }  // namespace vm

@@ -33,14 +33,10 @@ std::optional<LevelMeasures> measured(const std::filesystem::path& assets, int m
 }
 
 nlohmann::ordered_json difficultyOf(const LevelMeasures& m) {
-  return {{"score", rounded(m.score, 1000)},
-          {"planned", m.planned},
-          {"route_m", rounded(m.routeMetres, 10)},
-          {"direction_changes", m.directionChanges},
-          {"narrowest_m", rounded(m.narrowestMetres)},
-          {"bay_m", rounded(m.bayMetres)},
-          {"traffic_crossings", m.trafficCrossings},
-          {"floors_climbed", m.floorsClimbed}};
+  return {{"score", rounded(m.score, 1000)},           {"planned", m.planned},
+          {"route_m", rounded(m.routeMetres, 10)},     {"direction_changes", m.directionChanges},
+          {"narrowest_m", rounded(m.narrowestMetres)}, {"bay_m", rounded(m.bayMetres)},
+          {"traffic_crossings", m.trafficCrossings},   {"floors_climbed", m.floorsClimbed}};
 }
 
 /// One level's line: the check's, with the level's difficulty when it was measured.

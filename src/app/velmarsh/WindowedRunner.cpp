@@ -12,8 +12,8 @@
 #include "platform/services/RewardedVideoSimulator.h"
 #include "platform/services/Services.h"
 #include "platform/settings/Settings.h"
-#include "render/FrameStats.h"
 #include "platform/text/TextCatalogue.h"
+#include "render/FrameStats.h"
 #include "render/GameWindow.h"
 
 namespace vm {

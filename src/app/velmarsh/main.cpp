@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
   app.add_option("--record-drive", options.recordDrive,
                  "Autoplay: write the driver's run to a file as automation requests that replay it")
       ->needs(autoplay);
-  CLI::Option* checkLevels =
-      app.add_flag("--check-levels", options.checkLevels, "Check every level file against the world, print a line per level");
+  CLI::Option* checkLevels = app.add_flag("--check-levels", options.checkLevels,
+                                          "Check every level file against the world, print a line per level");
   app.add_option("--json", options.levelsJson, "With --check-levels: also write every level's line to this file")
       ->needs(checkLevels);
   try {

@@ -77,8 +77,8 @@ I wholeFromJson(const nlohmann::json& value, const std::string& what) {
   const bool fits = value.is_number_unsigned() ? std::in_range<I>(value.get<std::uint64_t>())
                                                : std::in_range<I>(value.get<std::int64_t>());
   if (!fits) {
-    throw DescribeError(what + " takes a whole number from " + std::to_string(std::numeric_limits<I>::min()) +
-                        " to " + std::to_string(std::numeric_limits<I>::max()));
+    throw DescribeError(what + " takes a whole number from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
+                        std::to_string(std::numeric_limits<I>::max()));
   }
   return value.get<I>();
 }

@@ -93,8 +93,7 @@ bool startsLikeNumber(const char* first, const char* last) {
   const char* c = *first == '-' ? first + 1 : first;
   if (c == last) return false;
   // strtod also takes leading space and '+'; std::from_chars takes neither.
-  return std::isdigit(static_cast<unsigned char>(*c)) || *c == '.' || *c == 'i' || *c == 'I' || *c == 'n' ||
-         *c == 'N';
+  return std::isdigit(static_cast<unsigned char>(*c)) || *c == '.' || *c == 'i' || *c == 'I' || *c == 'n' || *c == 'N';
 }
 
 template <typename T>

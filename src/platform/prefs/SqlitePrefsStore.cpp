@@ -1,8 +1,8 @@
 #include "platform/prefs/SqlitePrefsStore.h"
 
+#include "platform/prefs/PersistWrites.h"
 #include "platform/prefs/PrefsFileFormat.h"
 #include "platform/prefs/PrefsFileHousekeeping.h"
-#include "platform/prefs/PersistWrites.h"
 
 #include <sqlite3.h>
 

@@ -49,7 +49,8 @@ JsonLinesAnalyticsConfig JsonLinesAnalyticsConfig::fromSettings(const Settings& 
 std::vector<std::string> JsonLinesAnalyticsService::startCrashReporting() {
   if (config_.crashFolder.empty()) return {};
   std::vector<std::string> earlier;
-  for (const auto& report : CrashReportWriter::takeEarlierReports(config_.crashFolder)) earlier.push_back(report.string());
+  for (const auto& report : CrashReportWriter::takeEarlierReports(config_.crashFolder))
+    earlier.push_back(report.string());
   if (!CrashReportWriter::install(config_.crashFolder, VELMARSH_VERSION))
     warn("crash reports cannot be written into " + config_.crashFolder.string());
   return earlier;

@@ -9,7 +9,6 @@
 
 namespace vm {
 
-
 /// How a simulated video ends.
 enum class AdOutcome {
   /// The player watches to the end: the reward, then the close.

@@ -15,7 +15,7 @@ EM_JS(char*, parseInPage, (const char* urlText, const char* baseText), {
   try {
     const base = UTF8ToString(baseText);
     const url = base ? new URL(UTF8ToString(urlText), base) : new URL(UTF8ToString(urlText));
-    return allocateUTF8(JSON.stringify([url.protocol.slice(0, -1), url.hostname, url.href]));
+    return allocateUTF8(JSON.stringify([ url.protocol.slice(0, -1), url.hostname, url.href ]));
   } catch (e) {
     return 0;
   }

@@ -37,8 +37,8 @@ EM_JS(void, startFetch, (int id, const char* urlText, double timeoutMs, double m
   const controller = new AbortController();
   Module.velmarshFetches = Module.velmarshFetches || {};
   Module.velmarshFetches[id] = controller;
-  const timer = setTimeout(() => controller.abort(), timeoutMs);
-  const done = (status, bytes, error) => {
+  const timer = setTimeout(() = > controller.abort(), timeoutMs);
+  const done = (status, bytes, error) = > {
     clearTimeout(timer);
     delete Module.velmarshFetches[id];
     const body = _malloc(Math.max(bytes.length, 1));
@@ -48,9 +48,9 @@ EM_JS(void, startFetch, (int id, const char* urlText, double timeoutMs, double m
     _free(body);
     _free(text);
   };
-  (async () => {
+  (async() = > {
     try {
-      const response = await fetch(url, {signal: controller.signal, credentials: "omit", cache: "no-store"});
+      const response = await fetch(url, {signal : controller.signal, credentials : "omit", cache : "no-store"});
       if (response.redirected && !response.url.startsWith("https:")) {
         done(0, new Uint8Array(0), "a redirect led to " + response.url + ", which is not https");
         return;
@@ -59,7 +59,7 @@ EM_JS(void, startFetch, (int id, const char* urlText, double timeoutMs, double m
       const parts = [];
       let length = 0;
       for (;;) {
-        const {value, done: ended} = await reader.read();
+        const {value, done : ended} = await reader.read();
         if (ended) break;
         length += value.length;
         if (length > maxBytes) {
@@ -78,7 +78,8 @@ EM_JS(void, startFetch, (int id, const char* urlText, double timeoutMs, double m
       done(response.status, bytes, "");
     } catch (e) {
       if (!(id in Module.velmarshFetches)) return;  // cancelled: nobody waits for it
-      const why = controller.signal.aborted ? "the request took longer than " + timeoutMs / 1000 + " s" : String(e.message || e);
+      const why = controller.signal.aborted ? "the request took longer than " + timeoutMs / 1000 + " s"
+                                            : String(e.message || e);
       done(0, new Uint8Array(0), why);
     }
   })();
@@ -171,7 +172,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmarsh_fetch_done(int id, int status, con
   state.running.erase(job);
   std::shared_ptr<vm::WebRequest> request = finishedJob.request.lock();
   if (!request) return;  // nobody holds it any more
-  vm::WebResult result = vm::resultOf(state.config, finishedJob.url, status,
-                                      std::string(body, static_cast<std::size_t>(length)), error);
+  vm::WebResult result =
+      vm::resultOf(state.config, finishedJob.url, status, std::string(body, static_cast<std::size_t>(length)), error);
   state.finished(std::move(request), vm::decodedForKind(std::move(result), finishedJob.kind, finishedJob.url));
 }

@@ -57,9 +57,7 @@ pugi::xml_node feedRoot(pugi::xml_document& document, std::string_view xml) {
 }
 
 /// `href` made absolute against `base` (an absolute href stays as it is).
-std::string resolve(const std::string& base, const std::string& href) {
-  return resolveUrl(base, href).value_or(href);
-}
+std::string resolve(const std::string& base, const std::string& href) { return resolveUrl(base, href).value_or(href); }
 
 int cellNumber(pugi::xml_node cell, const char* name, int max) {
   const char* text = attributeOf(cell, name);

@@ -25,9 +25,7 @@ bool isLoopbackV4(const std::string& host) {
   return octets == 4 && first == 127;
 }
 
-bool isLoopbackHost(const std::string& host) {
-  return host == "localhost" || host == "[::1]" || isLoopbackV4(host);
-}
+bool isLoopbackHost(const std::string& host) { return host == "localhost" || host == "[::1]" || isLoopbackV4(host); }
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 
 namespace vm {
 
-
 /// Largest encoded picture accepted for decoding, in bytes.
 inline constexpr std::int64_t kMaxPictureBytes = 16 * 1024 * 1024;
 /// Largest width or height of a picture accepted for decoding, in pixels.

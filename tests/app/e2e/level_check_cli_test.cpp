@@ -41,9 +41,9 @@ void writeJson(const fs::path& file, const json& doc) { std::ofstream(file, std:
 TEST(LevelCheckCli, EveryShippedLevelPassesEveryCheckAndIsMeasured) {
   test::TempDir dir;
   const fs::path document = dir / "levels.json";
-  const test::ProgramResult run =
-      test::runProgram(test::velmarshBinary(), {"--headless", "--check-levels", "--json", document.string(), "--set",
-                                                "storage.assets_dir=" + kAssets.string()});
+  const test::ProgramResult run = test::runProgram(
+      test::velmarshBinary(),
+      {"--headless", "--check-levels", "--json", document.string(), "--set", "storage.assets_dir=" + kAssets.string()});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   const std::vector<json> lines = jsonLines(run.out);
   ASSERT_EQ(lines.size(), 31u);

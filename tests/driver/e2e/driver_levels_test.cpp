@@ -178,7 +178,8 @@ TEST(DriverEndToEnd, TheCampaignRepeatsItsLinesHashesIncluded) {
   auto server = [](const std::string& err) {
     const std::string said = "campaign: online content from ";
     const auto at = err.find(said);
-    return at == std::string::npos ? std::string() : err.substr(at + said.size(), err.find('\n', at) - at - said.size());
+    return at == std::string::npos ? std::string()
+                                   : err.substr(at + said.size(), err.find('\n', at) - at - said.size());
   };
   ASSERT_FALSE(server(first.err).empty()) << first.err;
   EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 30);
@@ -190,9 +191,8 @@ TEST(DriverEndToEnd, TheCampaignRepeatsItsLinesHashesIncluded) {
 
 TEST(DriverEndToEnd, CampaignPlaysEveryLevelInOrderAndClosesWithATable) {
   test::TempDir dir;
-  const auto run = test::runProgram(test::velmarshBinary(),
-                                    {"--headless", "--campaign", "--time-limit", "150", "--prefs",
-                                     (dir / "prefs.sqlite3").string()});
+  const auto run = test::runProgram(test::velmarshBinary(), {"--headless", "--campaign", "--time-limit", "150",
+                                                             "--prefs", (dir / "prefs.sqlite3").string()});
   std::istringstream out(run.out);
   int index = 0, wins = 0;
   for (std::string text; std::getline(out, text); ++index) {

@@ -13,14 +13,14 @@ namespace {
 /// The replies of one `velmarsh --drive` run of level 2-4 that asks for the hash before and after driving.
 std::vector<nlohmann::json> hashesOfARun(const std::string& prefs) {
   std::string script;
-  for (const char* line : {R"({"op":"prefs.set","key":"Mode","kind":"int","value":2})",
-                           R"({"op":"prefs.set","key":"Level","kind":"int","value":4})",
-                           R"({"op":"load","scene":"Loading"})", R"({"op":"wait","seconds":4})", R"({"op":"hash"})",
-                           R"({"op":"input","throttle":1,"steer":0.2})", R"({"op":"wait","seconds":2})",
-                           R"({"op":"hash"})"})
+  for (const char* line :
+       {R"({"op":"prefs.set","key":"Mode","kind":"int","value":2})",
+        R"({"op":"prefs.set","key":"Level","kind":"int","value":4})", R"({"op":"load","scene":"Loading"})",
+        R"({"op":"wait","seconds":4})", R"({"op":"hash"})", R"({"op":"input","throttle":1,"steer":0.2})",
+        R"({"op":"wait","seconds":2})", R"({"op":"hash"})"})
     script += std::string(line) + "\n";
-  const auto run = test::runProgram(test::velmarshBinary(),
-                                    {"--headless", "--drive", "--scene", "Loading", "--seed", "5", "--prefs", prefs}, script);
+  const auto run = test::runProgram(
+      test::velmarshBinary(), {"--headless", "--drive", "--scene", "Loading", "--seed", "5", "--prefs", prefs}, script);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   std::vector<nlohmann::json> hashes;
   std::istringstream out(run.out);

@@ -25,7 +25,8 @@ TEST(DriverEndToEnd, WaitsForTrafficCrossingItsWayAndWinsWithoutACrash) {
   // Northwards through the gap between two barriers, back south past their east end.
   const Vec3 loop[] = {{6, y, 30}, {15, y, 30}, {15, y, -6}, {6, y, -6}};
   route->transform().setPosition(loop[0]);
-  for (std::size_t i = 1; i < 4; ++i) route->findDescendant(route->name() + " " + std::to_string(i))->transform().setPosition(loop[i]);
+  for (std::size_t i = 1; i < 4; ++i)
+    route->findDescendant(route->name() + " " + std::to_string(i))->transform().setPosition(loop[i]);
   car->transform().setPositionAndRotation({6, car->transform().position().y, -2}, Quat::euler(0, 0, 0));
   car->getComponent<RigidBody>()->setVelocity({0, 0, 5});  // already under way, northwards
 

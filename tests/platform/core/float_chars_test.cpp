@@ -28,10 +28,30 @@ std::string fallbackText(T value) {
 }
 
 TEST(FloatChars, FallbackWritesWhatTheStandardLibraryWrites) {
-  const double doubles[] = {0.0, -0.0, 1.0, -1.0, 0.1, 0.25, 1.0 / 3, 100.0, 1234567.0, 1e15, 1e16, 1e21, 1e22,
-                            123456789012345680.0, 1e-4, 1e-5, 0.00012345, 5e-324, 1.7976931348623157e308,
-                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                            2.5e-7, 60.0, 0.016666666666666666};
+  const double doubles[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -1.0,
+                            0.1,
+                            0.25,
+                            1.0 / 3,
+                            100.0,
+                            1234567.0,
+                            1e15,
+                            1e16,
+                            1e21,
+                            1e22,
+                            123456789012345680.0,
+                            1e-4,
+                            1e-5,
+                            0.00012345,
+                            5e-324,
+                            1.7976931348623157e308,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            2.5e-7,
+                            60.0,
+                            0.016666666666666666};
   for (double v : doubles) EXPECT_EQ(fallbackText(v), standardText(v)) << v;
   const float floats[] = {0.0f, 1.5f, -2.75f, 0.1f, 1.0f / 3, 1e10f, 3.4028235e38f, 1e-45f, 16.7f, 1e-5f};
   for (float v : floats) EXPECT_EQ(fallbackText(v), standardText(v)) << v;
@@ -47,8 +67,8 @@ TEST(FloatChars, FallbackWritesWhatTheStandardLibraryWrites) {
 }
 
 TEST(FloatChars, FallbackReadsAsStrictlyAsTheStandardLibrary) {
-  const char* texts[] = {"1.5", "-0.25", "1e3", "1E-3", ".5", "5.", "inf", "-inf", "nan", "12abc", "1e400", "",
-                         " 1", "+1", "-", "0x10", "abc", "1e", "3.14159 "};
+  const char* texts[] = {"1.5",   "-0.25", "1e3", "1E-3", ".5", "5.",   "inf", "-inf", "nan",     "12abc",
+                         "1e400", "",      " 1",  "+1",   "-",  "0x10", "abc", "1e",   "3.14159 "};
   for (const std::string text : texts) {
     double standard = -7, ours = -7;
     const auto s = std::from_chars(text.data(), text.data() + text.size(), standard);

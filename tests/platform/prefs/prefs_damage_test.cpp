@@ -117,7 +117,8 @@ TEST(SqlitePrefsStore, AForeignOrNewerStoreIsRefusedNamingTheFileAndWhatItHoldsA
   const std::vector<Case> cases{
       {"another program's file",
        [](const fs::path& f) {
-         prefs_test::rawExec(f, "PRAGMA application_id=42; CREATE TABLE notes(text); INSERT INTO notes VALUES('keep');");
+         prefs_test::rawExec(f,
+                             "PRAGMA application_id=42; CREATE TABLE notes(text); INSERT INTO notes VALUES('keep');");
        },
        "another program's database (application id 0x0000002A, not a Velmarsh prefs store)"},
       {"a database without an id",

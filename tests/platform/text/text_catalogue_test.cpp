@@ -13,7 +13,8 @@ void write(const std::filesystem::path& file, const std::string& text) { std::of
 
 TEST(TextCatalogue, ALanguageReadsOverEnglishAndFillsInItsValues) {
   test::TempDir dir;
-  write(dir.path() / "en.toml", "[menu]\nback = \"Back\"\nlevel = \"Mode {0} · Level {1}\"\n[menu.mode1]\nname = \"Easy\"\n");
+  write(dir.path() / "en.toml",
+        "[menu]\nback = \"Back\"\nlevel = \"Mode {0} · Level {1}\"\n[menu.mode1]\nname = \"Easy\"\n");
   write(dir.path() / "de.toml", "[menu]\nback = \"Zurück\"\n");
   const TextCatalogue german = TextCatalogue::load(dir.path(), "de");
   EXPECT_EQ(german.text("menu.back"), "Zurück");
@@ -52,7 +53,7 @@ TEST(TextCatalogue, TheLanguageIsTheSettingElseTheSystemsElseEnglish) {
     const char* lang;
     const char* setting;
     const char* chosen;
-  } cases[] = {{"de_DE.UTF-8", "", "de"}, {"es_ES", "", "es"}, {"C", "", "en"},
+  } cases[] = {{"de_DE.UTF-8", "", "de"}, {"es_ES", "", "es"},   {"C", "", "en"},
                {"POSIX", "", "en"},       {"de_DE", "en", "en"}, {nullptr, "", "en"}};
   for (const auto& c : cases) {
     test::ScopedEnv lang("LANG", c.lang ? std::optional<std::string>(c.lang) : std::nullopt);

@@ -48,8 +48,8 @@ TEST(SpreadsheetFeed, WrittenFeedsReadBackAsTheSameCells) {
     EXPECT_EQ(read[i].value, cells[i].value);
     EXPECT_EQ(read[i].title, cells[i].title);
   }
-  const auto entries =
-      parseWorksheetFeed(writeWorksheetFeed("http://h/w", {{"A", "http://h/c/0"}, {"B", "http://h/c/1"}}), "http://h/w");
+  const auto entries = parseWorksheetFeed(
+      writeWorksheetFeed("http://h/w", {{"A", "http://h/c/0"}, {"B", "http://h/c/1"}}), "http://h/w");
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[1].title, "B");
   EXPECT_EQ(entries[1].cellsFeedUrl, "http://h/c/1");

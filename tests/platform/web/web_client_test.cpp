@@ -65,7 +65,8 @@ TEST(WebClient, ARoutineWaitsForItsRequestAndReadsTheBodyOnTheMainThread) {
 // run of that hand-over (the start of a frame) makes the request done.
 TEST(WebClient, ResultsOnlyTurnDoneWhenTheMainThreadTakesThem) {
   LocalServer server;
-  server.routes().Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
+  server.routes().Get("/x",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
   server.start();
   std::mutex mutex;
   std::condition_variable handedOver;
@@ -145,7 +146,8 @@ TEST(WebClient, FailuresAreReportedByKindWithTheirText) {
 
 TEST(WebClient, RefusedAddressesAndOfflineFailWithoutARequest) {
   LocalServer server;
-  server.routes().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("up", "text/plain"); });
+  server.routes().Get("/",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("up", "text/plain"); });
   server.start();
   struct Case {
     const char* name;
@@ -204,9 +206,8 @@ TEST(WebClient, TheAddressRuleAllowsHttpsLoopbackAndTheNetworkCheckOnly) {
 TEST(WebClient, PicturesAreDecodedAndBadOnesAreErrorsWithTheirText) {
   LocalServer server;
   const std::string png = test::solidPng(3, 2, 0x11223344u);
-  server.routes().Get("/good.png", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(png, "image/png");
-  });
+  server.routes().Get("/good.png",
+                      [&](const httplib::Request&, httplib::Response& res) { res.set_content(png, "image/png"); });
   server.routes().Get("/garbage.png", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("<html>not a picture</html>", "image/png");
   });
@@ -248,9 +249,8 @@ TEST(WebClient, HttpsWithASelfSignedCertificateIsRefusedUnlessItsCaIsTrusted) {
   test::TempDir folder;
   const auto certificate = test::TestCertificate::make(folder.path());
   LocalServer server(certificate.certificate, certificate.key);
-  server.routes().Get("/feed", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content("secure", "text/plain");
-  });
+  server.routes().Get("/feed",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
   server.start();
 
   auto strict = engineWithWeb({});
