@@ -175,8 +175,11 @@ function(velmarsh_layer target)
     # Position-independent, so that the Python module can link the game in. Without
     # semantic interposition the compiler still inlines and calls directly as it
     # does for an executable, so the game's own programs pay nothing for it.
-    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+    # The browser build has no Python module, and its compiler no such option.
+    if(NOT EMSCRIPTEN)
+      set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+      target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+    endif()
     target_include_directories(${target} PUBLIC ${root})
     target_link_libraries(${target} PUBLIC ${L_DEPS})
     velmarsh_compile_fast(${target})

@@ -38,10 +38,12 @@ endforeach()
 velmarsh_web_library(SQLite::SQLite3 LIBS sqlite3 INCLUDES ${web_include})
 velmarsh_web_library(pugixml::pugixml LIBS pugixml INCLUDES ${web_include})
 velmarsh_web_library(PkgConfig::STB LIBS stb INCLUDES ${web_include}/stb)
+velmarsh_web_library(Freetype::Freetype LIBS freetype INCLUDES ${web_include}/freetype2)
 # SDL2's own headers come before emscripten's SDL 1 headers.
 velmarsh_web_library(SDL2::SDL2 LIBS SDL2 INCLUDES ${web_include} ${web_include}/SDL2)
 velmarsh_web_library(OpenGL::GL)
-velmarsh_web_library(PkgConfig::IMGUI LIBS imgui INCLUDES ${web_include}/imgui DEFINES IMGUI_IMPL_OPENGL_ES3)
+# Its font builder calls FreeType, so FreeType comes after it on the link line.
+velmarsh_web_library(PkgConfig::IMGUI LIBS imgui freetype INCLUDES ${web_include}/imgui DEFINES IMGUI_IMPL_OPENGL_ES3)
 velmarsh_web_library(GTest::gtest LIBS gtest INCLUDES ${web_include})
 velmarsh_web_library(GTest::gmock LIBS gmock INCLUDES ${web_include})
 velmarsh_web_library(GTest::gtest_main LIBS gtest_main gtest INCLUDES ${web_include})

@@ -1,6 +1,13 @@
 # The browser build's program: velmarsh.{js,wasm} with the game's data
 # packed beside them (velmarsh.data), and our own page (web/) that starts it.
-set(VELMARSH_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+# The UI's faces, packed at the paths the game reads them from (Debian's fonts-dejavu-core
+# and fonts-font-awesome).
+set(VELMARSH_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+                       /usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf)
+set(font_preloads)
+foreach(font IN LISTS VELMARSH_WEB_FONTS)
+  list(APPEND font_preloads "SHELL:--preload-file ${font}@${font}")
+endforeach()
 target_link_options(velmarsh PRIVATE
   -sUSE_SDL=0
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -14,7 +21,7 @@ target_link_options(velmarsh PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/link/sdl-helpers.json
   -lidbfs.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${VELMARSH_WEB_FONT}@${VELMARSH_WEB_FONT}")
+  ${font_preloads})
 set_property(TARGET velmarsh APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/assets)
 
 file(GLOB VELMARSH_PAGE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/page/*)

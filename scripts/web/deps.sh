@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links, with Debian's emscripten, from
-# Debian's own source packages: SDL2, Bullet, SQLite, pugixml, Dear ImGui, and
+# Debian's own source packages: SDL2, Bullet, SQLite, pugixml, FreeType, Dear ImGui, and
 # GoogleTest from libgtest-dev's sources. Header-only libraries (nlohmann-json,
 # CLI11, toml++, stb) are copied from their installed -dev packages.
 #
@@ -13,7 +13,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/env.sh"
 njobs="${EMCC_CORES}"
-packages=(libsdl2 bullet sqlite3 pugixml imgui)
+packages=(libsdl2 bullet sqlite3 pugixml freetype imgui)
 
 apt_dir="$web_cache_root/apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
@@ -79,6 +79,11 @@ cmake_web "$(src bullet)" build-bullet -DBUILD_EXTRAS=OFF -DBUILD_BULLET2_DEMOS=
 echo "web deps: pugixml" >&2
 cmake_web "$(src pugixml)" build-pugixml -DPUGIXML_BUILD_TESTS=OFF
 
+echo "web deps: FreeType" >&2
+# Only the TrueType fonts the UI reads: no compressed or colour-bitmap fonts, no shaping.
+cmake_web "$(src freetype)" build-freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+
 echo "web deps: SQLite" >&2
 # The amalgamation is generated on the host (tclsh), then compiled for the browser:
 # no loadable extensions.
@@ -92,10 +97,12 @@ echo "web deps: header-only libraries and stb" >&2
 cp -r /usr/include/nlohmann /usr/include/CLI /usr/include/toml++ /usr/include/stb "$prefix/include/"
 cat > stb.c <<'STB'
 #define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
 #include <stb/stb_image_write.h>
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
@@ -103,14 +110,15 @@ STB
 emcc $flags -I"$prefix/include" -c stb.c -o stb.o
 emar rcs "$prefix/lib/libstb.a" stb.o
 
-echo "web deps: Dear ImGui (SDL2 and OpenGL ES 3 back ends)" >&2
+echo "web deps: Dear ImGui (SDL2 and OpenGL ES 3 back ends, FreeType font builder)" >&2
 imgui="$(src imgui)"
 mkdir -p "$prefix/include/imgui/backends" build-imgui
-cp "$imgui"/*.h "$prefix/include/imgui/"
+cp "$imgui"/*.h "$imgui"/misc/freetype/imgui_freetype.h "$prefix/include/imgui/"
 cp "$imgui"/backends/imgui_impl_sdl.h "$imgui"/backends/imgui_impl_opengl3.h "$imgui"/backends/imgui_impl_opengl3_loader.h "$prefix/include/imgui/backends/"
 # The same configuration as Debian's libimgui: stb's rect packer and rasteriser from libstb.
-for f in imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp imgui_demo.cpp backends/imgui_impl_sdl.cpp backends/imgui_impl_opengl3.cpp; do
-  em++ $flags -std=c++17 -I"$imgui" -I"$prefix/include" -I"$prefix/include/SDL2" -DIMGUI_IMPL_OPENGL_ES3 \
+for f in imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp imgui_demo.cpp backends/imgui_impl_sdl.cpp backends/imgui_impl_opengl3.cpp \
+    misc/freetype/imgui_freetype.cpp; do
+  em++ $flags -std=c++17 -I"$imgui" -I"$prefix/include" -I"$prefix/include/SDL2" -I"$prefix/include/freetype2" -DIMGUI_IMPL_OPENGL_ES3 \
     -DIMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION '-DIMGUI_STB_RECT_PACK_FILENAME=<stb/stb_rect_pack.h>' \
     -DIMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION '-DIMGUI_STB_TRUETYPE_FILENAME=<stb/stb_truetype.h>' \
     -c "$imgui/$f" -o "build-imgui/$(basename "$f" .cpp).o" &

@@ -1,7 +1,6 @@
 #include "render/ViewTarget.h"
 
-#define GL_GLEXT_PROTOTYPES
-#include <GL/glcorearb.h>
+#include "render/GlApi.h"
 
 #include <algorithm>
 #include <cmath>

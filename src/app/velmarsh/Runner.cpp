@@ -1,6 +1,5 @@
 #include "app/velmarsh/Runner.h"
 
-#include <charconv>
 #include <chrono>
 #include <iostream>
 
@@ -11,6 +10,7 @@
 #include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FloatChars.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/services/CrashReportWriter.h"
@@ -25,7 +25,7 @@ namespace {
 
 std::string roundTripText(double value) {
   char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  const auto end = floatToChars(text, text + sizeof text, value).ptr;
   return std::string(text, end);
 }
 

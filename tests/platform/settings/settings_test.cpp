@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 namespace vm {
 namespace {
@@ -279,16 +280,19 @@ TEST(Settings, DotsInStringsCommentsAndNumbersAreNotKeyParts) {
 
 TEST(Settings, OnlyARegularFileWithinTheSizeLimitIsRead) {
   test::TempDir dir;
-  const fs::path fifo = dir / "fifo.toml";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const fs::path large = dir / "large.toml";
   std::ofstream(large) << "# " << repeated("x", 70'000) << "\n";
-  const std::pair<fs::path, std::string> cases[] = {
+  std::vector<std::pair<fs::path, std::string>> cases = {
       {dir.path(), "the settings file is a folder"},
-      {fifo, "the settings file is a FIFO, not a regular file"},
       {"/dev/zero", "the settings file is a device, not a regular file"},
       {large, "the settings file is 70003 bytes, more than the 65536 bytes a settings file may hold"},
   };
+#ifndef __EMSCRIPTEN__
+  // The browser build's file system makes a plain file where a FIFO is asked for.
+  const fs::path fifo = dir / "fifo.toml";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  cases.emplace_back(fifo, "the settings file is a FIFO, not a regular file");
+#endif
   for (const auto& [file, reason] : cases) {
     Settings s;
     try {
