@@ -38,6 +38,7 @@ void ChooseMode::describe(Describe<ChooseMode>& d) {
       .field("moreGamesImage", asFieldOf<ChooseMode>(&MoreGamesSlots::moreGamesImage))
       .field("moreGamesObj", asFieldOf<ChooseMode>(&MoreGamesSlots::moreGamesObj))
       .field("moreGamesURL", asFieldOf<ChooseMode>(&MoreGamesSlots::moreGamesURL))
+      .field("moreGamesWaiting", asFieldOf<ChooseMode>(&MoreGamesSlots::moreGamesWaiting))
       .field("ModeAlert", &ChooseMode::ModeAlert)
       .field("SubModeAlert", &ChooseMode::SubModeAlert)
       .field("LevelAlert", &ChooseMode::LevelAlert)
@@ -103,6 +104,7 @@ void ChooseMode::openMarketingPoster(const Texture& poster) {
 void ChooseMode::Start() {
   const AnalyticsManager* front = AnalyticsManager::instance(engine());
   fillSlots(*this, front ? front->gameURL.get() : nullptr);
+  if (front) followList(*this, front->gameURL);
   // A play scene left while paused must not leave the menu frozen.
   engine().time().setTimeScale(1);
   showModeStars(progress());

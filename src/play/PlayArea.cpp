@@ -67,6 +67,7 @@ void PlayArea::describe(Describe<PlayArea>& d) {
       .op("GearClick", &PlayArea::GearClick)
       .op("ControllClick", &PlayArea::ControllClick)
       .op("ControllCloseClick", &PlayArea::ControllCloseClick)
+      .op("ChangeController", &PlayArea::ChangeController)
       .op("RateUs", &PlayArea::RateUs)
       .op("RateLaterClick", &PlayArea::RateLaterClick)
       .op("MoreGame", &PlayArea::MoreGame)

@@ -102,6 +102,9 @@ class PlayArea : public RewardedVideoPlayScene,
   void GearClick();
   void ControllClick();
   void ControllCloseClick();
+  /// Picks on-screen steering `no` (0 arrows, 1 wheel, 2 tilt) from the controls panel: the same setting as
+  /// the menu's; a number that is no choice changes nothing.
+  void ChangeController(int no);
   void RateUs();
   void RateLaterClick();
   void MoreGame();

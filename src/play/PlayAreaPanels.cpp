@@ -85,9 +85,17 @@ std::string textOf(const Ref<Text>& label) {
 
 namespace vm {
 
-void PlayAreaPanels::tellCrash(const std::string& crashedInto, bool rewindOffered) const {
-  if (Caption* what = CrashWhat.get())
-    what->key = crashedInto == tags::kAICar ? "play.crash.hit_car" : "play.crash.hit_obstacle";
+std::string PlayAreaPanels::crashWordsKey(const std::string& crashedInto, const std::string& kind) {
+  if (crashedInto == tags::kAICar) return "play.crash.hit_car";
+  // The kinds the notice names; anything else (a plain box, a kind added later) is an obstacle.
+  static const char* const kNamed[] = {"parked_car", "cone", "barrier", "pillar", "wall", "bollard"};
+  for (const char* named : kNamed)
+    if (kind == named) return std::string("play.crash.hit_") + named;
+  return "play.crash.hit_obstacle";
+}
+
+void PlayAreaPanels::tellCrash(const std::string& crashedInto, const std::string& kind, bool rewindOffered) const {
+  if (Caption* what = CrashWhat.get()) what->key = crashWordsKey(crashedInto, kind);
   if (Caption* next = CrashNext.get()) next->key = rewindOffered ? "play.crash.next_rewind" : "play.crash.next_loss";
 }
 

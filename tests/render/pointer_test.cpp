@@ -219,6 +219,23 @@ TEST_F(PointerRig, TiltSteersFromTheDevicesRollPastItsDeadZone) {
   EXPECT_EQ(steering.steer(), 0) << "only the Tilt control listens to the device";
 }
 
+TEST(TiltHint, SpeaksOfThePointerUntilThePlatformSaysTheDeviceTiltsOrItReportsATilt) {
+  const auto hintAfter = [](bool canTilt, bool tilted) {
+    OnScreenSteering steering;
+    steering.setDeviceCanTilt(canTilt);
+    if (tilted) steering.deviceTilted(5);
+    return std::string(steering.tiltHintKey());
+  };
+  EXPECT_EQ(hintAfter(false, false), "play.steer.tilt_hint") << "a desktop: the pointer stands in";
+  EXPECT_EQ(hintAfter(true, false), "play.steer.tilt_hint_device");
+  EXPECT_EQ(hintAfter(false, true), "play.steer.tilt_hint_device") << "a tilt reported without the flag";
+  for (const char* language : {"en", "de"}) {
+    const TextCatalogue words = TextCatalogue::load(test::textFolder(), language);
+    ASSERT_TRUE(words.has("play.steer.tilt_hint") && words.has("play.steer.tilt_hint_device")) << language;
+    EXPECT_NE(words.text("play.steer.tilt_hint"), words.text("play.steer.tilt_hint_device")) << language;
+  }
+}
+
 TEST_F(PointerRig, TheVideoPanelCoversTheScreenAndItsCloseButtonEndsTheVideo) {
   VideoPanel panel;
   EXPECT_FALSE(panel.pointerDown(layout, 516, 300)) << "not connected: never shown";

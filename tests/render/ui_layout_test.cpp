@@ -101,9 +101,21 @@ void menu(Engine& engine, bool unlocked) {
   engine.run(3);
 }
 
-/// The more-games row as it stands once the list has arrived.
+/// The more-games row as it stands once the pictures have arrived.
 void showMoreGames(Engine& engine) {
-  for (int i = 0; i < 4; ++i) activate(engine, "MoreGamesSlot" + std::to_string(i));
+  for (int i = 0; i < 4; ++i) {
+    activate(engine, "MoreGamesSlot" + std::to_string(i));
+    if (SceneObject* waiting = engine.find("MoreGamesWaiting" + std::to_string(i))) waiting->setActive(false);
+  }
+}
+
+/// The more-games row before its pictures arrive: each slot's place holds the game's name, the longest listed.
+void moreGamesOnTheirWay(Engine& engine) {
+  menu(engine, false);
+  for (int i = 0; i < 4; ++i) {
+    activate(engine, "MoreGamesWaiting" + std::to_string(i));
+    object(engine, "MoreGamesWaiting" + std::to_string(i)).getComponent<Text>()->text = "Midnight Garage Tycoon";
+  }
 }
 
 void menuPanel(Engine& engine, bool unlocked, const std::string& panel) {
@@ -167,6 +179,7 @@ std::vector<Screen> screens() {
          activate(e, "NoInternetPanel");
        }},
       {"modes", [](Engine& e) { menuPanel(e, false, "ModeAlert"); }},
+      {"modes, more-games pictures on their way", moreGamesOnTheirWay},
       {"modes, long-time player", [](Engine& e) { menuPanel(e, true, "ModeAlert"); }},
       {"sub-modes, locked", [](Engine& e) { menuPanel(e, false, "SubModeAlert"); }},
       {"sub-modes, open", [](Engine& e) { menuPanel(e, true, "SubModeAlert"); }},
@@ -187,6 +200,12 @@ std::vector<Screen> screens() {
       {"pause", [](Engine& e) { playPanel(e, "PauseAlert"); }},
       {"controls", [](Engine& e) { playPanel(e, "ControllerAlert"); }},
       {"crash", [](Engine& e) { playPanel(e, "CrashAlert"); }},
+      {"crash into a parked car, no rewind left",
+       [](Engine& e) {
+         playPanel(e, "CrashAlert");
+         object(e, "CrashWhat").getComponent<Caption>()->key = "play.crash.hit_parked_car";
+         object(e, "CrashNext").getComponent<Caption>()->key = "play.crash.next_loss";
+       }},
       {"rewind offer, paid", [](Engine& e) { playPanel(e, "RewindAlert", 1); }},
       {"rewind offer, free", [](Engine& e) { playPanel(e, "RewindAlert", 2); }},
       {"win", [](Engine& e) { playPanel(e, "GameWinAlert"); }},
