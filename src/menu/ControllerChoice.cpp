@@ -19,8 +19,7 @@ std::optional<std::string> ControllerChoice::nameOf(int no) {
 
 void ControllerChoice::mark(const std::vector<Ref<RawImage>>& pictures, int chosen) {
   for (std::size_t i = 0; i < pictures.size(); ++i)
-    if (RawImage* picture = pictures[i].get())
-      picture->color = static_cast<int>(i) == chosen ? kChosen : kNotChosen;
+    if (RawImage* picture = pictures[i].get()) picture->color = static_cast<int>(i) == chosen ? kChosen : kNotChosen;
 }
 
 }  // namespace vm

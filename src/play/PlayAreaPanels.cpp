@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Caption.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
@@ -58,9 +59,14 @@ void PlayAreaPanels::fillWin(int stars, int score, const std::string& bestTime, 
   setText(GameWinTargetTimeTxt, targetTime);
 }
 
-void PlayAreaPanels::fillLoss(const std::string& bestTime, const std::string& targetTime) const {
+void PlayAreaPanels::fillLoss(const std::string& bestTime, const std::string& targetTime, bool hasBestTime) const {
   setText(GameLossBestTimeTxt, bestTime);
   setText(GameLossTargetTimeTxt, targetTime);
+  if (const Text* row = GameLossBestTimeTxt.get())
+    if (Caption* words = row->object().getComponent<Caption>()) {
+      words->key = hasBestTime ? "play.result.best" : "play.result.no_best";
+      words->style = hasBestTime ? Caption::Style::Row : Caption::Style::Line;
+    }
 }
 
 void PlayAreaPanels::offerFreeUnlock(int mission) const {

@@ -74,8 +74,8 @@ struct PlayAreaPanels {
   void emptyLiveStar(std::size_t star) const;
   /// Fills the win panel; the current time is what the clock label shows.
   void fillWin(int stars, int score, const std::string& bestTime, const std::string& targetTime) const;
-  /// Fills the loss panel.
-  void fillLoss(const std::string& bestTime, const std::string& targetTime) const;
+  /// Fills the loss panel; without a best time yet (`hasBestTime` false) its row says so instead of a zero time.
+  void fillLoss(const std::string& bestTime, const std::string& targetTime, bool hasBestTime) const;
   /// Words the crash notice: what was hit (a traffic car when `crashedInto` is "AICar", else the obstacle by its
   /// `kind`), then a rewind or the loss.
   void tellCrash(const std::string& crashedInto, const std::string& kind, bool rewindOffered) const;

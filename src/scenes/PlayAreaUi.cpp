@@ -118,11 +118,13 @@ void buildDrivingDisplay(UiBuilder& ui, SceneObject& canvas, PlayArea& area, Car
   parking.clearCheckpoint = &ui.image("ClearCheckpointNotice", d, "ClearCheckpoint", {0, -20}, {420, 50});
   ui.say(parking.clearCheckpoint->object(), "play.notice.checkpoints", Style::Line, "warning");
 
-  // The rewind scrubber runs under the top bar, clear of the pedals and the steering.
-  SceneObject& rewind = ui.element("RewindObject", d, {0, 208}, {660, 54});
+  // The rewind scrubber runs under the top bar, clear of the pedals and the steering; its hint sits under the
+  // button, clear of the tilt bar.
+  SceneObject& rewind = ui.element("RewindObject", d, {0, 185}, {700, 100});
   area.RewindObject = &rewind;
-  area.RewindSlider = &ui.element("RewindSlider", &rewind, {-100, 0}, {420, 30}).addComponent<Slider>();
-  areaButton(ui, "ResumeRewindButton", &rewind, area, "ResumeRewind", {225, 0}, {200, 48}, "play.rewind.drive_on",
+  area.RewindSlider = &ui.element("RewindSlider", &rewind, {-100, 23}, {420, 30}).addComponent<Slider>();
+  ui.words("RewindHint", &rewind, "play.rewind.scrub_hint", Style::Note, {250, -30}, {180, 36});
+  areaButton(ui, "ResumeRewindButton", &rewind, area, "ResumeRewind", {225, 23}, {200, 48}, "play.rewind.drive_on",
              "play");
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "play/PlayArea.h"
 #include "render/OnScreenSteering.h"
 #include "render/ScreenPlan.h"
 #include "render/UiFonts.h"
@@ -210,6 +211,11 @@ std::vector<Screen> screens() {
       {"rewind offer, free", [](Engine& e) { playPanel(e, "RewindAlert", 2); }},
       {"win", [](Engine& e) { playPanel(e, "GameWinAlert"); }},
       {"loss", [](Engine& e) { playPanel(e, "GameLossAlert"); }},
+      {"loss, level never won",
+       [](Engine& e) {
+         play(e, 1);
+         PlayArea::shared(e).instance->GameLossMethod();
+       }},
       {"free unlock", [](Engine& e) { playPanel(e, "FreeUnlockAlert"); }},
       {"rate request", [](Engine& e) { playPanel(e, "RateUsAlert"); }},
       {"play, no internet", [](Engine& e) { playPanel(e, "NoInternetAlert"); }},
