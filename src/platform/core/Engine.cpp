@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/core/DefaultServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/ResilientPrefsStore.h"
+#include "platform/program/DefaultServices.h"
 #include "platform/settings/Settings.h"
 
 namespace vm {
