@@ -3,6 +3,7 @@
 #include "menu/BGSound.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Services.h"
 #include "platform/web/NetworkCheck.h"
 #include "play/PlayAreaPanels.h"
 #include "play/PlayAreaReport.h"

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/Services.h"
 #include "platform/web/NetworkCheck.h"
 #include "play/LevelClock.h"
 #include "play/PlayAreaPanels.h"

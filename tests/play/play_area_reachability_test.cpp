@@ -1,6 +1,7 @@
 #include "PlayAreaFixture.h"
 
 #include "platform/services/RewardedVideoSimulator.h"
+#include "platform/services/Services.h"
 #include "platform/web/NetworkCheck.h"
 #include "support/LocalServer.h"
 #include "support/PacedRun.h"
