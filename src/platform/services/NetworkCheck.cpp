@@ -1,4 +1,4 @@
-#include "platform/web/NetworkCheck.h"
+#include "platform/services/NetworkCheck.h"
 
 #include "platform/core/Engine.h"
 #include "platform/services/Services.h"
