@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Routine.h"
+#include "platform/services/Services.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/web/WaitForRequest.h"

@@ -3,6 +3,7 @@
 #include "menu/ChooseMode.h"
 #include "menu/ChooseModeState.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"

@@ -4,6 +4,7 @@
 
 #include "platform/physics/RigidBody.h"
 #include "platform/services/RewardedVideoSimulator.h"
+#include "platform/services/Services.h"
 #include "platform/text/TextCatalogue.h"
 #include "platform/ui/Caption.h"
 #include "platform/ui/Slider.h"
