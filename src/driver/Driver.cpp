@@ -55,7 +55,7 @@ void Driver::Update() {
     setControls(0, 1, 0);
     return;
   }
-  if (area->GameOver) {
+  if (area->gameOver()) {
     setControls(0, 0, 0);
     answerCrash(*area);
     return;
