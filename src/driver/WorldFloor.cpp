@@ -99,6 +99,8 @@ class KeptFloorProbe final : public FloorProbe {
     return !ways_.isOpen(layer, c, r, direction);
   }
 
+  bool answersWorthKeeping() const override { return false; }
+
  private:
   /// The layer whose ground at the cell is the highest between `bottom` and `top`, or -1.
   int surfaceLayer(int c, int r, double top, double bottom) const {
