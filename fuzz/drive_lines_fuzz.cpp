@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/automation/DriveSession.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr double kSecondsPerFrame = 60;
 /// A session over an engine without game scenes: the protocol's own checks and ops
 /// run, and no input can start a level (that is the other drive target's work).
 vm::DriveSession& session() {
-  static auto* engine = new vm::Engine();
+  static auto* engine = new vm::Program();
   static auto* drive = [] {
     auto* d = new vm::DriveSession(*engine);
     d->setFrameRunner([] { engine->time().beginFrame(kSecondsPerFrame); });

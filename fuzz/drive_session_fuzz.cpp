@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/automation/DriveSession.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 
 namespace {
@@ -24,7 +24,7 @@ constexpr int kInputsPerLevel = 2000;
 
 vm::DriveSession& session() {
   static vm::Engine* engine = [] {
-    auto* e = new vm::Engine();
+    auto* e = new vm::Program();
     vm::registerGameScenes(*e);
     return e;
   }();
