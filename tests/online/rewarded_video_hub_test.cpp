@@ -261,8 +261,8 @@ TEST(RewardedVideoHub, TheMarketingPictureOpensTheMenusPosterUnlessItPromotesThi
     EXPECT_EQ(hub.splitedString.size(), 4u);
     ASSERT_TRUE(hub.marketingTexture.has_value()) << "the picture is fetched and kept either way";
     ChooseMode& chooser = *ChooseMode::instance(*menu.run.engine);
-    EXPECT_EQ(chooser.bg->clipName(), own ? "" : "Open") << own;
-    EXPECT_EQ(chooser.posterImage->texture.has_value(), !own) << own;
+    EXPECT_EQ(chooser.panels().bg->clipName(), own ? "" : "Open") << own;
+    EXPECT_EQ(chooser.panels().posterImage->texture.has_value(), !own) << own;
   }
 }
 
@@ -281,7 +281,7 @@ TEST(RewardedVideoHub, AnUnreachableSheetOrTooFewPiecesOpenNoPoster) {
     test::runPaced(*menu.run.engine, 1);
     EXPECT_FALSE(menu.run.hub->marketingTexture.has_value()) << c.what;
     EXPECT_TRUE(menu.run.hub->applinkURL.empty()) << c.what;
-    EXPECT_EQ(ChooseMode::instance(*menu.run.engine)->bg->clipName(), "") << c.what;
+    EXPECT_EQ(ChooseMode::instance(*menu.run.engine)->panels().bg->clipName(), "") << c.what;
     if (c.logged) {
       EXPECT_TRUE(menu.run.log->contains(c.logged)) << c.what;
     }

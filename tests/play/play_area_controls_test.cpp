@@ -149,7 +149,7 @@ TEST_F(PlayAreaControls, TheControlsPanelChoosesTheOnScreenSteeringTheMenuChoose
   engine.tick();
   ChooseMode* menu = ChooseMode::instance(engine);
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(marks(menu->ControllerImg, green), "010") << "the menu shows the choice made in the level";
+  EXPECT_EQ(marks(menu->panels().ControllerImg, green), "010") << "the menu shows the choice made in the level";
 }
 
 TEST_F(PlayAreaControls, PanelsOpenAndCloseAndTheStoreLinksOpenOnlyValidLinks) {
