@@ -88,7 +88,7 @@ void ParkingGame::reset(std::uint64_t seed, const ParkingGameSettings& settings)
                                ": the car's engine did not start");
     engine_->tick();
   }
-  if (const RawImage* button = level.playArea()->GearButton.get())
+  if (const RawImage* button = level.playArea()->panels().GearButton.get())
     if (const RectTransform* rect = button->object().getComponent<RectTransform>()) drivePivot_ = rect->pivot;
   applyStartOffset();
 }
@@ -126,7 +126,8 @@ void ParkingGame::applyStartOffset() {
 void ParkingGame::shiftFor(float throttle) {
   PlayArea* area = LevelReader(*engine_).playArea();
   if (!area || throttle == 0) return;
-  const RectTransform* button = area->GearButton ? area->GearButton->object().getComponent<RectTransform>() : nullptr;
+  const RectTransform* button =
+      area->panels().GearButton ? area->panels().GearButton->object().getComponent<RectTransform>() : nullptr;
   if (!button) return;
   // The button shows reverse once pressed an odd number of times, by this game or the built-in driver.
   const bool reverseShown = button->pivot != drivePivot_;
@@ -168,12 +169,12 @@ ParkingStatus ParkingGame::status() const {
   if (!engine_) return s;
   const PlayArea* area = LevelReader(*engine_).playArea();
   if (!area) return s;
-  s.won = shown(area->GameWinAlert);
-  s.lost = shown(area->GameLossAlert);
-  s.crashed = shown(area->CrashAlert);
-  s.checkpointsPassed = area->CurrentCheckPoint;
-  s.checkpointCount = static_cast<int>(area->CheckPoint.size());
-  s.levelTime = area->TimerCounter;
+  s.won = shown(area->panels().GameWinAlert);
+  s.lost = shown(area->panels().GameLossAlert);
+  s.crashed = shown(area->panels().CrashAlert);
+  s.checkpointsPassed = area->nextCheckpoint();
+  s.checkpointCount = static_cast<int>(area->checkpoints().size());
+  s.levelTime = area->elapsed();
   return s;
 }
 

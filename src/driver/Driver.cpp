@@ -50,7 +50,7 @@ void Driver::Update() {
     activity_ = "waiting";
     return;
   }
-  if (panelShown(area->GameWinAlert) || panelShown(area->GameLossAlert)) {
+  if (panelShown(area->panels().GameWinAlert) || panelShown(area->panels().GameLossAlert)) {
     activity_ = "done";
     setControls(0, 1, 0);
     return;
@@ -71,16 +71,16 @@ void Driver::Update() {
 }
 
 void Driver::answerCrash(PlayArea& area) {
-  if (panelShown(area.RewindAlert)) {
+  if (panelShown(area.panels().RewindAlert)) {
     // A rewind that costs a video is not the driver's to buy: the level is lost.
-    if (area.ShowAdd)
+    if (area.rewindCostsVideo())
       area.CloseRewindClick();
     else
       area.ShowAddRewind();
     resumeAsked_ = false;
     return;
   }
-  if (area.RewindObject && area.RewindObject->activeSelf()) {
+  if (area.controlsShown()) {
     activity_ = "rewinding";
     if (!TimeKeeper::state(engine()).isRewinding && !resumeAsked_) {
       resumeAsked_ = true;

@@ -36,6 +36,8 @@ class FloorWays {
   bool isOpen(int layer, int col, int row, int direction) const {
     return (bits_[cell(col, row)][static_cast<std::size_t>(layer)] >> direction & 1u) != 0;
   }
+  /// A cell's bits, per layer.
+  const std::array<std::uint8_t, 6>& bits(int col, int row) const { return bits_[cell(col, row)]; }
 
  private:
   std::size_t cell(int col, int row) const {

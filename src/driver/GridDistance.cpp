@@ -1,10 +1,7 @@
 #include "driver/GridDistance.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <functional>
-#include <queue>
 #include <utility>
 
 namespace vm {
@@ -43,46 +40,59 @@ GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, st
       fromNode = node(from->layer, fromCol, fromRow);
   }
   float limit = static_cast<float>(unreachable());
-
-  // An entry is its metres and its node in one number that orders as the pair does (metres
-  // first, then the node): the bits of a float that is not negative order as its value.
-  auto entry = [](float metres, std::size_t n) {
-    return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(metres)) << 32 | static_cast<std::uint64_t>(n);
-  };
-  std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> open;
-  metres_[node(goal.layer, goalCol, goalRow)] = 0;
-  open.push(entry(0.0f, node(goal.layer, goalCol, goalRow)));
   const float straight = static_cast<float>(shape.cellSize() * kStride);
   const float diagonal = straight * std::sqrt(2.0f);
+  // A bucket queue: bucket k holds the nodes reached between k and k + 1 bucket widths. No
+  // step is shorter than a bucket is wide, so a node of one bucket never shortens the way
+  // to another node of it: each bucket's nodes are final when its turn comes, in any order,
+  // and the metres found are those of a search in order of metres. The width is a power of
+  // two, so a node's bucket is its metres scaled exactly.
+  const float perBucket = std::exp2(-std::floor(std::log2(straight)));
+  auto bucketOf = [&](float metres) { return static_cast<std::size_t>(metres * perBucket); };
+  std::vector<std::vector<std::uint32_t>> buckets(1);
+  std::vector<std::uint8_t> done(metres_.size(), 0);
+  const std::size_t goalNode = node(goal.layer, goalCol, goalRow);
+  metres_[goalNode] = 0;
+  buckets[0].push_back(static_cast<std::uint32_t>(goalNode));
   constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-  while (!open.empty()) {
-    const std::uint64_t top = open.top();
-    open.pop();
-    const float reached = std::bit_cast<float>(static_cast<std::uint32_t>(top >> 32));
-    const std::size_t at = static_cast<std::size_t>(top & 0xFFFFFFFFu);
-    if (reached > metres_[at]) continue;
-    if (reached > limit) {
+  for (std::size_t bucket = 0; bucket < buckets.size(); ++bucket) {
+    // Every node of the bucket within the limit is settled before the search stops.
+    bool beyondLimit = false;
+    for (std::size_t i = 0; i < buckets[bucket].size(); ++i) {
+      const std::size_t at = buckets[bucket][i];
+      const float reached = metres_[at];
+      if (done[at] || bucketOf(reached) != bucket) continue;  // settled already, or since reached sooner
+      done[at] = 1;
+      if (reached > limit) {
+        beyondLimit = true;
+        continue;
+      }
+      if (at == fromNode) limit = 2 * reached + kMargin;
+      const int layer = static_cast<int>(at / cells_);
+      const std::size_t inLayer = at % cells_;
+      const int c = static_cast<int>(inLayer % static_cast<std::size_t>(cols));
+      const int r = static_cast<int>(inLayer / static_cast<std::size_t>(cols));
+      const auto here = map.ownHeight(layer, c, r);
+      if (!here) continue;
+      for (int k = 0; k < 8; ++k) {
+        const int nc = c + kSteps[k][0] * kStride, nr = r + kSteps[k][1] * kStride;
+        double height = 0;
+        const auto next = map.continueOnCell(layer, *here, nc, nr, kStep, height);
+        if (!next || map.grid(*next).cellClearance(nc, nr) < clearance) continue;
+        const float metres = reached + (k < 4 ? straight : diagonal);
+        const std::size_t n = node(*next, nc, nr);
+        if (metres < metres_[n]) {
+          metres_[n] = metres;
+          const std::size_t into = bucketOf(metres);
+          if (into >= buckets.size()) buckets.resize(into + 1);
+          buckets[into].push_back(static_cast<std::uint32_t>(n));
+        }
+      }
+    }
+    std::vector<std::uint32_t>().swap(buckets[bucket]);
+    if (beyondLimit) {
       settled_ = limit;
       return;
-    }
-    if (at == fromNode) limit = 2 * reached + kMargin;
-    const int layer = static_cast<int>(at / cells_);
-    const std::size_t inLayer = at % cells_;
-    const int c = static_cast<int>(inLayer % static_cast<std::size_t>(cols));
-    const int r = static_cast<int>(inLayer / static_cast<std::size_t>(cols));
-    const auto here = map.ownHeight(layer, c, r);
-    if (!here) continue;
-    for (int k = 0; k < 8; ++k) {
-      const int nc = c + kSteps[k][0] * kStride, nr = r + kSteps[k][1] * kStride;
-      double height = 0;
-      const auto next = map.continueOnCell(layer, *here, nc, nr, kStep, height);
-      if (!next || map.grid(*next).cellClearance(nc, nr) < clearance) continue;
-      const float metres = reached + (k < 4 ? straight : diagonal);
-      const std::size_t n = node(*next, nc, nr);
-      if (metres < metres_[n]) {
-        metres_[n] = metres;
-        open.push(entry(metres, n));
-      }
     }
   }
 }

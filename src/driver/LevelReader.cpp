@@ -97,7 +97,7 @@ PlayArea* LevelReader::playArea() const { return PlayArea::shared(engine_).insta
 
 VehicleController* LevelReader::playerController() const {
   PlayArea* area = playArea();
-  return area ? area->PlayerController.get() : nullptr;
+  return area ? area->playerController().get() : nullptr;
 }
 
 SceneObject* LevelReader::carObject() const {
@@ -156,19 +156,19 @@ double LevelReader::carForwardSpeed() const {
 std::vector<LevelBox> LevelReader::checkpoints() const {
   std::vector<LevelBox> boxes;
   if (PlayArea* area = playArea())
-    for (const auto& ref : area->CheckPoint)
+    for (const auto& ref : area->checkpoints())
       if (const SceneObject* o = ref.get()) boxes.push_back(levelBoxOf(*o));
   return boxes;
 }
 
 int LevelReader::checkpointsPassed() const {
   PlayArea* area = playArea();
-  return area ? area->CurrentCheckPoint : 0;
+  return area ? area->nextCheckpoint() : 0;
 }
 
 std::optional<LevelBox> LevelReader::parkingPlace() const {
   PlayArea* area = playArea();
-  const SceneObject* place = area ? area->ParkingPlace.get() : nullptr;
+  const SceneObject* place = area ? area->parkingPlace().get() : nullptr;
   if (!place) return std::nullopt;
   return levelBoxOf(*place);
 }

@@ -26,10 +26,10 @@ bool shown(const Ref<Panel>& panel) { return panel && panel->shown(); }
 
 /// Stars of the win panel's picture: index + 1 of the matching win-star picture.
 int starsShown(const PlayArea& area) {
-  const RawImage* image = area.GameWinStars.get();
+  const RawImage* image = area.panels().GameWinStars.get();
   if (!image || !image->texture) return 0;
-  for (std::size_t i = 0; i < area.GameWinStarTex.size(); ++i)
-    if (area.GameWinStarTex[i] == *image->texture) return static_cast<int>(i) + 1;
+  for (std::size_t i = 0; i < area.panels().GameWinStarTex.size(); ++i)
+    if (area.panels().GameWinStarTex[i] == *image->texture) return static_cast<int>(i) + 1;
   return 0;
 }
 
@@ -86,27 +86,27 @@ LevelResult playLevel(Engine& engine, int mode, int subMode, int level, double l
     engine.tick();
     area = reader.playArea();
     if (!area) break;
-    const bool crash = shown(area->CrashAlert);
+    const bool crash = shown(area->panels().CrashAlert);
     if (crash && !crashShown) ++result.crashes;
     crashShown = crash;
-    const bool rewind = area->RewindObject && area->RewindObject->activeSelf();
+    const bool rewind = area->controlsShown();
     if (rewind && !rewinding) ++result.rewindsUsed;
     rewinding = rewind;
-    if (shown(area->GameWinAlert)) {
+    if (shown(area->panels().GameWinAlert)) {
       result.result = "win";
       break;
     }
-    if (shown(area->GameLossAlert)) {
+    if (shown(area->panels().GameLossAlert)) {
       result.result = "loss";
       break;
     }
-    if (area->TimerCounter > limitSeconds) break;
+    if (area->elapsed() > limitSeconds) break;
   }
   if (area) {
-    result.time = area->TimerCounter;
+    result.time = area->elapsed();
     if (result.result == "win") {
       result.stars = starsShown(*area);
-      if (const Text* score = area->GameWinScoreTxt.get()) result.score = std::atoi(score->text.c_str());
+      if (const Text* score = area->panels().GameWinScoreTxt.get()) result.score = std::atoi(score->text.c_str());
       if (const VehicleController* car = reader.playerController())
         result.parkingHeading = static_cast<int>(car->transform().localEulerAngles().y);
     }

@@ -23,7 +23,7 @@ FloorMap surveyLevel(Engine& engine, const FloorScanSettings& settings, double b
   if (const auto place = level.parkingPlace()) include(place->center);
   std::vector<const SceneObject*> obstacleSets;
   if (const PlayArea* area = level.playArea())
-    for (const Ref<SceneObject>& set : area->ObstaclePoint) obstacleSets.push_back(set.get());
+    for (const Ref<SceneObject>& set : area->obstacleSets()) obstacleSets.push_back(set.get());
   return WorldFloor(engine, settings)
       .mapFor(start, {minX - border, minZ - border, maxX + border, maxZ + border}, obstacleSets);
 }

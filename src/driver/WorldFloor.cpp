@@ -74,54 +74,54 @@ class KeptFloorProbe final : public FloorProbe {
  public:
   KeptFloorProbe(const WorldFloor::Kept& kept, const FloorScanSettings& settings,
                  const std::vector<Footprint>& obstacles)
-      : map_(*kept.map), ways_(kept.ways), settings_(settings), shape_(map_.grid(0)) {
-    covered_.assign(static_cast<std::size_t>(shape_.cols()) * static_cast<std::size_t>(shape_.rows()) *
-                        static_cast<std::size_t>(map_.layers()),
-                    0);
+      : cells_(kept.cells), layers_(kept.map->layers()), settings_(settings), shape_(kept.map->grid(0)) {
+    covered_.assign(cells_.size(), 0);
     for (const Footprint& f : obstacles) cover(f);
   }
 
   bool groundUnder(double x, double z, double fromHeight, double depth, double& height) const override {
     const int c = shape_.colOf(x), r = shape_.rowOf(z);
-    const int layer = surfaceLayer(c, r, fromHeight + settings_.headroom, fromHeight - depth);
+    if (!shape_.inside(c, r)) return false;
+    const WorldFloor::Kept::Cell& cell = cells_[index(c, r)];
+    const int layer = surfaceLayer(cell, fromHeight + settings_.headroom, fromHeight - depth);
     if (layer < 0 || covered(layer, c, r)) return false;
-    height = *map_.ownHeight(layer, c, r);
+    height = cell.height[static_cast<std::size_t>(layer)];
     return true;
   }
 
   bool solidBetween(Vec3 from, Vec3 to) const override {
     const int c = shape_.colOf(from.x), r = shape_.rowOf(from.z);
     const int tc = shape_.colOf(to.x), tr = shape_.rowOf(to.z);
+    if (!shape_.inside(c, r) || !shape_.inside(tc, tr)) return true;
+    const WorldFloor::Kept::Cell& cell = cells_[index(c, r)];
     const double ground = from.y - settings_.probeHeight;
-    const int layer = surfaceLayer(c, r, ground + settings_.maxStep, ground - settings_.maxStep);
+    const int layer = surfaceLayer(cell, ground + settings_.maxStep, ground - settings_.maxStep);
     const int direction = tc > c ? 0 : tc < c ? 1 : tr > r ? 2 : 3;
-    if (layer < 0 || !shape_.inside(tc, tr)) return true;
-    return !ways_.isOpen(layer, c, r, direction);
+    if (layer < 0) return true;
+    return (cell.ways[static_cast<std::size_t>(layer)] >> direction & 1u) == 0;
   }
 
   bool answersWorthKeeping() const override { return false; }
 
  private:
   /// The layer whose ground at the cell is the highest between `bottom` and `top`, or -1.
-  int surfaceLayer(int c, int r, double top, double bottom) const {
+  int surfaceLayer(const WorldFloor::Kept::Cell& cell, double top, double bottom) const {
     int best = -1;
     double bestHeight = 0;
-    for (int layer = 0; layer < map_.layers(); ++layer) {
-      const auto h = map_.ownHeight(layer, c, r);
-      if (h && *h <= top && *h >= bottom && (best < 0 || *h > bestHeight)) {
+    for (int layer = 0; layer < layers_; ++layer) {
+      const float h = cell.height[static_cast<std::size_t>(layer)];
+      if (h == h && h <= top && h >= bottom && (best < 0 || h > bestHeight)) {
         best = layer;
-        bestHeight = *h;
+        bestHeight = h;
       }
     }
     return best;
   }
 
-  std::size_t index(int layer, int c, int r) const {
-    return (static_cast<std::size_t>(layer) * static_cast<std::size_t>(shape_.rows()) + static_cast<std::size_t>(r)) *
-               static_cast<std::size_t>(shape_.cols()) +
-           static_cast<std::size_t>(c);
+  std::size_t index(int c, int r) const {
+    return static_cast<std::size_t>(r) * static_cast<std::size_t>(shape_.cols()) + static_cast<std::size_t>(c);
   }
-  bool covered(int layer, int c, int r) const { return covered_[index(layer, c, r)] != 0; }
+  bool covered(int layer, int c, int r) const { return (covered_[index(c, r)] >> layer & 1u) != 0; }
 
   /// Marks the ground an obstacle stands on: what a ray down from above would find on
   /// top of it, or a ray across at bumper height would meet.
@@ -138,21 +138,41 @@ class KeptFloorProbe final : public FloorProbe {
         if (std::abs(dx * f.ax + dz * f.az) > f.halfA + cell / 2 ||
             std::abs(dx * f.bx + dz * f.bz) > f.halfB + cell / 2)
           continue;
-        for (int layer = 0; layer < map_.layers(); ++layer) {
-          const auto h = map_.ownHeight(layer, c, r);
-          if (h && f.top > *h + settings_.maxStep && f.bottom < *h + settings_.headroom)
-            covered_[index(layer, c, r)] = 1;
+        const WorldFloor::Kept::Cell& ground = cells_[index(c, r)];
+        for (int layer = 0; layer < layers_; ++layer) {
+          const float h = ground.height[static_cast<std::size_t>(layer)];
+          if (h == h && f.top > h + settings_.maxStep && f.bottom < h + settings_.headroom)
+            covered_[index(c, r)] |= static_cast<std::uint8_t>(1u << layer);
         }
       }
     }
   }
 
-  const FloorMap& map_;
-  const FloorWays& ways_;
+  const std::vector<WorldFloor::Kept::Cell>& cells_;
+  int layers_;
   FloorScanSettings settings_;
   const OccupancyGrid& shape_;
+  /// Per cell, a bit for each layer whose ground a level's obstacle stands on.
   std::vector<std::uint8_t> covered_;
 };
+
+/// The survey's cells laid out for a level's survey to read.
+std::vector<WorldFloor::Kept::Cell> keptCells(const FloorMap& map, const FloorWays& ways) {
+  const OccupancyGrid& shape = map.grid(0);
+  std::vector<WorldFloor::Kept::Cell> cells(static_cast<std::size_t>(shape.cols()) *
+                                            static_cast<std::size_t>(shape.rows()));
+  for (int r = 0; r < shape.rows(); ++r) {
+    for (int c = 0; c < shape.cols(); ++c) {
+      WorldFloor::Kept::Cell& cell =
+          cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(shape.cols()) + static_cast<std::size_t>(c)];
+      cell.height.fill(std::numeric_limits<float>::quiet_NaN());
+      for (int layer = 0; layer < map.layers(); ++layer)
+        if (const auto h = map.ownHeight(layer, c, r)) cell.height[static_cast<std::size_t>(layer)] = static_cast<float>(*h);
+      cell.ways = ways.bits(c, r);
+    }
+  }
+  return cells;
+}
 
 }  // namespace
 
@@ -240,8 +260,10 @@ FloorMap WorldFloor::mapFor(Vec3 start, GroundArea area, const std::vector<const
     }
     const PhysicsFloorProbe physics(engine_.physics(), settings_, level);
     const FloorScan survey(physics, settings_);
-    kept.map = survey.scan(lowest, world.minX, world.minZ, world.maxX, world.maxZ, &kept.ways);
-    if (!holdsStart()) kept.map = survey.scan(start, world.minX, world.minZ, world.maxX, world.maxZ, &kept.ways);
+    FloorWays ways;
+    kept.map = survey.scan(lowest, world.minX, world.minZ, world.maxX, world.maxZ, &ways);
+    if (!holdsStart()) kept.map = survey.scan(start, world.minX, world.minZ, world.maxX, world.maxZ, &ways);
+    kept.cells = keptCells(*kept.map, ways);
     ++kept.surveys;
   }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -35,8 +36,15 @@ class WorldFloor {
   struct Kept {
     std::uint64_t fingerprint = 0;
     std::optional<FloorMap> map;
-    /// The ways between cells of `map` that no solid closes.
-    FloorWays ways;
+    /// What a level's survey reads of one cell of `map`, side by side so that one read
+    /// fetches it: each layer's ground height (NaN where the layer holds none) and the
+    /// ways out of the cell that no solid closes, a bit per direction.
+    struct Cell {
+      std::array<float, FloorScan::kMaxLayers> height;
+      std::array<std::uint8_t, FloorScan::kMaxLayers> ways;
+    };
+    /// Per cell of `map`, row by row.
+    std::vector<Cell> cells;
     /// Surveys made so far (a test sees that a second level made none).
     int surveys = 0;
   };

@@ -1,6 +1,8 @@
 // The menu's start, its refreshes and the navigation between its panels.
 #include "menu/ChooseMode.h"
 
+#include <utility>
+
 #include "analytics/AnalyticEventParamNames.h"
 #include "analytics/AnalyticsManager.h"
 #include "menu/BGSound.h"
@@ -33,18 +35,18 @@ VM_DEFINE_COMPONENT(ChooseMode)
 void ChooseMode::describe(Describe<ChooseMode>& d) {
   using Op = void (ChooseMode::*)();
   using IntOp = void (ChooseMode::*)(int);
-  d.field("bg", &ChooseMode::bg)
-      .field("posterImage", &ChooseMode::posterImage)
+  d.field("bg", asFieldOf<ChooseMode>(&MenuPanels::bg))
+      .field("posterImage", asFieldOf<ChooseMode>(&MenuPanels::posterImage))
       .field("moreGamesImage", asFieldOf<ChooseMode>(&MoreGamesSlots::moreGamesImage))
       .field("moreGamesObj", asFieldOf<ChooseMode>(&MoreGamesSlots::moreGamesObj))
       .field("moreGamesURL", asFieldOf<ChooseMode>(&MoreGamesSlots::moreGamesURL))
       .field("moreGamesWaiting", asFieldOf<ChooseMode>(&MoreGamesSlots::moreGamesWaiting))
-      .field("ModeAlert", &ChooseMode::ModeAlert)
-      .field("SubModeAlert", &ChooseMode::SubModeAlert)
-      .field("LevelAlert", &ChooseMode::LevelAlert)
-      .field("SettingAlert", &ChooseMode::SettingAlert)
-      .field("NoInternetAlert", &ChooseMode::NoInternetAlert)
-      .field("ExitAlert", &ChooseMode::ExitAlert)
+      .field("ModeAlert", asFieldOf<ChooseMode>(&MenuPanels::ModeAlert))
+      .field("SubModeAlert", asFieldOf<ChooseMode>(&MenuPanels::SubModeAlert))
+      .field("LevelAlert", asFieldOf<ChooseMode>(&MenuPanels::LevelAlert))
+      .field("SettingAlert", asFieldOf<ChooseMode>(&MenuPanels::SettingAlert))
+      .field("NoInternetAlert", asFieldOf<ChooseMode>(&MenuPanels::NoInternetAlert))
+      .field("ExitAlert", asFieldOf<ChooseMode>(&MenuPanels::ExitAlert))
       .field("ModesStar", asFieldOf<ChooseMode>(&MenuProgressBoard::ModesStar))
       .field("LevelScores", asFieldOf<ChooseMode>(&MenuProgressBoard::LevelScores))
       .field("LevelStars", asFieldOf<ChooseMode>(&MenuProgressBoard::LevelStars))
@@ -54,7 +56,7 @@ void ChooseMode::describe(Describe<ChooseMode>& d) {
                   for (const Texture& t : m.StarTex) names.push_back(t.name);
                   return names;
                 })
-      .field("ControllerImg", &ChooseMode::ControllerImg)
+      .field("ControllerImg", asFieldOf<ChooseMode>(&MenuPanels::ControllerImg))
       .field("SoundOn_Off", asFieldOf<ChooseMode>(&MenuSoundSwitches::SoundOn_Off))
       .field("MusicOn_Off", asFieldOf<ChooseMode>(&MenuSoundSwitches::MusicOn_Off))
       .field("SubModeLocks", asFieldOf<ChooseMode>(&MenuProgressBoard::SubModeLocks))
@@ -90,6 +92,13 @@ void ChooseMode::describe(Describe<ChooseMode>& d) {
 ChooseModeState& ChooseMode::state(Engine& engine) { return engine.classState<ChooseModeState>(); }
 
 ChooseMode* ChooseMode::instance(Engine& engine) { return state(engine).instance.get(); }
+
+void ChooseMode::bind(MenuSceneRefs refs) {
+  static_cast<MenuPanels&>(*this) = std::move(refs.panels);
+  static_cast<MoreGamesSlots&>(*this) = std::move(refs.slots);
+  static_cast<MenuProgressBoard&>(*this) = std::move(refs.board);
+  static_cast<MenuSoundSwitches&>(*this) = std::move(refs.switches);
+}
 
 void ChooseMode::Awake() {
   state(engine()).instance = this;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/MenuPanels.h"
 #include "menu/MenuProgressBoard.h"
 #include "menu/MenuSoundSwitches.h"
 #include "menu/MoreGamesSlots.h"
@@ -13,12 +14,18 @@
 
 namespace vm {
 
-class Animation;
 class EventParamsString;
 class MenuProgress;
-class Panel;
-class RawImage;
 struct ChooseModeState;
+
+/// Everything the menu scene's builder hands the menu at once: its panels and the
+/// scene references of the parts it is made of.
+struct MenuSceneRefs {
+  MenuPanels panels;
+  MoreGamesSlots slots;
+  MenuProgressBoard board;
+  MenuSoundSwitches switches;
+};
 
 /// The menu scene's controller: the mode, sub-mode and level panels with their
 /// star totals, scores and locks, the exit dialog, the settings panel with the
@@ -27,11 +34,13 @@ struct ChooseModeState;
 ///
 /// Selection and navigation live in ChooseMode.cpp, settings and links in
 /// ChooseModeSettings.cpp. The progress display, the sound switches and the
-/// cross-promotion slots are parts it is made of, each with its own fields.
+/// cross-promotion slots are parts it is made of, each with its own fields;
+/// scripts read and set them by their described names, others read them here.
 class ChooseMode : public MarketingPosterMenu,
-                   public MoreGamesSlots,
-                   public MenuProgressBoard,
-                   public MenuSoundSwitches {
+                   protected MenuPanels,
+                   protected MoreGamesSlots,
+                   protected MenuProgressBoard,
+                   protected MenuSoundSwitches {
   VM_COMPONENT(ChooseMode)
  public:
   /// The class-wide state of this run (`ModeSelectNo`, `instance`).
@@ -39,18 +48,13 @@ class ChooseMode : public MarketingPosterMenu,
   /// The menu of the loaded menu scene, or nullptr.
   static ChooseMode* instance(Engine& engine);
 
-  // --- scene references, in the game's order --------------------------------
-  /// The marketing poster's animation, with the clips "Open" and "Close".
-  Ref<Animation> bg;
-  Ref<RawImage> posterImage;
-  Ref<Panel> ModeAlert;
-  Ref<Panel> SubModeAlert;
-  Ref<Panel> LevelAlert;
-  Ref<Panel> SettingAlert;
-  Ref<Panel> NoInternetAlert;
-  Ref<Panel> ExitAlert;
-  /// One image per controller choice; the chosen one is tinted green.
-  std::vector<Ref<RawImage>> ControllerImg;
+  // --- scene references -------------------------------------------------------
+  /// Takes the panels, pictures, labels and slots the menu scene was built with.
+  void bind(MenuSceneRefs refs);
+  const MenuPanels& panels() const { return *this; }
+  const MoreGamesSlots& slots() const { return *this; }
+  const MenuProgressBoard& board() const { return *this; }
+  const MenuSoundSwitches& switches() const { return *this; }
 
   // --- engine hooks ------------------------------------------------------------
   void Awake() override;
@@ -96,6 +100,10 @@ class ChooseMode : public MarketingPosterMenu,
   void applyControllerTint(int chosen);
   void BTPlay();
   void logTap(EventParamsString& descriptor, const std::string& value);
+
+  // The parts' fields are described through `asFieldOf`, which converts them to fields of this class.
+  template <class Front, class M, class Part>
+  friend M Front::*asFieldOf(M Part::*member);
 
   // The menu's current mode and sub-mode, described as "Mode" and "SubMode".
   int mode_ = 1;

@@ -33,7 +33,7 @@ Routine CrashRewindFlow::crash() {
   hide(panels_.CrashAlert);
   if (offer) {
     show(panels_.RewindAlert);
-    if (controls_.ShowAdd) owner_.startRoutine(kReachabilityCheckRoutine, checkReachability(e));
+    if (controls_.rewindCostsVideo()) owner_.startRoutine(kReachabilityCheckRoutine, checkReachability(e));
     controls_.useRewind();
   } else {
     host_.loseLevel();
@@ -44,7 +44,7 @@ Routine CrashRewindFlow::crash() {
 void CrashRewindFlow::takeOffer() {
   Engine& e = owner_.engine();
   BGSound::playClick(e);
-  if (!controls_.ShowAdd) {
+  if (!controls_.rewindCostsVideo()) {
     rewind();
     return;
   }

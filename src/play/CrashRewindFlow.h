@@ -7,7 +7,7 @@ namespace vm {
 
 class Component;
 class PlayerCar;
-struct RewindControls;
+class RewindControls;
 struct PlayAreaPanels;
 
 /// The crash of the player's car and what follows it: a crash notice, then

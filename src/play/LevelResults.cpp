@@ -31,7 +31,7 @@ void LevelResults::score() {
   LevelChoice played = progression.stored();
   played.subMode = host_.playedSubMode();
 
-  const float t = clock_.TimerCounter;
+  const float t = clock_.elapsed();
   const int stars = limits_.starsAt(t);
   const auto [lowest, beyond] = scoreFactorRange(stars);
   const int score = stars * static_cast<int>(t) * e.randomRange(lowest, beyond);
@@ -42,7 +42,7 @@ void LevelResults::score() {
     best = progression.recordWin(played, stars, score, t);
     progression.advanceAfterWin();
   }
-  panels_.fillWin(stars, score, clockText(best), clockText(limits_.TargetTime));
+  panels_.fillWin(stars, score, clockText(best), clockText(limits_.targetTime()));
 
   PlayAreaReport(e).win(played.level, textOf(panels_.GameWinTargetTimeTxt), textOf(panels_.GameWinScoreTxt), stars);
 }
@@ -56,7 +56,7 @@ void LevelResults::lose() {
   LevelChoice played = progression.stored();
   played.subMode = host_.playedSubMode();
   const float best = progression.bestTime(played);
-  panels_.fillLoss(clockText(best), clockText(limits_.TargetTime), best > 0);
+  panels_.fillLoss(clockText(best), clockText(limits_.targetTime()), best > 0);
   PlayAreaReport(e).loss(played.level, textOf(panels_.GameLossTargetTimeTxt));
   hide(panels_.PlayAreaAlert);
   show(panels_.GameLossAlert);

@@ -7,9 +7,9 @@ namespace vm {
 
 class Component;
 class SceneObject;
-struct LevelClock;
+class LevelClock;
 struct PlayAreaPanels;
-struct StarLimits;
+class StarLimits;
 
 /// The end of a level and the buttons that lead on from it: a win is scored
 /// (stars from the clock, a score with a random factor, the records and

@@ -17,22 +17,22 @@ VM_DEFINE_COMPONENT(PlayArea)
 PlayArea::Shared& PlayArea::shared(Engine& engine) { return engine.classState<Shared>(); }
 
 void PlayArea::describe(Describe<PlayArea>& d) {
-  // The fields of the poster, the rewind controls and the player's car come in the order the game has always listed
-  // them.
-  d.field("moreGameImage", asFieldOf<PlayArea>(&PlayAreaPoster::moreGameImage))
-      .field("moreGameObj", asFieldOf<PlayArea>(&PlayAreaPoster::moreGameObj))
-      .field("moreGameURL", asFieldOf<PlayArea>(&PlayAreaPoster::moreGameURL))
-      .field("nextBT", &PlayArea::nextBT)
-      .field("nextBT1", &PlayArea::nextBT1)
-      .field("RewindObject", asFieldOf<PlayArea>(&RewindControls::RewindObject))
-      .field("PlayerController", asFieldOf<PlayArea>(&PlayerCar::PlayerController))
-      .field("RewindSlider", asFieldOf<PlayArea>(&RewindControls::RewindSlider))
-      .field("GearButton", &PlayArea::GearButton)
+  // The fields of the poster, the buttons, the rewind controls and the player's car come in the order the game has
+  // always listed them.
+  d.field("moreGameImage", asFieldOf<PlayArea>(&PlayArea::moreGameImage))
+      .field("moreGameObj", asFieldOf<PlayArea>(&PlayArea::moreGameObj))
+      .field("moreGameURL", asFieldOf<PlayArea>(&PlayArea::moreGameURL))
+      .field("nextBT", asFieldOf<PlayArea>(&PlayAreaPanels::nextBT))
+      .field("nextBT1", asFieldOf<PlayArea>(&PlayAreaPanels::nextBT1))
+      .field("RewindObject", asFieldOf<PlayArea>(&PlayArea::RewindObject))
+      .field("PlayerController", asFieldOf<PlayArea>(&PlayArea::PlayerController))
+      .field("RewindSlider", asFieldOf<PlayArea>(&PlayArea::RewindSlider))
+      .field("GearButton", asFieldOf<PlayArea>(&PlayAreaPanels::GearButton))
       .field("GameOver", &PlayArea::gameOver_)
-      .field("OneTimeRewind", asFieldOf<PlayArea>(&RewindControls::OneTimeRewind))
-      .field("ShowAdd", asFieldOf<PlayArea>(&RewindControls::ShowAdd))
-      .field("AI_Rewind", asFieldOf<PlayArea>(&RewindControls::AI_Rewind))
-      .field("CarSounds", asFieldOf<PlayArea>(&PlayerCar::CarSounds))
+      .field("OneTimeRewind", asFieldOf<PlayArea>(&PlayArea::OneTimeRewind))
+      .field("ShowAdd", asFieldOf<PlayArea>(&PlayArea::ShowAdd))
+      .field("AI_Rewind", asFieldOf<PlayArea>(&PlayArea::AI_Rewind))
+      .field("CarSounds", asFieldOf<PlayArea>(&PlayArea::CarSounds))
       .classField("subMode", [](Engine& e) -> int& { return shared(e).subMode; })
       .classField("instance", [](Engine& e) -> Ref<PlayArea>& { return shared(e).instance; });
   PlayAreaPanels::describeFields(d);

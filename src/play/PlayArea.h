@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "online/RewardedVideoClients.h"
@@ -19,7 +20,6 @@
 
 namespace vm {
 
-class RawImage;
 class SceneObject;
 class VehicleController;
 
@@ -32,7 +32,7 @@ class VehicleController;
 /// are split over files by concern: setup and clock; results; crash and
 /// rewind; controls.
 class PlayArea : public RewardedVideoPlayScene,
-                 public PlayAreaPanels,
+                 protected PlayAreaPanels,
                  public LevelClock,
                  public StarLimits,
                  public CheckpointRoute,
@@ -52,10 +52,13 @@ class PlayArea : public RewardedVideoPlayScene,
 
   // --- scene references and state; the panels, the clock, the star limits, the
   // checkpoint route, the level objects, the poster, the rewind controls and the
-  // player's car with their fields are the parts this class is made of.
-  Ref<SceneObject> nextBT;
-  Ref<SceneObject> nextBT1;
-  Ref<RawImage> GearButton;
+  // player's car with their fields are the parts this class is made of. Scripts
+  // read and set them by their described names.
+
+  /// Takes the panels, labels, pictures and buttons the play scene's canvas was built with.
+  void holdPanels(PlayAreaPanels panels) { static_cast<PlayAreaPanels&>(*this) = std::move(panels); }
+  /// The panels, labels, pictures and buttons, read-only.
+  const PlayAreaPanels& panels() const { return *this; }
 
   /// The level is over (won, lost or crashed): the clock stands and the car's controls rest.
   bool gameOver() const { return gameOver_; }
@@ -133,6 +136,10 @@ class PlayArea : public RewardedVideoPlayScene,
   void leaveScene(const std::string& scene) override;
   void unfreeze() override;
   int playedSubMode() const override;
+
+  // The parts' fields are described through `asFieldOf`, which converts them to fields of this class.
+  template <class Front, class M, class Part>
+  friend M Front::*asFieldOf(M Part::*member);
 
   bool gameOver_ = false;  // described as "GameOver"
   GamePause pause_{*this, *this};

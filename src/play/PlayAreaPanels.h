@@ -15,10 +15,13 @@ namespace vm {
 
 class Panel;
 class RawImage;
+class SceneObject;
 class Text;
 
-/// The play area's panels, each shown and hidden as a whole, and the labels
-/// and pictures they show. The play area carries them under these names;
+/// The play area's panels, each shown and hidden as a whole, and the labels,
+/// pictures and buttons they show: the scene references that the play scene's
+/// builder fills and hands over whole (`PlayArea::holdPanels`). The play area
+/// carries them under these names and shows them to others read-only;
 /// `kAll` lists the panels for setup and description.
 struct PlayAreaPanels {
   Ref<Panel> GameWinAlert;
@@ -58,11 +61,19 @@ struct PlayAreaPanels {
   /// The controls panel's pictures of the on-screen steering choices, in stored order (arrows, wheel, tilt).
   std::vector<Ref<RawImage>> ControllerImg;
 
+  // --- buttons the game changes (listed by the play area with its own fields) ---
+  /// The win panel's "next" button, hidden after the sub-mode's last level.
+  Ref<SceneObject> nextBT;
+  /// The loss panel's "next" button, hidden after the sub-mode's last level.
+  Ref<SceneObject> nextBT1;
+  /// The driving display's gear button.
+  Ref<RawImage> GearButton;
+
   using Member = Ref<Panel> PlayAreaPanels::*;
   /// Every panel with its field name.
   static const std::array<std::pair<const char*, Member>, 11> kAll;
 
-  /// Lists the panels, labels and pictures as fields of `T`, the front made of this part.
+  /// Lists the panels, labels and pictures (not the buttons) as fields of `T`, the front made of this part.
   template <class T>
   static void describeFields(Describe<T>& d);
 

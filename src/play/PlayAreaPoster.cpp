@@ -5,6 +5,7 @@
 #include "online/SheetLink.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/RawImage.h"
 #include "play/PlayAreaReport.h"
 
@@ -19,6 +20,13 @@ GameURL* promotionList(Engine& engine) {
 }
 
 }  // namespace
+
+void PlayAreaPoster::holdPoster(RawImage& picture) {
+  moreGameImage = &picture;
+  moreGameObj = &picture.object();
+}
+
+bool PlayAreaPoster::posterShown() const { return moreGameObj && moreGameObj->activeSelf(); }
 
 void PlayAreaPoster::startPoster(Component& owner) {
   Engine& engine = owner.engine();

@@ -14,13 +14,17 @@ class SceneObject;
 
 /// The play area's cross-promotion poster: a game picked from the list that the
 /// lasting analytics front holds, shown with its picture once that has arrived,
-/// and its store link. The play area carries it under these names.
-struct PlayAreaPoster {
-  Ref<RawImage> moreGameImage;
-  /// Hidden until the picked game's picture has arrived.
-  Ref<SceneObject> moreGameObj;
+/// and its store link. The play area carries it under these names;
+/// only the front made of it reaches them.
+class PlayAreaPoster {
+ public:
+  /// Takes the scene's poster picture; its object is hidden until the picked game's picture has arrived.
+  void holdPoster(RawImage& picture);
+  const Ref<RawImage>& posterPicture() const { return moreGameImage; }
+  /// The poster is shown: the picked game's picture has arrived.
+  bool posterShown() const;
   /// Store link of the picked game; empty until it is shown.
-  std::string moreGameURL;
+  const std::string& posterLink() const { return moreGameURL; }
 
   /// Picks a game and starts fetching its picture in routines of `owner`
   /// ("getTexture" fetches, "FetchGameImage" shows it). Without the front (the
@@ -31,6 +35,13 @@ struct PlayAreaPoster {
   Routine showWhenFetched(Engine& engine);
   /// Opens the shown game's store link and reports it.
   void openLink(Engine& engine) const;
+
+ protected:
+  Ref<RawImage> moreGameImage;
+  /// Hidden until the picked game's picture has arrived.
+  Ref<SceneObject> moreGameObj;
+  /// Store link of the picked game; empty until it is shown.
+  std::string moreGameURL;
 };
 
 }  // namespace vm

@@ -14,16 +14,17 @@ class VehicleController;
 /// The player's car as the play area holds it: its driving component, its
 /// sounds and its collision, which is told how the level stands. Set once the
 /// car camera has chosen the car; everything here does nothing before that.
-/// The play area carries it under these names.
+/// The play area carries it under these names; only the front made of it
+/// reaches them.
 class PlayerCar {
  public:
-  /// The player car's driving component; set when the car camera has chosen the car.
-  Ref<VehicleController> PlayerController;
-  Ref<SceneObject> CarSounds;
-
   /// Takes the chosen car; returns its collision, whose events the front
   /// subscribes to, or nullptr when the car has none.
   CarCollision* holdCar(VehicleController* controller, SceneObject* sounds);
+  /// The player car's driving component; unset until the car camera has chosen the car.
+  const Ref<VehicleController>& playerController() const { return PlayerController; }
+  /// The player car's sounds.
+  const Ref<SceneObject>& carSounds() const { return CarSounds; }
   /// Tells the car's collision how the level stands.
   void tellCollision(const CarCollision::Course& course) const;
   /// Tag of what the car last crashed into; empty when it has not crashed.
@@ -37,6 +38,11 @@ class PlayerCar {
   /// The gear button: the car drives semi-automatically from now on, the
   /// button's picture flips between forward and reverse and the car follows it.
   void switchGear(const Ref<RawImage>& button) const;
+
+ protected:
+  /// The player car's driving component; set when the car camera has chosen the car.
+  Ref<VehicleController> PlayerController;
+  Ref<SceneObject> CarSounds;
 
  private:
   Ref<CarCollision> collision_;

@@ -8,6 +8,13 @@
 
 namespace vm {
 
+void RewindControls::holdControls(SceneObject& buttons, Slider& slider) {
+  RewindObject = &buttons;
+  RewindSlider = &slider;
+}
+
+bool RewindControls::controlsShown() const { return RewindObject && RewindObject->activeSelf(); }
+
 void RewindControls::showControls(bool shown) const {
   if (SceneObject* controls = RewindObject.get()) controls->setActive(shown);
 }

@@ -90,7 +90,7 @@ void SoundMixer::followCar(Engine& engine) {
   lastSpeed_ = speed;
 
   const PlayArea* area = engine.findObjectOfType<PlayArea>();
-  const int checkpoint = area ? area->CurrentCheckPoint : 0;
+  const int checkpoint = area ? area->nextCheckpoint() : 0;
   if (effects && checkpoint > lastCheckpoint_) voices_.push_back({SoundKind::Chime, 0, 1, nullptr, 0});
   lastCheckpoint_ = checkpoint;
 }

@@ -1,6 +1,7 @@
 #include "scenes/ChooseModeScene.h"
 
 #include <string>
+#include <utility>
 
 #include "menu/ChooseMode.h"
 #include "platform/core/Engine.h"
@@ -28,7 +29,7 @@ AnimationClip panelClip(const char* name, bool shown) {
   return AnimationClip{name, 0.25f, false, {{"", AnimatedProperty::Shown, {{0, {shown ? 1.0f : 0.0f, 0, 0}}}}}};
 }
 
-/// Builds the menu's UI into `menu`'s references.
+/// Builds the menu's UI and hands `menu` its references.
 class MenuBuilder {
  public:
   MenuBuilder(Scene& scene, ChooseMode& menu) : ui_(scene), menu_(menu) {
@@ -43,7 +44,8 @@ class MenuBuilder {
     noticePanels();
     poster();
     moreGames();
-    menu_.StarTex = {picture("Stars0"), picture("Stars1"), picture("Stars2"), picture("Stars3")};
+    refs_.board.StarTex = {picture("Stars0"), picture("Stars1"), picture("Stars2"), picture("Stars3")};
+    menu_.bind(std::move(refs_));
   }
 
  private:
@@ -69,7 +71,7 @@ class MenuBuilder {
 
   void modePanel() {
     Panel& panel = ui_.panel("ModeAlert", canvas_, true);
-    menu_.ModeAlert = &panel;
+    refs_.panels.ModeAlert = &panel;
     SceneObject* p = &panel.object();
     ui_.say(*p, "menu.modes.title", Style::Title);
     for (int m = 1; m <= kModes; ++m) {
@@ -82,7 +84,7 @@ class MenuBuilder {
       Text& stars = ui_.label("ModesStar" + n, card, "0/0", {0, -105});
       stars.object().getComponent<RectTransform>()->sizeDelta = {260, 44};
       ui_.say(stars.object(), "menu.mode_stars", Style::Button, "star");
-      menu_.ModesStar.push_back(&stars);
+      refs_.board.ModesStar.push_back(&stars);
     }
     labelled("SettingButton", p, "SettingClick", {-425, 262}, {150, 48}, "menu.settings_button", "gear");
     labelled("MoreGameButton", p, "MoreGame", {165, -262}, {220, 48}, "menu.more_games", "more");
@@ -91,7 +93,7 @@ class MenuBuilder {
 
   void subModePanel() {
     Panel& panel = ui_.panel("SubModeAlert", canvas_);
-    menu_.SubModeAlert = &panel;
+    refs_.panels.SubModeAlert = &panel;
     SceneObject* p = &panel.object();
     ui_.say(*p, "menu.submodes.title", Style::Title);
     for (int s = 1; s <= kSubModes; ++s) {
@@ -104,14 +106,14 @@ class MenuBuilder {
       RawImage& lock = image("SubModeLock" + n, card, "Lock", {0, -115});
       lock.object().getComponent<RectTransform>()->sizeDelta = {178, 96};
       ui_.say(lock.object(), "menu.submode" + n + ".unlock", Style::Note, "lock");
-      menu_.SubModeLocks.push_back(&lock.object());
+      refs_.board.SubModeLocks.push_back(&lock.object());
     }
     labelled("BackSubModeButton", p, "BackSubMode", {-425, 262}, {150, 48}, "menu.back", "back");
   }
 
   void levelPanel() {
     Panel& panel = ui_.panel("LevelAlert", canvas_);
-    menu_.LevelAlert = &panel;
+    refs_.panels.LevelAlert = &panel;
     SceneObject* p = &panel.object();
     ui_.say(*p, "menu.levels.title", Style::Title);
     for (int l = 1; l <= kLevelsPerMode; ++l) {
@@ -122,24 +124,24 @@ class MenuBuilder {
       SceneObject* tile = &b.object();
       RawImage& stars = image("LevelStars" + n, tile, "Stars0", {0, 66});
       stars.object().getComponent<RectTransform>()->sizeDelta = {150, 44};
-      menu_.LevelStars.push_back(&stars);
+      refs_.board.LevelStars.push_back(&stars);
       ui_.words("LevelNumber" + n, tile, "menu.level_number", Style::Heading, {0, 14}, {150, 54})
           .getComponent<Caption>()
           ->values = {n};
       Text& score = ui_.label("LevelScore" + n, tile, "0", {0, -34});
       score.object().getComponent<RectTransform>()->sizeDelta = {150, 30};
       ui_.say(score.object(), "menu.level_best", Style::Note);
-      menu_.LevelScores.push_back(&score);
+      refs_.board.LevelScores.push_back(&score);
       RawImage& lock = image("LevelLock" + n, tile, "Lock", {0, -74});
       lock.object().getComponent<RectTransform>()->sizeDelta = {56, 38};
-      menu_.LevelLocks.push_back(&lock.object());
+      refs_.board.LevelLocks.push_back(&lock.object());
     }
     labelled("BackLevelButton", p, "BackLevel", {-425, 262}, {150, 48}, "menu.back", "back");
   }
 
   void settingsPanel() {
     Panel& panel = ui_.panel("SettingAlert", canvas_, false, {660, 440});
-    menu_.SettingAlert = &panel;
+    refs_.panels.SettingAlert = &panel;
     SceneObject* p = &panel.object();
     ui_.say(*p, "menu.settings.title", Style::Title);
     Animation& clips = p->addComponent<Animation>();
@@ -155,10 +157,10 @@ class MenuBuilder {
       img.object().addComponent<Button>().bind(menu_.object(), "ChooseMode", "ChangeController", {c});
       ui_.words(std::string("Controller") + controllers[c] + "Label", &img.object(), keys[c], Style::Note, {0, -42},
                 {160, 30});
-      menu_.ControllerImg.push_back(&img);
+      refs_.panels.ControllerImg.push_back(&img);
     }
-    switchPair(p, "Music", "Music", {-160, -80}, "menu.settings.music", "music", menu_.MusicOn_Off);
-    switchPair(p, "Sound", "ChangeSound", {160, -80}, "menu.settings.sound", "sound", menu_.SoundOn_Off);
+    switchPair(p, "Music", "Music", {-160, -80}, "menu.settings.music", "music", refs_.switches.MusicOn_Off);
+    switchPair(p, "Sound", "ChangeSound", {160, -80}, "menu.settings.sound", "sound", refs_.switches.SoundOn_Off);
   }
 
   /// A switch: one button with its words on the left and its "on" and "off" pictures at its right end.
@@ -176,13 +178,13 @@ class MenuBuilder {
 
   void noticePanels() {
     Panel& exit = ui_.panel("ExitAlert", canvas_, false, {540, 280});
-    menu_.ExitAlert = &exit;
+    refs_.panels.ExitAlert = &exit;
     ui_.say(exit.object(), "menu.exit.title", Style::Title);
     ui_.words("ExitText", &exit.object(), "menu.exit.body", Style::Line, {0, 20}, {480, 70});
     labelled("ExitYesButton", &exit.object(), "ExitYesClick", {-120, -80}, {210, 52}, "menu.exit.yes", "exit");
     labelled("ExitNoButton", &exit.object(), "ExitNoClick", {120, -80}, {210, 52}, "menu.exit.no", "play");
     Panel& noNet = ui_.panel("NoInternetAlert", canvas_, false, {580, 300});
-    menu_.NoInternetAlert = &noNet;
+    refs_.panels.NoInternetAlert = &noNet;
     ui_.say(noNet.object(), "menu.no_internet.title", Style::Title, "wifi");
     ui_.words("NoInternetText", &noNet.object(), "menu.no_internet.body", Style::Line, {0, 15}, {520, 100});
     labelled("CloseInternetButton", &noNet.object(), "CloseInternetAlert", {0, -95}, {200, 52}, "common.ok", "check");
@@ -194,11 +196,11 @@ class MenuBuilder {
     Animation& clips = panel.object().addComponent<Animation>();
     clips.addClip(panelClip("Open", true));
     clips.addClip(panelClip("Close", false));
-    menu_.bg = &clips;
+    refs_.panels.bg = &clips;
     RawImage& picture = ui_.image("PosterImage", &panel.object(), "", {0, 10}, {600, 320});
     picture.texture.reset();
     picture.object().addComponent<Button>().bind(menu_.object(), "ChooseMode", "PosterClick");
-    menu_.posterImage = &picture;
+    refs_.panels.posterImage = &picture;
     ui_.words("PosterHint", &panel.object(), "menu.poster.hint", Style::Note, {0, -178}, {600, 30});
     labelled("ClosePosterButton", &panel.object(), "ClosePoster", {0, -219}, {220, 46}, "common.close", "close");
   }
@@ -210,8 +212,8 @@ class MenuBuilder {
       RawImage& slot = ui_.image("MoreGamesSlot" + std::to_string(i), canvas_, "", at, size);
       slot.texture.reset();
       slot.object().addComponent<Button>().bind(menu_.object(), "ChooseMode", "MoreGamesURLClick", {i});
-      menu_.moreGamesImage.push_back(&slot);
-      menu_.moreGamesObj.push_back(&slot.object());
+      refs_.slots.moreGamesImage.push_back(&slot);
+      refs_.slots.moreGamesObj.push_back(&slot.object());
       // In the slot's place until its picture arrives: the game's name, opening the same link.
       Button& waiting =
           button("MoreGamesWaiting" + std::to_string(i), canvas_, "MoreGamesURLClick", at, nlohmann::json::array({i}));
@@ -219,12 +221,14 @@ class MenuBuilder {
       ui_.say(waiting.object(), "menu.more_games_waiting", Style::Note);
       Text& name = waiting.object().addComponent<Text>();
       waiting.object().setActive(false);
-      menu_.moreGamesWaiting.push_back(&name);
+      refs_.slots.moreGamesWaiting.push_back(&name);
     }
   }
 
   UiBuilder ui_;
   ChooseMode& menu_;
+  /// What the menu is handed once built.
+  MenuSceneRefs refs_;
   SceneObject* canvas_ = nullptr;
 };
 

@@ -88,8 +88,8 @@ void buildWorld(Scene& scene, const WorldLayout& world) {
 
 void buildLevelSlots(Scene& scene, const std::vector<LevelLayout>& levels, PlayArea& area) {
   SceneObject& root = scene.createObject("Levels");
-  area.ObstaclePoint.assign(kLevelObjects, nullptr);
-  area.AllCheckPoint.assign(kLevelObjects, nullptr);
+  std::vector<Ref<SceneObject>> obstacleSets(kLevelObjects);
+  std::vector<Ref<SceneObject>> checkpointRoots(kLevelObjects);
   for (const LevelLayout& level : levels) {
     const auto index = levelObjectIndex(level.mode, level.level);
     if (!index) continue;  // the level reader refuses such files; nothing to place
@@ -110,9 +110,10 @@ void buildLevelSlots(Scene& scene, const std::vector<LevelLayout>& levels, PlayA
     }
     checkpoints.setActive(false);
 
-    area.ObstaclePoint[static_cast<std::size_t>(*index)] = &obstacles;
-    area.AllCheckPoint[static_cast<std::size_t>(*index)] = &checkpoints;
+    obstacleSets[static_cast<std::size_t>(*index)] = &obstacles;
+    checkpointRoots[static_cast<std::size_t>(*index)] = &checkpoints;
   }
+  area.holdLevels(std::move(obstacleSets), std::move(checkpointRoots));
 }
 
 }  // namespace vm

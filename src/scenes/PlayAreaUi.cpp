@@ -1,5 +1,7 @@
 #include "scenes/PlayAreaUi.h"
 
+#include <utility>
+
 #include "hud/BTScale.h"
 #include "hud/ScaleRawimage.h"
 #include "hud/TouchControl.h"
@@ -51,38 +53,38 @@ C& sized(C& component, Vec2 size) {
   return component;
 }
 
-void buildTopBar(UiBuilder& ui, SceneObject* d, PlayArea& area, PrefsStore& prefs) {
-  area.TimeText = &sized(ui.label("TimeText", d, "00:00.00", {0, 268}), {190, 46});
-  ui.say(area.TimeText->object(), "play.clock", Style::Button, "clock");
+void buildTopBar(UiBuilder& ui, SceneObject* d, PlayArea& area, PlayAreaPanels& panels, PrefsStore& prefs) {
+  panels.TimeText = &sized(ui.label("TimeText", d, "00:00.00", {0, 268}), {190, 46});
+  ui.say(panels.TimeText->object(), "play.clock", Style::Button, "clock");
   // The game writes the mission number into all three labels; the first shows it, captioned with the mode and level.
   for (int i = 0; i < 3; ++i) {
     Text& digits = sized(ui.label("MissionNo" + std::to_string(i), d, "", {-470.0f, 268}), {80, 46});
     digits.setEnabled(i == 0);
-    area.MissionNo.push_back(&digits);
+    panels.MissionNo.push_back(&digits);
   }
   ui.words("LevelCaption", d, "play.level_caption", Style::Note, {-310, 268}, {230, 40})
       .getComponent<Caption>()
       ->values = {std::to_string(prefs.getInt(prefs_keys::kMode)), std::to_string(prefs.getInt(prefs_keys::kLevel))};
   for (int i = 0; i < 3; ++i)
-    area.PlayAreaStars.push_back(
+    panels.PlayAreaStars.push_back(
         &ui.image("Star" + std::to_string(i), d, "StarFull", {150.0f + 46 * i, 268}, {42, 42}));
   areaButton(ui, "ControllerButton", d, area, "ControllClick", {368, 268}, {156, 46}, "play.controls_button",
              "gamepad");
   areaButton(ui, "PauseButton", d, area, "PauseClick", {484, 268}, {56, 46}, "play.pause_button", "pause");
 }
 
-void buildDrivingDisplay(UiBuilder& ui, SceneObject& canvas, PlayArea& area, CarCamera& carCamera,
-                         ParkingIndicators& parking, PrefsStore& prefs) {
+void buildDrivingDisplay(UiBuilder& ui, SceneObject& canvas, PlayArea& area, PlayAreaPanels& panels,
+                         CarCamera& carCamera, ParkingIndicators& parking, PrefsStore& prefs) {
   Panel& display = ui.panel("PlayAreaAlert", &canvas, true);
   SceneObject* d = &display.object();
-  area.PlayAreaAlert = &display;
-  buildTopBar(ui, d, area, prefs);
+  panels.PlayAreaAlert = &display;
+  buildTopBar(ui, d, area, panels, prefs);
 
   // Drawn as its two halves above the pedals; the pivot says which gear is engaged.
   RawImage& gear = ui.image("GearButton", d, "GearDriveReverse", {418, -196}, {96, 192});
   gear.object().getComponent<RectTransform>()->pivot = {0.125f, -0.5f};
   gear.object().addComponent<Button>().bind(area.object(), "PlayArea", "GearClick");
-  area.GearButton = &gear;
+  panels.GearButton = &gear;
 
   // View buttons: the car's own camera, the top view and three chase angles.
   const int angles[] = {40, 360, 0, 90, 180};
@@ -121,8 +123,7 @@ void buildDrivingDisplay(UiBuilder& ui, SceneObject& canvas, PlayArea& area, Car
   // The rewind scrubber runs under the top bar, clear of the pedals and the steering; its hint sits under the
   // button, clear of the tilt bar.
   SceneObject& rewind = ui.element("RewindObject", d, {0, 185}, {700, 100});
-  area.RewindObject = &rewind;
-  area.RewindSlider = &ui.element("RewindSlider", &rewind, {-100, 23}, {420, 30}).addComponent<Slider>();
+  area.holdControls(rewind, ui.element("RewindSlider", &rewind, {-100, 23}, {420, 30}).addComponent<Slider>());
   ui.words("RewindHint", &rewind, "play.rewind.scrub_hint", Style::Note, {250, -30}, {180, 36});
   areaButton(ui, "ResumeRewindButton", &rewind, area, "ResumeRewind", {225, 23}, {200, 48}, "play.rewind.drive_on",
              "play");
@@ -135,35 +136,35 @@ Text& resultRow(UiBuilder& ui, const std::string& name, SceneObject* panel, cons
   return row;
 }
 
-void buildResultPanels(UiBuilder& ui, SceneObject& canvas, PlayArea& area) {
+void buildResultPanels(UiBuilder& ui, SceneObject& canvas, PlayArea& area, PlayAreaPanels& panels) {
   Panel& win = card(ui, "GameWinAlert", canvas, {600, 520}, "play.win.title", "trophy");
   SceneObject* w = &win.object();
-  area.GameWinAlert = &win;
-  area.GameWinStars = &ui.image("GameWinStars", w, "WinStars3", {0, 160}, {240, 70});
-  area.GameWinTargetTimeTxt = &resultRow(ui, "GameWinTargetTimeTxt", w, "play.result.target", 95);
-  area.GameWinBestTimeTxt = &resultRow(ui, "GameWinBestTimeTxt", w, "play.result.best", 55);
-  area.GameWinCurrentTimeTxt = &resultRow(ui, "GameWinCurrentTimeTxt", w, "play.result.time", 15);
-  area.GameWinScoreTxt = &resultRow(ui, "GameWinScoreTxt", w, "play.result.score", -25);
-  area.nextBT =
+  panels.GameWinAlert = &win;
+  panels.GameWinStars = &ui.image("GameWinStars", w, "WinStars3", {0, 160}, {240, 70});
+  panels.GameWinTargetTimeTxt = &resultRow(ui, "GameWinTargetTimeTxt", w, "play.result.target", 95);
+  panels.GameWinBestTimeTxt = &resultRow(ui, "GameWinBestTimeTxt", w, "play.result.best", 55);
+  panels.GameWinCurrentTimeTxt = &resultRow(ui, "GameWinCurrentTimeTxt", w, "play.result.time", 15);
+  panels.GameWinScoreTxt = &resultRow(ui, "GameWinScoreTxt", w, "play.result.score", -25);
+  panels.nextBT =
       &areaButton(ui, "WinNextButton", w, area, "RestartClick", {140, -110}, {250, 54}, "play.next", "next").object();
   areaButton(ui, "WinRetryButton", w, area, "RetryClick", {-140, -110}, {250, 54}, "play.retry", "retry");
   areaButton(ui, "WinHomeButton", w, area, "HomeClick", {0, -190}, {250, 54}, "play.home", "home");
 
   Panel& loss = card(ui, "GameLossAlert", canvas, {600, 460}, "play.loss.title");
   SceneObject* l = &loss.object();
-  area.GameLossAlert = &loss;
+  panels.GameLossAlert = &loss;
   ui.words("GameLossText", l, "play.loss.body", Style::Line, {0, 130}, {540, 60});
-  area.GameLossTargetTimeTxt = &resultRow(ui, "GameLossTargetTimeTxt", l, "play.result.target", 65);
-  area.GameLossBestTimeTxt = &resultRow(ui, "GameLossBestTimeTxt", l, "play.result.best", 25);
-  area.nextBT1 =
+  panels.GameLossTargetTimeTxt = &resultRow(ui, "GameLossTargetTimeTxt", l, "play.result.target", 65);
+  panels.GameLossBestTimeTxt = &resultRow(ui, "GameLossBestTimeTxt", l, "play.result.best", 25);
+  panels.nextBT1 =
       &areaButton(ui, "LossNextButton", l, area, "NextFailedClick", {140, -70}, {250, 54}, "play.next_level", "next")
            .object();
   areaButton(ui, "LossRestartButton", l, area, "RestartClick", {-140, -70}, {250, 54}, "play.retry", "retry");
   areaButton(ui, "LossHomeButton", l, area, "HomeClick", {0, -150}, {250, 54}, "play.home", "home");
 
   Panel& offer = card(ui, "FreeUnlockAlert", canvas, {560, 360}, "play.unlock.title", "lock");
-  area.FreeUnlockAlert = &offer;
-  area.FreeUnlockLevelTxt = &sized(ui.label("FreeUnlockLevelTxt", &offer.object(), "", {0, 80}), {500, 44});
+  panels.FreeUnlockAlert = &offer;
+  panels.FreeUnlockLevelTxt = &sized(ui.label("FreeUnlockLevelTxt", &offer.object(), "", {0, 80}), {500, 44});
   ui.words("FreeUnlockText", &offer.object(), "play.unlock.body", Style::Line, {0, 15}, {500, 70});
   areaButton(ui, "UnlockFreeButton", &offer.object(), area, "UnlockFree", {0, -65}, {300, 56}, "play.watch_video",
              "video");
@@ -171,16 +172,16 @@ void buildResultPanels(UiBuilder& ui, SceneObject& canvas, PlayArea& area) {
              "play.not_now", "close");
 
   Panel& rate = card(ui, "RateUsAlert", canvas, {560, 300}, "play.rate.title", "star");
-  area.RateUsAlert = &rate;
+  panels.RateUsAlert = &rate;
   ui.words("RateUsText", &rate.object(), "play.rate.body", Style::Line, {0, 25}, {500, 70});
   areaButton(ui, "RateUsButton", &rate.object(), area, "RateUs", {-125, -85}, {230, 54}, "play.rate.now", "rate");
   areaButton(ui, "RateLaterButton", &rate.object(), area, "RateLaterClick", {125, -85}, {230, 54}, "play.rate.later");
 }
 
-void buildPausePanel(UiBuilder& ui, SceneObject& canvas, PlayArea& area) {
+void buildPausePanel(UiBuilder& ui, SceneObject& canvas, PlayArea& area, PlayAreaPanels& panels) {
   Panel& pause = card(ui, "PauseAlert", canvas, {560, 520}, "play.pause.title", "pause");
   SceneObject* p = &pause.object();
-  area.PauseAlert = &pause;
+  panels.PauseAlert = &pause;
   const struct {
     const char* name;
     const char* operation;
@@ -201,10 +202,10 @@ void buildPausePanel(UiBuilder& ui, SceneObject& canvas, PlayArea& area) {
 }
 
 /// The keys and the on-screen steering, with the steering's three pictures to choose from as in the menu.
-void buildControlsPanel(UiBuilder& ui, SceneObject& canvas, PlayArea& area) {
+void buildControlsPanel(UiBuilder& ui, SceneObject& canvas, PlayArea& area, PlayAreaPanels& panels) {
   Panel& controller = card(ui, "ControllerAlert", canvas, {680, 520}, "play.controls.title", "gamepad");
   SceneObject* c = &controller.object();
-  area.ControllerAlert = &controller;
+  panels.ControllerAlert = &controller;
   ui.words("ControllerText", c, "play.controls.body", Style::Line, {0, 140}, {620, 110});
   ui.words("SteeringHeading", c, "play.controls.steering", Style::Note, {0, 62}, {620, 30});
   const char* keys[] = {"menu.controller.arrow", "menu.controller.steer", "menu.controller.tilt"};
@@ -213,25 +214,25 @@ void buildControlsPanel(UiBuilder& ui, SceneObject& canvas, PlayArea& area) {
     RawImage& img = ui.image("Controller" + name, c, name, {-190.0f + 190 * i, -30}, {170, 120});
     img.object().addComponent<Button>().bind(area.object(), "PlayArea", "ChangeController", {i});
     ui.words("Controller" + name + "Label", &img.object(), keys[i], Style::Note, {0, -42}, {160, 30});
-    area.ControllerImg.push_back(&img);
+    panels.ControllerImg.push_back(&img);
   }
   areaButton(ui, "ControllerCloseButton", c, area, "ControllCloseClick", {0, -200}, {220, 52}, "common.close", "close");
 }
 
-void buildNoticePanels(UiBuilder& ui, SceneObject& canvas, PlayArea& area, PrefsStore& prefs) {
-  buildPausePanel(ui, canvas, area);
+void buildNoticePanels(UiBuilder& ui, SceneObject& canvas, PlayArea& area, PlayAreaPanels& panels, PrefsStore& prefs) {
+  buildPausePanel(ui, canvas, area, panels);
 
   Panel& crash = card(ui, "CrashAlert", canvas, {560, 240}, "play.crash.title", "warning");
-  area.CrashAlert = &crash;
-  area.CrashWhat = ui.words("CrashWhat", &crash.object(), "play.crash.hit_obstacle", Style::Line, {0, 15}, {500, 56})
-                       .getComponent<Caption>();
-  area.CrashNext = ui.words("CrashNext", &crash.object(), "play.crash.next_rewind", Style::Line, {0, -60}, {500, 84})
-                       .getComponent<Caption>();
+  panels.CrashAlert = &crash;
+  panels.CrashWhat = ui.words("CrashWhat", &crash.object(), "play.crash.hit_obstacle", Style::Line, {0, 15}, {500, 56})
+                         .getComponent<Caption>();
+  panels.CrashNext = ui.words("CrashNext", &crash.object(), "play.crash.next_rewind", Style::Line, {0, -60}, {500, 84})
+                         .getComponent<Caption>();
 
   // Sub-mode 1 pays for a rewind with a video; the others give it.
   const bool paid = prefs.getInt(prefs_keys::kSubMode) == 1;
   Panel& rewind = card(ui, "RewindAlert", canvas, {580, 320}, "play.rewind.title", "rewind");
-  area.RewindAlert = &rewind;
+  panels.RewindAlert = &rewind;
   ui.words("RewindText", &rewind.object(), paid ? "play.rewind.body_video" : "play.rewind.body_free", Style::Line,
            {0, 25}, {520, 100});
   areaButton(ui, "RewindAcceptButton", &rewind.object(), area, "ShowAddRewind", {-135, -95}, {250, 56},
@@ -240,23 +241,22 @@ void buildNoticePanels(UiBuilder& ui, SceneObject& canvas, PlayArea& area, Prefs
              "play.rewind.decline", "close");
 
   Panel& noNet = card(ui, "NoInternetAlert", canvas, {560, 280}, "play.no_internet.title", "wifi");
-  area.NoInternetAlert = &noNet;
+  panels.NoInternetAlert = &noNet;
   ui.words("NoInternetText", &noNet.object(), "play.no_internet.body", Style::Line, {0, 15}, {500, 90});
   areaButton(ui, "CloseInternetButton", &noNet.object(), area, "CloseInternetAlert", {0, -90}, {200, 52}, "common.ok",
              "check");
   Panel& tryAgain = card(ui, "TryAgainAlert", canvas, {560, 280}, "play.no_video.title", "video");
-  area.TryAgainAlert = &tryAgain;
+  panels.TryAgainAlert = &tryAgain;
   ui.words("TryAgainText", &tryAgain.object(), "play.no_video.body", Style::Line, {0, 15}, {500, 90});
   areaButton(ui, "CloseTryAgainButton", &tryAgain.object(), area, "CloseTryAgainAlert", {0, -90}, {200, 52},
              "common.ok", "check");
-  buildControlsPanel(ui, canvas, area);
+  buildControlsPanel(ui, canvas, area, panels);
 
   RawImage& poster = ui.image("MoreGamePoster", &canvas, "", {-270, 125}, {160, 90});
   poster.texture.reset();
   poster.object().addComponent<Button>().bind(area.object(), "PlayArea", "MoreGameURLClick");
   poster.object().setActive(false);
-  area.moreGameImage = &poster;
-  area.moreGameObj = &poster.object();
+  area.holdPoster(poster);
 }
 
 }  // namespace
@@ -265,12 +265,14 @@ ParkingIndicators buildPlayAreaUi(Scene& scene, PlayArea& area, CarCamera& carCa
   UiBuilder ui(scene);
   SceneObject& canvas = ui.element("Canvas", nullptr, {}, RectTransform::kReferenceCanvas);
   ParkingIndicators parking;
+  PlayAreaPanels panels;
   PrefsStore& prefs = scene.engine().prefs();
-  buildDrivingDisplay(ui, canvas, area, carCamera, parking, prefs);
-  buildResultPanels(ui, canvas, area);
-  buildNoticePanels(ui, canvas, area, prefs);
-  area.StarTex = {picture("StarEmpty")};
-  area.GameWinStarTex = {picture("WinStars1"), picture("WinStars2"), picture("WinStars3")};
+  buildDrivingDisplay(ui, canvas, area, panels, carCamera, parking, prefs);
+  buildResultPanels(ui, canvas, area, panels);
+  buildNoticePanels(ui, canvas, area, panels, prefs);
+  panels.StarTex = {picture("StarEmpty")};
+  panels.GameWinStarTex = {picture("WinStars1"), picture("WinStars2"), picture("WinStars3")};
+  area.holdPanels(std::move(panels));
   return parking;
 }
 

@@ -151,7 +151,7 @@ TEST(Startup, PlayingOfflineOpensTheMenuAndTheStartUpEndsBehindItWhenTheNetworkA
   ASSERT_TRUE(menu);
   const int checks = run.count("Internet is not Connected");
   runPaced(*run.engine, 2.2);
-  const ChooseMode& slots = *ChooseMode::instance(*run.engine);
+  const MoreGamesSlots& slots = ChooseMode::instance(*run.engine)->slots();
   EXPECT_EQ(shownMask(slots.moreGamesObj), "0000") << "no poster can be fetched offline";
   EXPECT_GE(run.count("Internet is not Connected"), checks + 2) << "the network is still checked every second";
 

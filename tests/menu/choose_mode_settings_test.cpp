@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "menu/BGSound.h"
 #include "menu/MenuRun.h"
@@ -45,7 +46,8 @@ struct PosterServer {
 /// Which slots show their waiting label (the game's name) instead of a picture, as a string of 1 and 0.
 std::string waitingMask(const ChooseMode& menu) {
   std::string mask;
-  for (const Ref<Text>& label : menu.moreGamesWaiting) mask += label && label->object().activeSelf() ? '1' : '0';
+  for (const Ref<Text>& label : menu.slots().moreGamesWaiting)
+    mask += label && label->object().activeSelf() ? '1' : '0';
   return mask;
 }
 
@@ -63,16 +65,16 @@ TEST(ChooseModeSlots, FourSlotsShowFourDifferentGamesAndEachTapOpensItsOwnSlotsL
     run.listGames(games, [&](std::size_t i) { return posters.poster(i); });
     ChooseMode& menu = run.open();
     settleSlots(run, menu);
-    ASSERT_EQ(menu.moreGamesURL.size(), 4u);
-    std::set<std::string> distinct(menu.moreGamesURL.begin(), menu.moreGamesURL.end());
+    ASSERT_EQ(menu.slots().moreGamesURL.size(), 4u);
+    std::set<std::string> distinct(menu.slots().moreGamesURL.begin(), menu.slots().moreGamesURL.end());
     EXPECT_EQ(distinct.size(), 4u) << "drawn without repetition";
     for (std::size_t i = 0; i < 4; ++i) {
-      EXPECT_TRUE(active(menu.moreGamesObj[i]));
+      EXPECT_TRUE(active(menu.slots().moreGamesObj[i]));
       // The slot's picture and its link belong to the same game.
-      const int game = menu.moreGamesImage[i]->texture->width - 1;
-      EXPECT_EQ(menu.moreGamesURL[i], "https://store.test/" + games[static_cast<std::size_t>(game)]);
+      const int game = menu.slots().moreGamesImage[i]->texture->width - 1;
+      EXPECT_EQ(menu.slots().moreGamesURL[i], "https://store.test/" + games[static_cast<std::size_t>(game)]);
       menu.MoreGamesURLClick(static_cast<int>(i));
-      EXPECT_EQ(run.links().back(), menu.moreGamesURL[i]);
+      EXPECT_EQ(run.links().back(), menu.slots().moreGamesURL[i]);
     }
     EXPECT_EQ(run.takeEvents().size(), 4u);
   }
@@ -84,14 +86,14 @@ TEST(ChooseModeSlots, ASlotWhosePictureFailsStaysHiddenAndKeepsItsLink) {
   run.listGames({"only", "other"}, [&](std::size_t i) { return posters.poster(i); });
   ChooseMode& menu = run.open();
   settleSlots(run, menu);
-  ASSERT_EQ(menu.moreGamesURL.size(), 2u);
-  const std::size_t failed = menu.moreGamesURL[0] == "https://store.test/only" ? 0 : 1;
-  EXPECT_FALSE(active(menu.moreGamesObj[failed]));
-  EXPECT_TRUE(active(menu.moreGamesObj[1 - failed]));
+  ASSERT_EQ(menu.slots().moreGamesURL.size(), 2u);
+  const std::size_t failed = menu.slots().moreGamesURL[0] == "https://store.test/only" ? 0 : 1;
+  EXPECT_FALSE(active(menu.slots().moreGamesObj[failed]));
+  EXPECT_TRUE(active(menu.slots().moreGamesObj[1 - failed]));
   // Never an empty place: the failed slot's place names its game, whose link it opens.
   EXPECT_EQ(waitingMask(menu), failed == 0 ? "1000" : "0100");
-  EXPECT_EQ(menu.moreGamesWaiting[failed]->text, "only");
-  ASSERT_TRUE(menu.moreGamesWaiting[failed]->object().getComponent<Button>()->press());
+  EXPECT_EQ(menu.slots().moreGamesWaiting[failed]->text, "only");
+  ASSERT_TRUE(menu.slots().moreGamesWaiting[failed]->object().getComponent<Button>()->press());
   EXPECT_EQ(run.links().back(), "https://store.test/only");
   int warnings = 0;
   for (const LogLine& line : run.log->lines())
@@ -109,8 +111,8 @@ TEST(ChooseModeSlots, FewerGamesThanSlotsFillOnlyAsManySlots) {
     run.listGames(games, [&](std::size_t i) { return posters.poster(i); });
     ChooseMode& menu = run.open();
     settleSlots(run, menu);
-    EXPECT_EQ(menu.moreGamesURL.size(), count);
-    EXPECT_EQ(activeMask(menu.moreGamesObj), std::string(count, '1') + std::string(4 - count, '0'));
+    EXPECT_EQ(menu.slots().moreGamesURL.size(), count);
+    EXPECT_EQ(activeMask(menu.slots().moreGamesObj), std::string(count, '1') + std::string(4 - count, '0'));
     EXPECT_EQ(waitingMask(menu), "0000") << "a slot without a game has nothing to stand in for";
     menu.MoreGamesURLClick(3);
     menu.MoreGamesURLClick(-1);
@@ -128,9 +130,9 @@ TEST(ChooseModeSlots, PicturesThatCouldNotBeFetchedAppearAsSoonAsTheListComesInA
   std::shared_ptr<GameURL> list = run.front->gameURL;
   ChooseMode& menu = run.open();
   settleSlots(run, menu);
-  EXPECT_EQ(activeMask(menu.moreGamesObj), "0000");
+  EXPECT_EQ(activeMask(menu.slots().moreGamesObj), "0000");
   EXPECT_EQ(waitingMask(menu), "1111");
-  for (const Ref<Text>& label : menu.moreGamesWaiting) EXPECT_EQ(label->text.size(), 1u) << label->text;
+  for (const Ref<Text>& label : menu.slots().moreGamesWaiting) EXPECT_EQ(label->text.size(), 1u) << label->text;
 
   PosterServer posters;
   std::string tsv = "Game Name\tGame URL\tPoster URL\n";
@@ -147,11 +149,11 @@ TEST(ChooseModeSlots, PicturesThatCouldNotBeFetchedAppearAsSoonAsTheListComesInA
   list->Parse(feed);
   run.engine->tick();
   settleSlots(run, menu);
-  EXPECT_EQ(activeMask(menu.moreGamesObj), "1111");
+  EXPECT_EQ(activeMask(menu.slots().moreGamesObj), "1111");
   EXPECT_EQ(waitingMask(menu), "0000");
   for (std::size_t i = 0; i < 4; ++i) {
-    const int game = menu.moreGamesImage[i]->texture->width - 1;
-    EXPECT_EQ(menu.moreGamesURL[i], "https://store.test/" + std::string(1, static_cast<char>('a' + game)));
+    const int game = menu.slots().moreGamesImage[i]->texture->width - 1;
+    EXPECT_EQ(menu.slots().moreGamesURL[i], "https://store.test/" + std::string(1, static_cast<char>('a' + game)));
   }
 }
 
@@ -163,8 +165,8 @@ TEST(ChooseModeSettings, TheFirstStartTurnsMusicAndSoundOnAndLaterStartsApplyThe
   EXPECT_EQ(run.pref(keys::kFirstTimeSound), keys::kDoneMarker);
   const BGSound& sound = *BGSound::Instance(*run.engine);
   EXPECT_TRUE(sound.BG_Sound->isPlaying());
-  EXPECT_EQ(activeMask(menu->MusicOn_Off), "10");
-  EXPECT_EQ(activeMask(menu->SoundOn_Off), "10");
+  EXPECT_EQ(activeMask(menu->switches().MusicOn_Off), "10");
+  EXPECT_EQ(activeMask(menu->switches().SoundOn_Off), "10");
 
   menu->Music();
   EXPECT_EQ(run.pref(keys::kSoundImage), 0);
@@ -177,8 +179,8 @@ TEST(ChooseModeSettings, TheFirstStartTurnsMusicAndSoundOnAndLaterStartsApplyThe
 
   menu = &run.open();
   EXPECT_FALSE(BGSound::Instance(*run.engine)->BG_Sound->isPlaying());
-  EXPECT_EQ(activeMask(menu->MusicOn_Off), "01");
-  EXPECT_EQ(activeMask(menu->SoundOn_Off), "01");
+  EXPECT_EQ(activeMask(menu->switches().MusicOn_Off), "01");
+  EXPECT_EQ(activeMask(menu->switches().SoundOn_Off), "01");
   EXPECT_EQ(run.pref(keys::kFirstTimeSound), keys::kDoneMarker);
 }
 
@@ -188,28 +190,30 @@ TEST(ChooseModeSettings, WithoutForSoundTheFirstStartLeavesMusicOffAndSoundOn) {
   MenuRun run;
   SceneObject& holder = run.engine->createObject("Menu");
   ChooseMode& menu = holder.addComponent<ChooseMode>();
-  for (auto* pair : {&menu.MusicOn_Off, &menu.SoundOn_Off})
+  MenuSceneRefs refs;
+  for (auto* pair : {&refs.switches.MusicOn_Off, &refs.switches.SoundOn_Off})
     for (const char* name : {"On", "Off"}) {
       SceneObject& image = run.engine->createObject(name);
       image.setActive(false);
       pair->push_back(&image);
     }
+  menu.bind(std::move(refs));
   run.engine->tick();
   EXPECT_EQ(run.pref(keys::kSoundImage), 0);
-  EXPECT_EQ(activeMask(menu.MusicOn_Off), "00");
+  EXPECT_EQ(activeMask(menu.switches().MusicOn_Off), "00");
   EXPECT_EQ(run.pref(keys::kSoundImage1), 1);
-  EXPECT_EQ(activeMask(menu.SoundOn_Off), "10");
+  EXPECT_EQ(activeMask(menu.switches().SoundOn_Off), "10");
   EXPECT_EQ(run.pref(keys::kFirstTimeSound), keys::kDoneMarker);
   menu.Music();
   menu.Music1();
   EXPECT_EQ(run.pref(keys::kSoundImage), 0);
-  EXPECT_EQ(activeMask(menu.MusicOn_Off), "00");
+  EXPECT_EQ(activeMask(menu.switches().MusicOn_Off), "00");
 }
 
 TEST(ChooseModeSettings, TheChosenControllerIsTintedGreenStoredAndSent) {
   MenuRun run;
   ChooseMode* menu = &run.open();
-  EXPECT_EQ(menu->ControllerImg[0]->color, kGreen);
+  EXPECT_EQ(menu->panels().ControllerImg[0]->color, kGreen);
   menu->ChangeController(1);
   menu->ChangeController(7);
   EXPECT_EQ(run.pref(keys::kController), 7);
@@ -217,24 +221,24 @@ TEST(ChooseModeSettings, TheChosenControllerIsTintedGreenStoredAndSent) {
   EXPECT_EQ(run.takeEvents(),
             (std::vector<std::string>{"driving_mode/controller=Steer", "driving_mode/controller=Steer"}));
   menu = &run.open();
-  EXPECT_EQ(menu->ControllerImg[0]->color, kWhite);
-  EXPECT_EQ(menu->ControllerImg[1]->color, kGreen);
-  EXPECT_EQ(menu->ControllerImg[2]->color, kWhite);
+  EXPECT_EQ(menu->panels().ControllerImg[0]->color, kWhite);
+  EXPECT_EQ(menu->panels().ControllerImg[1]->color, kGreen);
+  EXPECT_EQ(menu->panels().ControllerImg[2]->color, kWhite);
 }
 
 TEST(ChooseModeSettings, PanelsPosterAndStoreButtonsPlayTheirClipsOpenTheirLinksAndSendTheirEvents) {
   MenuRun run;
   run.engine->services().online.storeBaseUrl = "https://store.test";
   ChooseMode& menu = run.open();
-  Animation& settings = *menu.SettingAlert->object().getComponent<Animation>();
+  Animation& settings = *menu.panels().SettingAlert->object().getComponent<Animation>();
   menu.SettingClick();
   EXPECT_EQ(settings.clipName(), "Setting");
-  EXPECT_TRUE(menu.SettingAlert->shown());
+  EXPECT_TRUE(menu.panels().SettingAlert->shown());
   menu.SettingcloseClick();
   EXPECT_EQ(settings.clipName(), "SettingClose");
-  EXPECT_FALSE(menu.SettingAlert->shown());
+  EXPECT_FALSE(menu.panels().SettingAlert->shown());
   menu.ClosePoster();
-  EXPECT_EQ(menu.bg->clipName(), "Close");
+  EXPECT_EQ(menu.panels().bg->clipName(), "Close");
   menu.MoreGame();
   menu.RateUs();
   EXPECT_EQ(run.links(), (std::vector<std::string>{"https://store.test/store/apps/developer?id=Korvadel",

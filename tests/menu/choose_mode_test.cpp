@@ -15,7 +15,7 @@ namespace keys = prefs_keys;
 
 std::vector<std::string> starTexts(const ChooseMode& menu) {
   std::vector<std::string> texts;
-  for (const auto& label : menu.ModesStar) texts.push_back(label->text);
+  for (const auto& label : menu.board().ModesStar) texts.push_back(label->text);
   return texts;
 }
 
@@ -23,13 +23,13 @@ TEST(ChooseMode, TheFirstStartOpensSubModeOneAndLevelOneOfEveryMode) {
   MenuRun run;
   ChooseMode& menu = run.open();
   EXPECT_EQ(starTexts(menu), (std::vector<std::string>{"0/30", "0/30", "0/30"}));
-  EXPECT_TRUE(shown(menu.ModeAlert));
+  EXPECT_TRUE(shown(menu.panels().ModeAlert));
   for (int mode = 1; mode <= 3; ++mode) {
     menu.ModeSelect(mode);
-    EXPECT_EQ(activeMask(menu.SubModeLocks), "01111") << mode;
+    EXPECT_EQ(activeMask(menu.board().SubModeLocks), "01111") << mode;
     menu.SubModeClick(1);
-    EXPECT_EQ(activeMask(menu.LevelLocks), "0111111111") << mode;
-    EXPECT_TRUE(shown(menu.LevelAlert));
+    EXPECT_EQ(activeMask(menu.board().LevelLocks), "0111111111") << mode;
+    EXPECT_TRUE(shown(menu.panels().LevelAlert));
     menu.BackLevel();
     menu.BackSubMode();
   }
@@ -68,27 +68,27 @@ TEST(ChooseMode, LockedSubModesAndLevelsIgnoreTheirTaps) {
   run.setPref(keys::starKey(1, 2, 2), 2);
   run.setPref(keys::starKey(1, 2, 3), 7);  // no picture for that count: the level keeps the one it has
   menu.ModeSelect(1);
-  EXPECT_EQ(activeMask(menu.SubModeLocks), "00111");
+  EXPECT_EQ(activeMask(menu.board().SubModeLocks), "00111");
   run.takeEvents();
 
   menu.SubModeClick(3);
-  EXPECT_TRUE(shown(menu.SubModeAlert));
-  EXPECT_FALSE(shown(menu.LevelAlert));
+  EXPECT_TRUE(shown(menu.panels().SubModeAlert));
+  EXPECT_FALSE(shown(menu.panels().LevelAlert));
   EXPECT_EQ(run.pref(keys::kSubMode), 0);
   EXPECT_TRUE(run.takeEvents().empty());
 
   menu.SubModeClick(2);
-  EXPECT_TRUE(shown(menu.LevelAlert));
+  EXPECT_TRUE(shown(menu.panels().LevelAlert));
   EXPECT_EQ(run.pref(keys::kSubMode), 2);
-  EXPECT_EQ(activeMask(menu.LevelLocks), "0001111111");
-  EXPECT_EQ(menu.LevelScores[1]->text, "1234");
+  EXPECT_EQ(activeMask(menu.board().LevelLocks), "0001111111");
+  EXPECT_EQ(menu.board().LevelScores[1]->text, "1234");
   // A level never won tells so instead of a best score of 0.
-  EXPECT_EQ(menu.LevelScores[1]->object().getComponent<Caption>()->key, "menu.level_best");
-  EXPECT_EQ(menu.LevelScores[0]->text, "0");
-  EXPECT_EQ(menu.LevelScores[0]->object().getComponent<Caption>()->key, "menu.level_not_won");
-  EXPECT_EQ(menu.LevelStars[1]->texture->name, "Stars2");
-  EXPECT_EQ(menu.LevelStars[0]->texture->name, "Stars0");
-  EXPECT_EQ(menu.LevelStars[2]->texture->name, "Stars0");
+  EXPECT_EQ(menu.board().LevelScores[1]->object().getComponent<Caption>()->key, "menu.level_best");
+  EXPECT_EQ(menu.board().LevelScores[0]->text, "0");
+  EXPECT_EQ(menu.board().LevelScores[0]->object().getComponent<Caption>()->key, "menu.level_not_won");
+  EXPECT_EQ(menu.board().LevelStars[1]->texture->name, "Stars2");
+  EXPECT_EQ(menu.board().LevelStars[0]->texture->name, "Stars0");
+  EXPECT_EQ(menu.board().LevelStars[2]->texture->name, "Stars0");
 
   menu.SelectLevel(4);
   run.engine->tick();
@@ -113,11 +113,11 @@ TEST(ChooseMode, ModeSelectNoOpensItsPanelAndAnyOtherValueKeepsTheScenesOwn) {
   for (const auto& c : cases) {
     MenuRun run;
     ChooseMode& menu = run.open(c.no);
-    EXPECT_EQ(shown(menu.ModeAlert), c.mode) << c.no;
-    EXPECT_EQ(shown(menu.SubModeAlert), c.subMode) << c.no;
-    EXPECT_EQ(shown(menu.LevelAlert), c.level) << c.no;
-    EXPECT_FALSE(shown(menu.NoInternetAlert)) << c.no;
-    EXPECT_FALSE(shown(menu.ExitAlert)) << c.no;
+    EXPECT_EQ(shown(menu.panels().ModeAlert), c.mode) << c.no;
+    EXPECT_EQ(shown(menu.panels().SubModeAlert), c.subMode) << c.no;
+    EXPECT_EQ(shown(menu.panels().LevelAlert), c.level) << c.no;
+    EXPECT_FALSE(shown(menu.panels().NoInternetAlert)) << c.no;
+    EXPECT_FALSE(shown(menu.panels().ExitAlert)) << c.no;
     EXPECT_EQ(ChooseMode::state(*run.engine).ModeSelectNo, c.no) << "the menu never changes it";
   }
 }
@@ -127,14 +127,14 @@ TEST(ChooseMode, TheBackKeyOnlyOpensTheExitDialog) {
   ChooseMode& menu = run.open(3);
   run.engine->input().pressBack();
   run.engine->tick();
-  EXPECT_TRUE(shown(menu.ExitAlert));
-  EXPECT_TRUE(shown(menu.LevelAlert));
+  EXPECT_TRUE(shown(menu.panels().ExitAlert));
+  EXPECT_TRUE(shown(menu.panels().LevelAlert));
   run.engine->input().pressBack();
   run.engine->tick();
-  EXPECT_TRUE(shown(menu.ExitAlert)) << "the back key does not close the dialog";
+  EXPECT_TRUE(shown(menu.panels().ExitAlert)) << "the back key does not close the dialog";
   menu.ExitNoClick();
-  EXPECT_FALSE(shown(menu.ExitAlert));
-  EXPECT_TRUE(shown(menu.LevelAlert));
+  EXPECT_FALSE(shown(menu.panels().ExitAlert));
+  EXPECT_TRUE(shown(menu.panels().LevelAlert));
   EXPECT_FALSE(run.engine->quitRequested());
   menu.ExitYesClick();
   EXPECT_TRUE(run.engine->quitRequested());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "menu/ChooseMode.h"
 #include "online/GoogleMobileAdsDemoScript.h"
@@ -54,7 +55,9 @@ class HubRun {
     SceneObject& camera = engine->createObject("Main Camera");
     camera.setTag("MainCamera");
     area = &camera.addComponent<PlayArea>();
-    area->TryAgainAlert = &engine->createObject("TryAgainAlert").addComponent<Panel>(false);
+    PlayAreaPanels panels;
+    panels.TryAgainAlert = &engine->createObject("TryAgainAlert").addComponent<Panel>(false);
+    area->holdPanels(std::move(panels));
     hub = &engine->createObject("GogleAds").addComponent<Hub>();
     engine->tick();
   }
@@ -87,7 +90,7 @@ TEST(RewardedVideoHub, WithoutAVideoShowRCancelsThePendingUnlockFirstThenThePend
     run.setPref(kUnlock, c.unlock);
     run.setPref(keys::kRewind, c.rewind);
     run.hub->Show_R();
-    EXPECT_EQ(run.area->TryAgainAlert->shown(), c.tryAgain) << c.unlock << "/" << c.rewind;
+    EXPECT_EQ(run.area->panels().TryAgainAlert->shown(), c.tryAgain) << c.unlock << "/" << c.rewind;
     EXPECT_EQ(run.pref(kUnlock), c.unlockAfter) << c.unlock << "/" << c.rewind;
     EXPECT_EQ(run.pref(keys::kRewind), c.rewindAfter) << c.unlock << "/" << c.rewind;
     EXPECT_FALSE(run.ads->view().showing);
@@ -108,7 +111,7 @@ TEST(RewardedVideoHub, AVideoFreezesTheGameUntilItClosesAndOnlyARewardChangesThe
     EXPECT_EQ(run.engine->time().timeScale(), 1);
     EXPECT_EQ(run.pref(kUnlock), 5);
     EXPECT_EQ(run.pref(keys::kRewind), 1);
-    EXPECT_FALSE(run.area->TryAgainAlert->shown());
+    EXPECT_FALSE(run.area->panels().TryAgainAlert->shown());
   }
 }
 
@@ -258,8 +261,8 @@ TEST(RewardedVideoHub, TheMarketingPictureOpensTheMenusPosterUnlessItPromotesThi
     EXPECT_EQ(hub.splitedString.size(), 4u);
     ASSERT_TRUE(hub.marketingTexture.has_value()) << "the picture is fetched and kept either way";
     ChooseMode& chooser = *ChooseMode::instance(*menu.run.engine);
-    EXPECT_EQ(chooser.bg->clipName(), own ? "" : "Open") << own;
-    EXPECT_EQ(chooser.posterImage->texture.has_value(), !own) << own;
+    EXPECT_EQ(chooser.panels().bg->clipName(), own ? "" : "Open") << own;
+    EXPECT_EQ(chooser.panels().posterImage->texture.has_value(), !own) << own;
   }
 }
 
@@ -278,7 +281,7 @@ TEST(RewardedVideoHub, AnUnreachableSheetOrTooFewPiecesOpenNoPoster) {
     test::runPaced(*menu.run.engine, 1);
     EXPECT_FALSE(menu.run.hub->marketingTexture.has_value()) << c.what;
     EXPECT_TRUE(menu.run.hub->applinkURL.empty()) << c.what;
-    EXPECT_EQ(ChooseMode::instance(*menu.run.engine)->bg->clipName(), "") << c.what;
+    EXPECT_EQ(ChooseMode::instance(*menu.run.engine)->panels().bg->clipName(), "") << c.what;
     if (c.logged) {
       EXPECT_TRUE(menu.run.log->contains(c.logged)) << c.what;
     }

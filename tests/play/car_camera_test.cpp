@@ -27,18 +27,18 @@ TEST_F(CarCameraTest, TheChosenCarIsActiveFollowedDrivenAndStartedAfterAFifthOfA
   EXPECT_FALSE(cam.ALL_Cars[1]->activeSelf());
   EXPECT_TRUE(cam.ALL_Cars[2]->activeSelf());
   EXPECT_EQ(cam.car.get(), cam.ALL_Cars[2].get());
-  EXPECT_EQ(&area().PlayerController->object(), cam.ALL_Cars[2].get());
-  EXPECT_TRUE(area().PlayerController->semiAutomatic);
+  EXPECT_EQ(&area().playerController()->object(), cam.ALL_Cars[2].get());
+  EXPECT_TRUE(area().playerController()->semiAutomatic);
   EXPECT_EQ(engine.findObjectOfType<ChaseCamera>()->target.get(), cam.ALL_Cars[2].get());
-  EXPECT_TRUE(area().CarSounds);
-  EXPECT_EQ(area().CarSounds->parent(), cam.ALL_Cars[2].get());
-  EXPECT_FALSE(area().PlayerController->engineRunning());
+  EXPECT_TRUE(area().carSounds());
+  EXPECT_EQ(area().carSounds()->parent(), cam.ALL_Cars[2].get());
+  EXPECT_FALSE(area().playerController()->engineRunning());
   EXPECT_FALSE(TimeKeeper::state(engine).isRecording);
   EXPECT_EQ(RewindTimeline::of(engine).phase(), RewindPhase::Idle);
   seconds(0.15);
-  EXPECT_FALSE(area().PlayerController->engineRunning());
+  EXPECT_FALSE(area().playerController()->engineRunning());
   seconds(0.1);
-  EXPECT_TRUE(area().PlayerController->engineRunning());
+  EXPECT_TRUE(area().playerController()->engineRunning());
   EXPECT_TRUE(TimeKeeper::state(engine).isRecording);
   EXPECT_EQ(RewindTimeline::of(engine).phase(), RewindPhase::Recording);
   EXPECT_EQ(cam.runningRoutines("StartEngine"), 0u);
@@ -139,7 +139,7 @@ TEST_F(CarCameraTest, TheMenuMusicStopsAndCarSoundsFollowTheEffectsSetting) {
     engine.prefs().setInt(keys::kSoundImage1, effects);
     play(1, 1, 1);
     EXPECT_FALSE(bg->BG_Sound->isPlaying());
-    EXPECT_EQ(area().CarSounds->activeSelf(), effects == 1);
+    EXPECT_EQ(area().carSounds()->activeSelf(), effects == 1);
   }
 }
 

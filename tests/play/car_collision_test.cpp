@@ -37,12 +37,12 @@ class Parking : public PlayAreaFixture {
   void park(int turnAround, float heading, bool passAll = true) {
     play(1, 1, 1);
     engine.prefs().setInt(keys::kTurnAround, turnAround);
-    car = &area().PlayerController->object();
+    car = &area().playerController()->object();
     collision = car->getComponent<CarCollision>();
     bar = collision->FillBar.get();
     if (passAll)
-      while (area().CurrentCheckPoint < static_cast<int>(area().CheckPoint.size())) area().EnableDisable();
-    SceneObject& place = *area().ParkingPlace;
+      while (area().nextCheckpoint() < static_cast<int>(area().checkpoints().size())) area().EnableDisable();
+    SceneObject& place = *area().parkingPlace();
     place.setActive(true);
     car->transform().setPosition(place.transform().position() + Vec3{0, 0.05f, 0});
     car->transform().setRotation(Quat::angleAxis(heading, Vec3::up()));
@@ -56,7 +56,7 @@ TEST_F(Parking, TheBarFillsInTwoSecondsAndTheLevelIsWonOnce) {
   EXPECT_GT(bar->fillAmount(), 0.1f);
   EXPECT_TRUE(bar->object().parent()->activeSelf());
   seconds(1.8);
-  EXPECT_TRUE(shown(area().GameWinAlert));
+  EXPECT_TRUE(shown(area().panels().GameWinAlert));
   EXPECT_TRUE(car->getComponent<RigidBody>()->isKinematic());
   const int stars = prefInt(keys::starKey(1, 1, 1));
   EXPECT_GE(stars, 1);
@@ -71,7 +71,7 @@ TEST_F(Parking, BeforeTheLastCheckpointTheNoticeShowsAndTheBarStays) {
   seconds(1);
   EXPECT_TRUE(collision->ClearCheckpoint->enabled());
   EXPECT_EQ(bar->fillAmount(), 0.0f);
-  EXPECT_FALSE(shown(area().GameWinAlert));
+  EXPECT_FALSE(shown(area().panels().GameWinAlert));
 }
 
 TEST_F(Parking, AWrongHeadingShowsTheNoticeAndTurningAwayStopsTheBar) {
@@ -88,13 +88,13 @@ TEST_F(Parking, AWrongHeadingShowsTheNoticeAndTurningAwayStopsTheBar) {
   car->transform().setRotation(Quat::angleAxis(90, Vec3::up()));
   seconds(2);
   EXPECT_LE(bar->fillAmount(), rising);
-  EXPECT_FALSE(shown(area().GameWinAlert)) << "a wrong heading never wins";
+  EXPECT_FALSE(shown(area().panels().GameWinAlert)) << "a wrong heading never wins";
 }
 
 TEST_F(Parking, InSubModeThreeCollisionsNeverCrash) {
   play(1, 3, 1);
   engine.tick();
-  SceneObject& car = area().PlayerController->object();
+  SceneObject& car = area().playerController()->object();
   Contact hit;
   std::string obstacle = "Obstacle";
   hit.otherTag = &obstacle;
@@ -104,7 +104,7 @@ TEST_F(Parking, InSubModeThreeCollisionsNeverCrash) {
 
   play(1, 1, 1);
   engine.tick();  // the chosen car starts in the frame after it is activated
-  SceneObject& other = area().PlayerController->object();
+  SceneObject& other = area().playerController()->object();
   other.getComponent<CarCollision>()->OnCollisionEnter(hit);
   EXPECT_EQ(area().runningRoutines("GameCrashMethod"), 1u);
   EXPECT_TRUE(other.getComponent<RigidBody>()->isKinematic());
@@ -112,9 +112,9 @@ TEST_F(Parking, InSubModeThreeCollisionsNeverCrash) {
 
 TEST_F(Parking, DrivingIntoAnObstacleCrashesTheCar) {
   play(1, 1, 1);
-  SceneObject& car = area().PlayerController->object();
+  SceneObject& car = area().playerController()->object();
   SceneObject* barrier = nullptr;
-  area().ObstaclePoint[0]->walk([&](SceneObject& o) {
+  area().obstacleSets()[0]->walk([&](SceneObject& o) {
     if (!barrier && o.compareTag("Obstacle")) barrier = &o;
   });
   ASSERT_NE(barrier, nullptr);
@@ -124,8 +124,8 @@ TEST_F(Parking, DrivingIntoAnObstacleCrashesTheCar) {
   car.transform().setPosition({from.x, car.transform().position().y, from.z});
   car.transform().setRotation(barrier->transform().rotation());
   engine.input().setDriving({1, 0, 0, 0});
-  for (int i = 0; i < 300 && !shown(area().CrashAlert); ++i) engine.tick();
-  EXPECT_TRUE(shown(area().CrashAlert));
+  for (int i = 0; i < 300 && !shown(area().panels().CrashAlert); ++i) engine.tick();
+  EXPECT_TRUE(shown(area().panels().CrashAlert));
   EXPECT_TRUE(car.getComponent<RigidBody>()->isKinematic());
 }
 

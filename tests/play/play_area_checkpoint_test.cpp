@@ -7,6 +7,7 @@
 #include "platform/ui/ParticleSystem.h"
 #include "play/PlayArea.h"
 #include "state/PrefsKeys.h"
+#include "support/ScriptFields.h"
 
 namespace vm {
 namespace {
@@ -40,29 +41,30 @@ struct Route {
       }
       s.createObject("CheckPoint", &root).setActive(false);
       root.setActive(false);
-      area->ObstaclePoint.assign(30, nullptr);
-      area->AllCheckPoint.assign(30, nullptr);
-      area->ObstaclePoint[0] = &obstacles;
-      area->AllCheckPoint[0] = &root;
+      std::vector<Ref<SceneObject>> obstacleSets(30);
+      std::vector<Ref<SceneObject>> checkpointRoots(30);
+      obstacleSets[0] = &obstacles;
+      checkpointRoots[0] = &root;
+      area->holdLevels(std::move(obstacleSets), std::move(checkpointRoots));
     });
     engine.loadScene("Route");
     engine.tick();
   }
-  SceneObject& checkpoint(int i) { return *area->CheckPoint[static_cast<std::size_t>(i)]; }
+  SceneObject& checkpoint(int i) { return *area->checkpoints()[static_cast<std::size_t>(i)]; }
   Color colour(int i) { return checkpoint(i).getComponent<ParticleSystem>()->startColor; }
   int visible() {
     int n = 0;
-    for (auto& c : area->CheckPoint) n += c->activeSelf();
+    for (auto& c : area->checkpoints()) n += c->activeSelf();
     return n;
   }
 };
 
 TEST(Checkpoints, TheRouteIsCollectedDepthFirstWithGreenAheadAndOrangeAfter) {
   Route route(6);
-  ASSERT_EQ(route.area->CheckPoint.size(), 6u);
+  ASSERT_EQ(route.area->checkpoints().size(), 6u);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(route.checkpoint(i).transform().position().z, 10.0f * i);
-  EXPECT_EQ(route.colour(0), route.area->Green);
-  EXPECT_EQ(route.colour(1), route.area->Orange);
+  EXPECT_EQ(route.colour(0), route.area->passMarker());
+  EXPECT_EQ(route.colour(1), route.area->aheadMarker());
   EXPECT_EQ(route.checkpoint(0).tag(), "CheckPoint");
   EXPECT_EQ(route.visible(), 2);
   EXPECT_FALSE(route.parking->activeSelf());
@@ -74,11 +76,11 @@ TEST(Checkpoints, PassingMovesTheMarkersOnAndShowsTheParkingPlaceWhenThreeRemain
     Route route(count);
     for (int passed = 1; passed <= count; ++passed) {
       route.area->EnableDisable();
-      EXPECT_EQ(route.area->CurrentCheckPoint, passed);
+      EXPECT_EQ(route.area->nextCheckpoint(), passed);
       EXPECT_FALSE(route.checkpoint(passed - 1).activeSelf());
       if (passed < count) {
         EXPECT_EQ(route.checkpoint(passed).tag(), "CheckPoint");
-        EXPECT_EQ(route.colour(passed), route.area->Green);
+        EXPECT_EQ(route.colour(passed), route.area->passMarker());
       }
       EXPECT_LE(route.visible(), 2);
       EXPECT_EQ(route.parking->activeSelf(), showsAfter != 0 && passed >= showsAfter)
@@ -86,13 +88,13 @@ TEST(Checkpoints, PassingMovesTheMarkersOnAndShowsTheParkingPlaceWhenThreeRemain
     }
     EXPECT_EQ(route.visible(), 0) << "no green checkpoint is left after the last";
     route.area->EnableDisable();
-    EXPECT_EQ(route.area->CurrentCheckPoint, count) << "nothing more to pass";
+    EXPECT_EQ(route.area->nextCheckpoint(), count) << "nothing more to pass";
   }
   Route route(4);
   for (int outOfRange : {-1, std::numeric_limits<int>::min()}) {
-    route.area->CurrentCheckPoint = outOfRange;  // as the automation protocol may set it
+    test::setScriptField(*route.area, "CurrentCheckPoint", outOfRange);  // as the automation protocol may set it
     route.area->EnableDisable();
-    EXPECT_EQ(route.area->CurrentCheckPoint, outOfRange) << "an index out of range passes nothing";
+    EXPECT_EQ(route.area->nextCheckpoint(), outOfRange) << "an index out of range passes nothing";
     EXPECT_FALSE(route.parking->activeSelf());
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "support/ScriptFields.h"
 #include "vehicles/VehicleController.h"
 
 namespace vm::test {
@@ -17,20 +18,20 @@ using PlayAreaControls = PlayAreaFixture;
 TEST_F(PlayAreaControls, PauseFreezesTheGameAfterAThirdOfASecondAndResumeThaws) {
   play(1, 1, 1);
   area().PauseClick();
-  EXPECT_TRUE(shown(area().PauseAlert));
+  EXPECT_TRUE(shown(area().panels().PauseAlert));
   EXPECT_EQ(AudioMixer::of(engine).volume(), 0.0f);
-  const float before = area().TimerCounter;
+  const float before = area().elapsed();
   seconds(0.25);
   EXPECT_EQ(engine.time().timeScale(), 1.0) << "the level runs on under the pause panel";
   seconds(0.1);
   EXPECT_EQ(engine.time().timeScale(), 0.0);
-  const float frozen = area().TimerCounter;
+  const float frozen = area().elapsed();
   EXPECT_NEAR(frozen - before, 0.3f, 0.02f);
   seconds(1);
-  EXPECT_EQ(area().TimerCounter, frozen);
+  EXPECT_EQ(area().elapsed(), frozen);
 
   area().ResumeClick();
-  EXPECT_FALSE(shown(area().PauseAlert));
+  EXPECT_FALSE(shown(area().panels().PauseAlert));
   EXPECT_EQ(engine.time().timeScale(), 1.0);
   EXPECT_EQ(AudioMixer::of(engine).volume(), 1.0f);
 }
@@ -44,11 +45,11 @@ TEST_F(PlayAreaControls, TheBackKeyPausesWhileDrivingResumesThePauseAndLeavesRes
   };
   play(1, 1, 1);
   pressBack();
-  EXPECT_TRUE(shown(area().PauseAlert));
+  EXPECT_TRUE(shown(area().panels().PauseAlert));
   seconds(0.5);
   EXPECT_EQ(engine.time().timeScale(), 0.0);
   pressBack();
-  EXPECT_FALSE(shown(area().PauseAlert));
+  EXPECT_FALSE(shown(area().panels().PauseAlert));
   EXPECT_EQ(engine.time().timeScale(), 1.0);
   EXPECT_EQ(AudioMixer::of(engine).volume(), 1.0f);
   seconds(0.5);
@@ -57,17 +58,17 @@ TEST_F(PlayAreaControls, TheBackKeyPausesWhileDrivingResumesThePauseAndLeavesRes
   struct Case {
     const char* what;
     void (*end)(PlayArea&);
-    Ref<Panel> PlayArea::*panel;
+    Ref<Panel> PlayAreaPanels::*panel;
   };
-  for (const Case& c :
-       {Case{"won", [](PlayArea& a) { a.GameWinMethod(); }, &PlayArea::GameWinAlert},
-        Case{"lost", [](PlayArea& a) { a.GameLossMethod(); }, &PlayArea::GameLossAlert},
-        Case{"crashed", [](PlayArea& a) { ASSERT_TRUE(a.startRoutine("GameCrashMethod")); }, &PlayArea::CrashAlert}}) {
+  for (const Case& c : {Case{"won", [](PlayArea& a) { a.GameWinMethod(); }, &PlayAreaPanels::GameWinAlert},
+                        Case{"lost", [](PlayArea& a) { a.GameLossMethod(); }, &PlayAreaPanels::GameLossAlert},
+                        Case{"crashed", [](PlayArea& a) { ASSERT_TRUE(a.startRoutine("GameCrashMethod")); },
+                             &PlayAreaPanels::CrashAlert}}) {
     play(1, 1, 1);
     c.end(area());
     pressBack();
-    EXPECT_TRUE(shown(area().*c.panel)) << c.what;
-    EXPECT_FALSE(shown(area().PauseAlert)) << c.what;
+    EXPECT_TRUE(shown(area().panels().*c.panel)) << c.what;
+    EXPECT_FALSE(shown(area().panels().PauseAlert)) << c.what;
   }
 }
 
@@ -105,8 +106,8 @@ TEST_F(PlayAreaControls, TheWaysBackToTheMenuChooseItsPanel) {
 
 TEST_F(PlayAreaControls, TheGearButtonTogglesBetweenDriveAndReverseByItsPivot) {
   play(1, 1, 1);
-  RectTransform& rect = *area().GearButton->object().getComponent<RectTransform>();
-  VehicleController& car = *area().PlayerController;
+  RectTransform& rect = *area().panels().GearButton->object().getComponent<RectTransform>();
+  VehicleController& car = *area().playerController();
   car.inNeutral = true;
   area().GearClick();
   EXPECT_EQ(rect.pivot, (Vec2{0.125f, 1.5f}));
@@ -132,39 +133,39 @@ TEST_F(PlayAreaControls, TheControlsPanelChoosesTheOnScreenSteeringTheMenuChoose
   engine.prefs().setInt(keys::kController, 2);
   play(1, 1, 1);
   area().ControllClick();
-  ASSERT_EQ(area().ControllerImg.size(), 3u);
-  EXPECT_EQ(marks(area().ControllerImg, green), "001") << "the panel opens on the stored choice";
+  ASSERT_EQ(area().panels().ControllerImg.size(), 3u);
+  EXPECT_EQ(marks(area().panels().ControllerImg, green), "001") << "the panel opens on the stored choice";
 
   // The wheel's picture is a button, as in the menu.
-  ASSERT_TRUE(area().ControllerImg[1]->object().getComponent<Button>()->press());
+  ASSERT_TRUE(area().panels().ControllerImg[1]->object().getComponent<Button>()->press());
   EXPECT_EQ(prefInt(keys::kController), 1);
-  EXPECT_EQ(marks(area().ControllerImg, green), "010");
-  EXPECT_EQ(marks(area().ControllerImg, white), "101");
+  EXPECT_EQ(marks(area().panels().ControllerImg, green), "010");
+  EXPECT_EQ(marks(area().panels().ControllerImg, white), "101");
   for (int notAChoice : {-1, 3, 7}) area().ChangeController(notAChoice);
   EXPECT_EQ(prefInt(keys::kController), 1) << "a number that is no choice changes nothing";
-  EXPECT_EQ(marks(area().ControllerImg, green), "010");
+  EXPECT_EQ(marks(area().panels().ControllerImg, green), "010");
 
   engine.loadScene("ChooseMode");
   engine.tick();
   ChooseMode* menu = ChooseMode::instance(engine);
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(marks(menu->ControllerImg, green), "010") << "the menu shows the choice made in the level";
+  EXPECT_EQ(marks(menu->panels().ControllerImg, green), "010") << "the menu shows the choice made in the level";
 }
 
 TEST_F(PlayAreaControls, PanelsOpenAndCloseAndTheStoreLinksOpenOnlyValidLinks) {
   play(1, 1, 1);
   area().ControllClick();
-  EXPECT_TRUE(shown(area().ControllerAlert));
+  EXPECT_TRUE(shown(area().panels().ControllerAlert));
   area().ControllCloseClick();
-  EXPECT_FALSE(shown(area().ControllerAlert));
+  EXPECT_FALSE(shown(area().panels().ControllerAlert));
 
   auto& links = static_cast<RecordingLinkOpener&>(*engine.services().links);
-  area().moreGameURL = "https://store.example.com/app";
+  setScriptField(area(), "moreGameURL", "https://store.example.com/app");
   area().MoreGameURLClick();
-  area().moreGameURL = "file:///etc/passwd";
+  setScriptField(area(), "moreGameURL", "file:///etc/passwd");
   area().MoreGameURLClick();
   EXPECT_EQ(links.opened(), std::vector<std::string>{"https://store.example.com/app"});
-  EXPECT_FALSE(area().moreGameObj->activeSelf()) << "no poster without a cross-promotion list";
+  EXPECT_FALSE(area().posterShown()) << "no poster without a cross-promotion list";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "rewind/TimeKeeper_AI.h"
 #include "scenes/LevelLayout.h"
 #include "state/Tags.h"
+#include "support/ScriptFields.h"
 #include "vehicles/AICarDriving.h"
 #include "vehicles/CarCollision.h"
 #include "vehicles/Crashable.h"
@@ -32,24 +33,24 @@ TEST_F(CrashFlow, ACrashWithARewindLeftFreezesTheLevelAndOffersTheRewindAfterThe
   PlayArea& a = area();
   crash(a);
   EXPECT_TRUE(a.gameOver());
-  EXPECT_TRUE(shown(a.CrashAlert));
-  EXPECT_FALSE(shown(a.PlayAreaAlert));
-  EXPECT_FALSE(a.PlayerController->inputEnabled);
+  EXPECT_TRUE(shown(a.panels().CrashAlert));
+  EXPECT_FALSE(shown(a.panels().PlayAreaAlert));
+  EXPECT_FALSE(a.playerController()->inputEnabled);
   EXPECT_FALSE(TimeKeeper::state(engine).isRecording);
-  ASSERT_EQ(a.AI_Rewind.size(), 1u);
-  TimeKeeper_AI& recorder = *a.AI_Rewind[0];
+  ASSERT_EQ(a.rewoundTraffic().size(), 1u);
+  TimeKeeper_AI& recorder = *a.rewoundTraffic()[0];
   EXPECT_FALSE(recorder.isRecording);
   EXPECT_FALSE(recorder.object().getComponent<AICarDriving>()->IsRunnable);
   EXPECT_TRUE(recorder.object().getComponent<RigidBody>()->isKinematic());
-  const float frozenAt = a.TimerCounter;
+  const float frozenAt = a.elapsed();
 
   seconds(1.4);
-  EXPECT_TRUE(shown(a.CrashAlert));
+  EXPECT_TRUE(shown(a.panels().CrashAlert));
   seconds(0.15);
-  EXPECT_FALSE(shown(a.CrashAlert));
-  EXPECT_TRUE(shown(a.RewindAlert));
-  EXPECT_EQ(a.OneTimeRewind, 0);
-  EXPECT_EQ(a.TimerCounter, frozenAt) << "the clock stands still while frozen";
+  EXPECT_FALSE(shown(a.panels().CrashAlert));
+  EXPECT_TRUE(shown(a.panels().RewindAlert));
+  EXPECT_EQ(a.rewindsLeft(), 0);
+  EXPECT_EQ(a.elapsed(), frozenAt) << "the clock stands still while frozen";
 }
 
 TEST_F(CrashFlow, TwoCollisionsDuringTheNoticeGiveOneOfferAndUseOneRewind) {
@@ -59,26 +60,26 @@ TEST_F(CrashFlow, TwoCollisionsDuringTheNoticeGiveOneOfferAndUseOneRewind) {
   seconds(0.5);
   crash(a);
   seconds(1.2);
-  EXPECT_TRUE(shown(a.RewindAlert));
-  EXPECT_EQ(a.OneTimeRewind, 9999);
+  EXPECT_TRUE(shown(a.panels().RewindAlert));
+  EXPECT_EQ(a.rewindsLeft(), 9999);
   EXPECT_EQ(a.runningRoutines("GameCrashMethod"), 0u);
   seconds(1);
-  EXPECT_EQ(a.OneTimeRewind, 9999);
+  EXPECT_EQ(a.rewindsLeft(), 9999);
 }
 
 TEST_F(CrashFlow, WithoutARewindLeftTheClockRunsDuringTheNoticeAndTheLevelIsLost) {
   play(1, 2, 1);
   PlayArea& a = area();
-  a.OneTimeRewind = 0;
+  setScriptField(a, "OneTimeRewind", 0);
   crash(a);
   EXPECT_FALSE(a.gameOver());
-  EXPECT_FALSE(a.CarSounds->activeSelf());
-  const float at = a.TimerCounter;
+  EXPECT_FALSE(a.carSounds()->activeSelf());
+  const float at = a.elapsed();
   seconds(1.0);
-  EXPECT_GT(a.TimerCounter, at + 0.9f);
+  EXPECT_GT(a.elapsed(), at + 0.9f);
   seconds(0.6);
-  EXPECT_TRUE(shown(a.GameLossAlert));
-  EXPECT_FALSE(shown(a.CrashAlert));
+  EXPECT_TRUE(shown(a.panels().GameLossAlert));
+  EXPECT_FALSE(shown(a.panels().CrashAlert));
   EXPECT_TRUE(a.gameOver());
 }
 
@@ -92,7 +93,7 @@ void touch(PlayArea& area, SceneObject& other) {
   Contact hit;
   hit.otherObject = &other;
   hit.otherTag = &other.tag();
-  area.PlayerController->object().getComponent<CarCollision>()->OnCollisionEnter(hit);
+  area.playerController()->object().getComponent<CarCollision>()->OnCollisionEnter(hit);
 }
 
 TEST_F(CrashFlow, TheNoticeSaysWhatWasHitAndWhatComesNext) {
@@ -119,19 +120,19 @@ TEST_F(CrashFlow, TheNoticeSaysWhatWasHitAndWhatComesNext) {
       SCOPED_TRACE(kind + ", rewinds left " + std::to_string(rewindsLeft));
       play(2, 1, 7);
       PlayArea& a = area();
-      a.OneTimeRewind = rewindsLeft;
+      setScriptField(a, "OneTimeRewind", rewindsLeft);
       SceneObject* thing = thingOfKind(kind);
       ASSERT_NE(thing, nullptr);
       touch(a, *thing);
       engine.tick();
-      ASSERT_TRUE(shown(a.CrashAlert));
+      ASSERT_TRUE(shown(a.panels().CrashAlert));
       const std::string expected = kind == "traffic" ? "play.crash.hit_car"
                                    : kind == "box"   ? "play.crash.hit_obstacle"
                                                      : "play.crash.hit_" + kind;
-      EXPECT_EQ(a.CrashWhat->key, expected);
-      EXPECT_TRUE(english.has(a.CrashWhat->key));
-      EXPECT_EQ(a.CrashNext->key, rewindsLeft ? "play.crash.next_rewind" : "play.crash.next_loss");
-      said.insert(english.text(a.CrashWhat->key));
+      EXPECT_EQ(a.panels().CrashWhat->key, expected);
+      EXPECT_TRUE(english.has(a.panels().CrashWhat->key));
+      EXPECT_EQ(a.panels().CrashNext->key, rewindsLeft ? "play.crash.next_rewind" : "play.crash.next_loss");
+      said.insert(english.text(a.panels().CrashWhat->key));
     }
   EXPECT_EQ(said.size(), kinds.size()) << "each kind of thing is named in words of its own";
 }
@@ -155,14 +156,14 @@ TEST_F(CrashFlow, SubModeTwoGivesOneFreeRewindThenLoses) {
   seconds(1.6);
   a.ShowAddRewind();
   EXPECT_TRUE(TimeKeeper::state(engine).isRewinding) << "a free rewind starts at once";
-  EXPECT_TRUE(a.RewindObject->activeSelf());
+  EXPECT_TRUE(a.controlsShown());
   seconds(0.5);
   a.ResumeRewind();
   EXPECT_FALSE(a.gameOver());
   crash(a);
   seconds(1.6);
-  EXPECT_FALSE(shown(a.RewindAlert));
-  EXPECT_TRUE(shown(a.GameLossAlert));
+  EXPECT_FALSE(shown(a.panels().RewindAlert));
+  EXPECT_TRUE(shown(a.panels().GameLossAlert));
 }
 
 TEST_F(CrashFlow, APaidRewindNeedsTheNetworkAndStoresItsRequest) {
@@ -172,11 +173,11 @@ TEST_F(CrashFlow, APaidRewindNeedsTheNetworkAndStoresItsRequest) {
   seconds(1.6);
   engine.services().network.set(NetworkReachability::NotReachable);
   a.ShowAddRewind();
-  EXPECT_TRUE(shown(a.NoInternetAlert));
-  EXPECT_TRUE(shown(a.RewindAlert)) << "the offer stays";
+  EXPECT_TRUE(shown(a.panels().NoInternetAlert));
+  EXPECT_TRUE(shown(a.panels().RewindAlert)) << "the offer stays";
   EXPECT_EQ(prefInt(keys::kRewind), 0);
   a.CloseInternetAlert();
-  EXPECT_FALSE(shown(a.NoInternetAlert));
+  EXPECT_FALSE(shown(a.panels().NoInternetAlert));
 
   engine.services().network.set(NetworkReachability::ViaCarrierData);
   a.ShowAddRewind();
@@ -193,21 +194,21 @@ TEST_F(CrashFlow, DecliningTheOfferLosesTheLevel) {
   crash(a);
   seconds(1.6);
   a.CloseRewindClick();
-  EXPECT_FALSE(shown(a.RewindAlert));
-  EXPECT_TRUE(shown(a.GameLossAlert));
-  EXPECT_EQ(a.OneTimeRewind, 0);
+  EXPECT_FALSE(shown(a.panels().RewindAlert));
+  EXPECT_TRUE(shown(a.panels().GameLossAlert));
+  EXPECT_EQ(a.rewindsLeft(), 0);
 }
 
 TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshWindow) {
   play(1, 2, 1);
   PlayArea& a = area();
-  SceneObject& car = a.PlayerController->object();
+  SceneObject& car = a.playerController()->object();
   engine.input().setDriving({1, 0, 0, 0});
   seconds(4);  // the engine starts after 0.2 s; more than 200 frames fill both windows
   TimeKeeperState& keeper = TimeKeeper::state(engine);
   ASSERT_TRUE(keeper.isRecording);
   ASSERT_EQ(keeper.indexVal, 200);
-  TimeKeeper_AI& ai = *a.AI_Rewind[0];
+  TimeKeeper_AI& ai = *a.rewoundTraffic()[0];
   ASSERT_EQ(ai.indexVal, 200);
   const Vec3 aiBefore = ai.object().transform().position();
   const Vec3 carBefore = car.transform().position();
@@ -217,14 +218,14 @@ TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshW
   crash(a);
   EXPECT_EQ(timeline.phase(), RewindPhase::Frozen);
   seconds(1.6);
-  const float clockAtCrash = a.TimerCounter;
+  const float clockAtCrash = a.elapsed();
   a.ShowAddRewind();
   EXPECT_EQ(timeline.phase(), RewindPhase::AutomaticRewind);
   EXPECT_TRUE(ai.object().getComponent<AICarDriving>()->isRewinding) << "the AI car is carried";
   EXPECT_EQ(keeper.indexVal, 199);
   EXPECT_EQ(keeper.rewindTill, 99);
-  EXPECT_EQ(a.RewindSlider->minValue(), 1);
-  EXPECT_EQ(a.RewindSlider->maxValue(), 199);
+  EXPECT_EQ(a.rewindSlider()->minValue(), 1);
+  EXPECT_EQ(a.rewindSlider()->maxValue(), 199);
   EXPECT_EQ(ai.rewindTill, 99);
   seconds(2.5);
   EXPECT_FALSE(keeper.isRewinding) << "the playback holds at half the window";
@@ -233,7 +234,7 @@ TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshW
   EXPECT_GT(distance(ai.object().transform().position(), aiBefore), 0.5f) << "the AI car went back";
 
   // Scrubbing to the oldest sample carries both cars there together.
-  a.RewindSlider->setValue(1);
+  a.rewindSlider()->setValue(1);
   EXPECT_EQ(timeline.phase(), RewindPhase::Scrubbing);
   EXPECT_EQ(keeper.indexVal, 0);
   EXPECT_EQ(ai.indexVal, 0) << "the AI car follows the player's cursor";
@@ -247,24 +248,24 @@ TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshW
   EXPECT_EQ(keeper.indexVal, 0);
   EXPECT_TRUE(keeper.isRecording);
   EXPECT_FALSE(a.gameOver());
-  EXPECT_TRUE(a.PlayerController->inputEnabled);
+  EXPECT_TRUE(a.playerController()->inputEnabled);
   EXPECT_FALSE(car.getComponent<RigidBody>()->isKinematic());
   EXPECT_TRUE(ai.object().getComponent<AICarDriving>()->IsRunnable);
-  EXPECT_NEAR(a.TimerCounter, clockAtCrash, 1e-4f) << "the clock runs on from where it stopped";
+  EXPECT_NEAR(a.elapsed(), clockAtCrash, 1e-4f) << "the clock runs on from where it stopped";
   seconds(0.5);
-  EXPECT_GT(a.TimerCounter, clockAtCrash + 0.4f);
+  EXPECT_GT(a.elapsed(), clockAtCrash + 0.4f);
 }
 
 TEST_F(CrashFlow, SettingTheSlidersRangeDoesNotMoveTheCar) {
   play(1, 2, 1);
   PlayArea& a = area();
   seconds(1);
-  a.RewindSlider->setValueWithoutNotify(0);
+  a.rewindSlider()->setValueWithoutNotify(0);
   crash(a);
   seconds(1.6);
-  const Vec3 before = a.PlayerController->object().transform().position();
+  const Vec3 before = a.playerController()->object().transform().position();
   a.ShowAddRewind();
-  EXPECT_EQ(a.PlayerController->object().transform().position(), before);
+  EXPECT_EQ(a.playerController()->object().transform().position(), before);
 }
 
 }  // namespace

@@ -41,11 +41,11 @@ class PlayAreaPoster : public PlayAreaFixture {
 TEST_F(PlayAreaPoster, ThePickedGamesPosterAndLinkAppearOnceItsPictureArrives) {
   listGames(3);
   play(1, 1, 1);
-  EXPECT_FALSE(area().moreGameObj->activeSelf()) << "hidden until the picture is there";
+  EXPECT_FALSE(area().posterShown()) << "hidden until the picture is there";
   ASSERT_TRUE(runPacedUntil(
-      engine, [&] { return area().moreGameObj->activeSelf(); }, 10));
-  EXPECT_EQ(area().moreGameURL, list->randomGameUrl);
-  EXPECT_EQ(area().moreGameImage->texture->width, list->randomNumber + 1);
+      engine, [&] { return area().posterShown(); }, 10));
+  EXPECT_EQ(area().posterLink(), list->randomGameUrl);
+  EXPECT_EQ(area().posterPicture()->texture->width, list->randomNumber + 1);
   area().MoreGameURLClick();
   EXPECT_EQ(dynamic_cast<RecordingLinkOpener&>(*engine.services().links).opened().back(), list->randomGameUrl);
 }
@@ -53,9 +53,9 @@ TEST_F(PlayAreaPoster, ThePickedGamesPosterAndLinkAppearOnceItsPictureArrives) {
 TEST_F(PlayAreaPoster, AnEmptyListShowsNoPosterAndTheLevelRunsOn) {
   play(1, 1, 1);
   runPaced(engine, 1);
-  EXPECT_FALSE(area().moreGameObj->activeSelf());
-  EXPECT_TRUE(area().moreGameURL.empty());
-  EXPECT_GT(area().TimerCounter, 0.9f);
+  EXPECT_FALSE(area().posterShown());
+  EXPECT_TRUE(area().posterLink().empty());
+  EXPECT_GT(area().elapsed(), 0.9f);
   EXPECT_EQ(server.hits(), 0) << "nothing to download";
 }
 

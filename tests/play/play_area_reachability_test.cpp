@@ -46,12 +46,12 @@ TEST_F(OfferReachability, APaidRewindOfferChecksTheNetworkAndTheVideoFollowsTheA
     engine.prefs().setInt(keys::kRewind, 0);
     ASSERT_TRUE(area().startRoutine("GameCrashMethod"));
     ASSERT_TRUE(runPacedUntil(
-        engine, [&] { return shown(area().RewindAlert); }, 3));
+        engine, [&] { return shown(area().panels().RewindAlert); }, 3));
     ASSERT_TRUE(checked()) << answers;
     EXPECT_EQ(engine.services().network.reachable(), answers);
 
     area().ShowAddRewind();
-    EXPECT_EQ(shown(area().NoInternetAlert), !answers) << answers;
+    EXPECT_EQ(shown(area().panels().NoInternetAlert), !answers) << answers;
     EXPECT_EQ(prefInt(keys::kRewind), answers ? 1 : 0) << answers;
     EXPECT_EQ(ads().view().showing, answers) << answers;
     endVideo();
@@ -66,12 +66,12 @@ TEST_F(OfferReachability, AFreeUnlockOfferChecksTheNetworkAndTheVideoFollowsTheA
     play(1, 1, 3);
     area().GameLossMethod();
     area().NextFailedClick();
-    ASSERT_TRUE(shown(area().FreeUnlockAlert));
+    ASSERT_TRUE(shown(area().panels().FreeUnlockAlert));
     ASSERT_TRUE(checked()) << answers;
     EXPECT_EQ(engine.services().network.reachable(), answers);
 
     area().UnlockFree();
-    EXPECT_EQ(shown(area().NoInternetAlert), !answers) << answers;
+    EXPECT_EQ(shown(area().panels().NoInternetAlert), !answers) << answers;
     EXPECT_EQ(prefInt(keys::freeUnlockKey(1, 1)), answers ? 4 : 0) << answers;
     EXPECT_EQ(ads().view().showing, answers) << answers;
     endVideo();

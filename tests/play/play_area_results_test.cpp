@@ -6,6 +6,7 @@
 #include "platform/services/RewardedVideoSimulator.h"
 #include "platform/ui/Caption.h"
 #include "platform/ui/RawImage.h"
+#include "support/ScriptFields.h"
 
 namespace vm::test {
 namespace {
@@ -28,7 +29,7 @@ TEST_F(PlayAreaResults, StarsScoreAndPictureFollowTheFinishingTime) {
     e.prefs().setInt(keys::starKey(1, 1, 1), 0);
     e.prefs().setInt(keys::bestScoreKey(1, 1, 1), 0);
     play(1, 1, 1);
-    area().TimerCounter = c.time;
+    setScriptField(area(), "TimerCounter", c.time);
     area().GameWinMethod();
     const int whole = static_cast<int>(c.time);
     const int score = prefInt(keys::bestScoreKey(1, 1, 1));
@@ -36,12 +37,12 @@ TEST_F(PlayAreaResults, StarsScoreAndPictureFollowTheFinishingTime) {
     EXPECT_EQ(score % (c.stars * whole), 0) << c.time;
     EXPECT_GE(score / (c.stars * whole), c.minFactor) << c.time;
     EXPECT_LE(score / (c.stars * whole), c.maxFactor) << c.time;
-    EXPECT_EQ(text(area().GameWinScoreTxt), std::to_string(score));
-    EXPECT_EQ(area().GameWinStars->texture->name, c.picture);
+    EXPECT_EQ(text(area().panels().GameWinScoreTxt), std::to_string(score));
+    EXPECT_EQ(area().panels().GameWinStars->texture->name, c.picture);
     EXPECT_TRUE(area().gameOver());
-    EXPECT_TRUE(shown(area().GameWinAlert));
-    EXPECT_FALSE(shown(area().PlayAreaAlert));
-    EXPECT_EQ(text(area().GameWinTargetTimeTxt), "00:25.00");
+    EXPECT_TRUE(shown(area().panels().GameWinAlert));
+    EXPECT_FALSE(shown(area().panels().PlayAreaAlert));
+    EXPECT_EQ(text(area().panels().GameWinTargetTimeTxt), "00:25.00");
   }
 }
 
@@ -70,17 +71,17 @@ TEST(PlayAreaResultTimes, ShowTargetAndBestTimesInTheClockFormatAndSendThemInThe
     engine.loadScene("PlayArea");
     engine.tick();
     PlayArea& area = *PlayArea::shared(engine).instance;
-    area.TimerCounter = c.finish;
-    area.TimeText->text = PlayArea::clockText(c.finish);
+    setScriptField(area, "TimerCounter", c.finish);
+    area.panels().TimeText->text = PlayArea::clockText(c.finish);
     area.GameWinMethod();
-    EXPECT_EQ(area.GameWinTargetTimeTxt->text, c.targetText);
-    EXPECT_EQ(area.GameWinBestTimeTxt->text, c.bestText);
-    EXPECT_EQ(area.GameWinCurrentTimeTxt->text, PlayArea::clockText(c.finish));
+    EXPECT_EQ(area.panels().GameWinTargetTimeTxt->text, c.targetText);
+    EXPECT_EQ(area.panels().GameWinBestTimeTxt->text, c.bestText);
+    EXPECT_EQ(area.panels().GameWinCurrentTimeTxt->text, PlayArea::clockText(c.finish));
     engine.prefs().setInt(keys::kLevel, 2);  // the win moved on to the next level
     area.GameLossMethod();
-    EXPECT_EQ(area.GameLossTargetTimeTxt->text, c.targetText);
-    EXPECT_EQ(area.GameLossBestTimeTxt->text, c.bestText);
-    EXPECT_EQ(area.GameLossBestTimeTxt->object().getComponent<Caption>()->key, "play.result.best");
+    EXPECT_EQ(area.panels().GameLossTargetTimeTxt->text, c.targetText);
+    EXPECT_EQ(area.panels().GameLossBestTimeTxt->text, c.bestText);
+    EXPECT_EQ(area.panels().GameLossBestTimeTxt->object().getComponent<Caption>()->key, "play.result.best");
 
     auto& service = dynamic_cast<JsonLinesAnalyticsService&>(*engine.services().analytics);
     std::vector<std::string> times;
@@ -98,15 +99,15 @@ TEST_F(PlayAreaResults, RecordsOnlyImprove) {
   engine.prefs().setInt(keys::bestScoreKey(1, 1, 3), 999999);
   engine.prefs().setFloat(keys::bestTimeKey(1, 1, 3), 12.5f);
   play(1, 1, 3);
-  area().TimerCounter = 80;
+  setScriptField(area(), "TimerCounter", 80);
   area().GameWinMethod();
   EXPECT_EQ(prefInt(keys::starKey(1, 1, 3)), 3);
   EXPECT_EQ(prefInt(keys::bestScoreKey(1, 1, 3)), 999999);
   EXPECT_EQ(engine.prefs().getFloat(keys::bestTimeKey(1, 1, 3)), 12.5f);
-  EXPECT_EQ(text(area().GameWinBestTimeTxt), "00:12.50");
+  EXPECT_EQ(text(area().panels().GameWinBestTimeTxt), "00:12.50");
 
   play(1, 1, 3);
-  area().TimerCounter = 10.25f;
+  setScriptField(area(), "TimerCounter", 10.25f);
   area().GameWinMethod();
   EXPECT_EQ(engine.prefs().getFloat(keys::bestTimeKey(1, 1, 3)), 10.25f);
 }
@@ -134,7 +135,7 @@ TEST_F(PlayAreaResults, AWinAdvancesTheLevelAndUnlocksTheNextLevelAndSubMode) {
     fresh.loadScene("PlayArea");
     fresh.tick();
     PlayArea& a = *PlayArea::shared(fresh).instance;
-    a.TimerCounter = 30;
+    setScriptField(a, "TimerCounter", 30);
     a.GameWinMethod();
     EXPECT_EQ(prefs.getInt(keys::kLevel), c.storedLevelAfter);
     EXPECT_EQ(prefs.getInt(keys::unlockLevelKey(2, c.subMode)), c.unlockedAfter);
@@ -142,7 +143,7 @@ TEST_F(PlayAreaResults, AWinAdvancesTheLevelAndUnlocksTheNextLevelAndSubMode) {
       EXPECT_EQ(prefs.getInt(keys::subModeUnlockedKey(2, c.subMode + 1)), c.nextSubModeUnlocked) << c.subMode;
       EXPECT_EQ(prefs.getInt(keys::unlockLevelKey(2, c.subMode + 1)), c.nextSubModeUnlocked) << c.subMode;
     }
-    EXPECT_EQ(a.nextBT->activeSelf(), c.level != 10);
+    EXPECT_EQ(a.panels().nextBT->activeSelf(), c.level != 10);
   }
 }
 
@@ -160,13 +161,13 @@ TEST_F(PlayAreaResults, TheRateRequestFollowsEvenLevelsUntilRated) {
     engine.prefs().setInt(keys::kRateClick, rated ? 1 : 0);
     play(1, 1, level);
     area().GameWinMethod();
-    EXPECT_EQ(shown(area().RateUsAlert), asked) << level;
+    EXPECT_EQ(shown(area().panels().RateUsAlert), asked) << level;
   }
   engine.prefs().setInt(keys::kRateClick, 0);
   play(1, 1, 2);
   area().GameWinMethod();
   area().RateLaterClick();
-  EXPECT_FALSE(shown(area().RateUsAlert));
+  EXPECT_FALSE(shown(area().panels().RateUsAlert));
   EXPECT_EQ(prefInt(keys::kRateClick), 0);
   area().RateUs();
   EXPECT_EQ(prefInt(keys::kRateClick), 1);
@@ -177,14 +178,14 @@ TEST_F(PlayAreaResults, ALossFillsTheLossPanel) {
   play(1, 1, 10);
   area().GameLossMethod();
   EXPECT_TRUE(area().gameOver());
-  EXPECT_TRUE(shown(area().GameLossAlert));
-  EXPECT_FALSE(shown(area().PlayAreaAlert));
-  EXPECT_EQ(text(area().GameLossBestTimeTxt), "00:00.00") << "a level never won";
-  const Caption& bestRow = *area().GameLossBestTimeTxt->object().getComponent<Caption>();
+  EXPECT_TRUE(shown(area().panels().GameLossAlert));
+  EXPECT_FALSE(shown(area().panels().PlayAreaAlert));
+  EXPECT_EQ(text(area().panels().GameLossBestTimeTxt), "00:00.00") << "a level never won";
+  const Caption& bestRow = *area().panels().GameLossBestTimeTxt->object().getComponent<Caption>();
   EXPECT_EQ(bestRow.key, "play.result.no_best") << "the player reads that there is no best time, not a zero";
   EXPECT_EQ(bestRow.style, Caption::Style::Line);
-  EXPECT_EQ(text(area().GameLossTargetTimeTxt), "00:55.00");
-  EXPECT_FALSE(area().nextBT1->activeSelf()) << "no next after level 10";
+  EXPECT_EQ(text(area().panels().GameLossTargetTimeTxt), "00:55.00");
+  EXPECT_FALSE(area().panels().nextBT1->activeSelf()) << "no next after level 10";
   EXPECT_EQ(prefInt(keys::kLevel), 10) << "a loss leaves the level";
 }
 
@@ -205,7 +206,7 @@ TEST_F(PlayAreaResults, RetryStepsBackAfterAWinAndNextPlaysAnUnlockedLevel) {
   play(1, 1, 4);
   area().NextFailedClick();
   EXPECT_EQ(prefInt(keys::kLevel), 5);
-  EXPECT_FALSE(shown(area().FreeUnlockAlert));
+  EXPECT_FALSE(shown(area().panels().FreeUnlockAlert));
   engine.tick();
   EXPECT_EQ(engine.loadedSceneNames().front(), "Loading");
 }
@@ -215,16 +216,16 @@ TEST_F(PlayAreaResults, NextOnALockedLevelOffersAFreeUnlock) {
   play(1, 1, 3);
   area().GameLossMethod();
   area().NextFailedClick();
-  EXPECT_TRUE(shown(area().FreeUnlockAlert));
-  EXPECT_EQ(text(area().FreeUnlockLevelTxt), "UNLOCK MISSION 4 FOR");
+  EXPECT_TRUE(shown(area().panels().FreeUnlockAlert));
+  EXPECT_EQ(text(area().panels().FreeUnlockLevelTxt), "UNLOCK MISSION 4 FOR");
   EXPECT_EQ(prefInt(keys::kLevel), 3);
   area().CloseFreeUnlock();
-  EXPECT_FALSE(shown(area().FreeUnlockAlert));
+  EXPECT_FALSE(shown(area().panels().FreeUnlockAlert));
 
   // Without network the offer shows the notice and stores nothing; with it the video is asked for.
   engine.services().network.set(NetworkReachability::NotReachable);
   area().UnlockFree();
-  EXPECT_TRUE(shown(area().NoInternetAlert));
+  EXPECT_TRUE(shown(area().panels().NoInternetAlert));
   EXPECT_EQ(prefInt(keys::freeUnlockKey(1, 1)), 0);
   engine.services().network.set(NetworkReachability::ViaLocalArea);
   area().UnlockFree();

@@ -27,7 +27,7 @@ TEST(StarLimits, TheTargetGivesTheTwoStarLimitAndTheStarsOfAFinish) {
            {25, 37, 25.0f, 3}, {25, 37, 37.0f, 2}, {25, 37, 37.01f, 1}, {63.5f, 94, 63.6f, 2}, {0, 0, 0.01f, 1}}) {
     StarLimits limits;
     limits.setTarget(c.target);
-    EXPECT_EQ(limits.StarP2, c.twoStars) << c.target;
+    EXPECT_EQ(limits.twoStarLimit(), c.twoStars) << c.target;
     EXPECT_EQ(limits.starsAt(c.finish), c.stars) << c.target << " " << c.finish;
   }
 }
@@ -42,8 +42,17 @@ TEST(StarLimits, LiveStarsEmptyFromTheLastAndNeverTheFirst) {
   EXPECT_EQ(limits.emptiedLiveStar(5000.0f), 1u);
 }
 
+/// The clock with the parts it shows opened for reading, as the play area reads them.
+struct OpenClock : LevelClock {
+  using LevelClock::Milli;
+  using LevelClock::MilliSeconds;
+  using LevelClock::Minutes;
+  using LevelClock::Seconds;
+  using LevelClock::Timer;
+};
+
 TEST(LevelClock, AdvancingReadsTheRoundedMillisecondsIntoParts) {
-  LevelClock clock;
+  OpenClock clock;
   clock.advance(59.9994f);
   clock.advance(1.5f);
   EXPECT_DOUBLE_EQ(clock.Timer, 61.499);
@@ -51,7 +60,7 @@ TEST(LevelClock, AdvancingReadsTheRoundedMillisecondsIntoParts) {
   EXPECT_EQ(clock.Seconds, 1);
   EXPECT_EQ(clock.MilliSeconds, 499);
   EXPECT_EQ(clock.Milli, 49);
-  EXPECT_EQ(clockText(clock.TimerCounter), "01:01.49");
+  EXPECT_EQ(clockText(clock.elapsed()), "01:01.49");
 }
 
 TEST(SubModeRules, EachSubModeSetsRewindsVideosTargetAndCrashes) {
@@ -106,13 +115,13 @@ class Route : public ::testing::Test {
   /// Per checkpoint: '.' hidden, 'G' green and tagged "CheckPoint", 'o' orange and untagged.
   std::string markers() const {
     std::string out;
-    for (const Ref<SceneObject>& c : route.CheckPoint) {
+    for (const Ref<SceneObject>& c : route.checkpoints()) {
       const Color colour = c->getComponentInChildren<ParticleSystem>(Visit::All)->startColor;
       if (!c->activeSelf())
         out += '.';
-      else if (c->tag() == "CheckPoint" && colour == route.Green)
+      else if (c->tag() == "CheckPoint" && colour == route.passMarker())
         out += 'G';
-      else if (c->tag() == "Untagged" && colour == route.Orange)
+      else if (c->tag() == "Untagged" && colour == route.aheadMarker())
         out += 'o';
       else
         out += '?';
@@ -122,7 +131,7 @@ class Route : public ::testing::Test {
 };
 
 TEST_F(Route, MarkersMoveOnAndTheParkingShowsWhenThreeAreLeft) {
-  ASSERT_EQ(route.CheckPoint.size(), 5u);
+  ASSERT_EQ(route.checkpoints().size(), 5u);
   EXPECT_EQ(markers(), "Go...");
   EXPECT_FALSE(parking->activeSelf());
   const std::vector<std::pair<std::string, bool>> afterEachPass = {
@@ -134,7 +143,7 @@ TEST_F(Route, MarkersMoveOnAndTheParkingShowsWhenThreeAreLeft) {
   }
   EXPECT_TRUE(route.complete());
   EXPECT_FALSE(route.passNext()) << "nothing is left to pass";
-  EXPECT_EQ(route.CurrentCheckPoint, 5);
+  EXPECT_EQ(route.nextCheckpoint(), 5);
 }
 
 TEST(Progression, RecordsOnlyImproveAndTheLastLevelUnlocksTheNextSubModeUpToTheFourth) {

@@ -285,8 +285,8 @@ TEST(SteeringPrompt, WithTheMenuUpTheAnswerIsTheMenusOwnChoiceTintedAndSent) {
   SteeringPrompt::choose(*run.engine, OnScreenSteering::Style::Steer);
   EXPECT_EQ(run.pref(prefs_keys::kController), 1);
   const Color green = Color::rgba8(104, 255, 0, 255);
-  EXPECT_EQ(menu.ControllerImg[1]->color, green) << "the menu shows the choice";
-  EXPECT_NE(menu.ControllerImg[0]->color, green);
+  EXPECT_EQ(menu.panels().ControllerImg[1]->color, green) << "the menu shows the choice";
+  EXPECT_NE(menu.panels().ControllerImg[0]->color, green);
   EXPECT_EQ(run.takeEvents(), std::vector<std::string>{"driving_mode/controller=Steer"});
 }
 

@@ -48,8 +48,8 @@ std::string scriptedWin(std::uint64_t seed) {
   engine->runFor(2);
   engine->input().setDriving({0, 0, 0, 0});
   while (!area.complete()) area.EnableDisable();
-  SceneObject& car = area.PlayerController->object();
-  SceneObject& place = *area.ParkingPlace;
+  SceneObject& car = area.playerController()->object();
+  SceneObject& place = *area.parkingPlace();
   car.transform().setPosition(place.transform().position() + Vec3{0, 0.05f, 0});
   car.transform().setRotation(Quat::angleAxis(90, Vec3::up()));
   car.getComponent<RigidBody>()->setVelocity({});

@@ -33,7 +33,7 @@ TEST(LevelStart, TheCarOfEveryLevelSettlesOnAllFourWheelsWhereItStarts) {
 
       PlayArea& area = *PlayArea::shared(engine).instance;
       EXPECT_FALSE(area.gameOver()) << "level " << name << " crashed while standing still";
-      VehicleController& controller = *area.PlayerController;
+      VehicleController& controller = *area.playerController();
       for (const auto& wheel : controller.wheels) EXPECT_TRUE(wheel->isGrounded()) << "level " << name;
       const Vec3 start = startPose(mode, level)->position;
       const Vec3 now = controller.object().transform().position();

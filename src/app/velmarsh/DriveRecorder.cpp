@@ -33,7 +33,7 @@ void DriveRecorder::LateUpdate() {
   }
   // A press of the drive / reverse button shows as its picture turning over.
   const PlayArea* area = LevelReader(engine()).playArea();
-  const RawImage* button = area ? area->GearButton.get() : nullptr;
+  const RawImage* button = area ? area->panels().GearButton.get() : nullptr;
   const RectTransform* picture = button ? button->object().getComponent<RectTransform>() : nullptr;
   if (picture && area == area_ && !(picture->pivot == pivot_)) {
     flushSteps();

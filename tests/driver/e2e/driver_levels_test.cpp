@@ -55,7 +55,7 @@ TEST_P(DriverPlaysEveryLevel, WinsWithoutACrashWithinTheTwoStarLimit) {
   enterLevel(*engine, c.mode, 1, c.level);
   ASSERT_TRUE(openPlayArea(*engine));
   ASSERT_GE(parkingRoom(*engine), 0) << "the level's car fits its parking place at an accepted heading";
-  const int twoStarLimit = PlayArea::shared(*engine).instance->StarP2;
+  const int twoStarLimit = PlayArea::shared(*engine).instance->twoStarLimit();
 
   const LevelResult result = playLevel(*engine, c.mode, 1, c.level, kLimit);
   EXPECT_EQ(result.result, "win");
@@ -102,7 +102,7 @@ TEST_P(DriverAfterACrash, TakesAFreeRewindAndDeclinesAPaidOne) {
     if (!target || distance(o->transform().position(), start) < distance(target->transform().position(), start))
       target = o;
   ASSERT_NE(target, nullptr);
-  for (int frame = 0; frame < 600 && !area.gameOver() && !shown(area.CrashAlert); ++frame) {
+  for (int frame = 0; frame < 600 && !area.gameOver() && !shown(area.panels().CrashAlert); ++frame) {
     const Pose2 car = *level.carMiddle();
     const Vec3 aim = target->transform().position();
     const double turn = wrapAngle(std::atan2(aim.z - car.y, aim.x - car.x) - car.theta);
