@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 #include "scenes/TrafficVariation.h"
 #include "state/Loading.h"
@@ -87,7 +87,7 @@ struct TrafficAfter {
 TrafficAfter trafficAfterEightSeconds(std::uint64_t seed) {
   EngineConfig config;
   config.seed = seed;
-  auto engine = std::make_unique<Engine>(std::move(config));
+  auto engine = std::make_unique<Program>(std::move(config));
   registerGameScenes(*engine);
   chooseLevel(engine->prefs(), 3, 1, 1);
   engine->loadScene("PlayArea");
