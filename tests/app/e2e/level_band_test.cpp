@@ -67,8 +67,10 @@ TEST(LevelBand, EveryLevelsMedianTimeOverItsTargetTimeOverFiveSeedsLiesInTheBand
     outOfBand += text;
   }
   EXPECT_EQ(shares.size(), static_cast<std::size_t>(kModes * kLevelsPerMode));
-  EXPECT_TRUE(outOfBand.empty()) << "median time over target (least..most over the seeds) out of " << kBandLow << ".."
-                                 << kBandHigh << ":" << outOfBand;
+  char band[32];
+  std::snprintf(band, sizeof band, "%.2f..%.2f", kBandLow, kBandHigh);
+  EXPECT_TRUE(outOfBand.empty()) << "median time over target (least..most over the seeds) out of " << band << ":"
+                                 << outOfBand;
 }
 
 }  // namespace
