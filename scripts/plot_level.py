@@ -27,9 +27,24 @@ def start_poses():
     return {(i // 10 + 1, i % 10 + 1): p for i, p in enumerate(poses)}
 
 
+# The models' own sizes, for an obstacle that leaves out its size (as the game reads it).
+KIND_SIZES = {"cone": [0.4, 0.7, 0.4], "bollard": [0.25, 1, 0.25], "barrier": [2.5, 1.1, 0.4],
+              "pillar": [0.6, 3, 0.6], "wall": [6, 2, 0.3]}
+BODY_SIZES = {"hatchback": [1.75, 1.5, 3.95], "saloon": [1.8, 1.45, 4.6], "estate": [1.8, 1.5, 4.7],
+              "van": [2.0, 2.1, 5.0], "pickup": [1.9, 1.8, 5.2]}
+
+
+def size_of(box):
+    if "size" in box:
+        return box["size"]
+    if box.get("kind") == "parked_car":
+        return BODY_SIZES[box.get("body", "saloon")]
+    return KIND_SIZES.get(box.get("kind"), [1, 1, 1])
+
+
 def corners(box):
     x, _, z = box["position"]
-    w, _, l = box["size"]
+    w, _, l = size_of(box)
     h = math.radians(box.get("heading", 0))
     out = []
     for a, b in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
