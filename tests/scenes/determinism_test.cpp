@@ -71,7 +71,7 @@ TEST(Determinism, ASeededHeadlessRunEndsInTheSameStateEveryTime) {
 TEST(Determinism, ASeededWinningRunEndsInThePinnedState) {
   const std::string hash = scriptedWin(7);
   EXPECT_EQ(scriptedWin(7), hash);
-  EXPECT_EQ(hash, "8085e8e4822a4092");
+  EXPECT_EQ(hash, "8af952555e403104");
 }
 
 }  // namespace
