@@ -1,5 +1,6 @@
 #include "scenes/LevelSlots.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -9,6 +10,7 @@
 #include "play/PlayArea.h"
 #include "scenes/ObstacleModel.h"
 #include "scenes/TrafficCarBuilder.h"
+#include "scenes/TrafficVariation.h"
 #include "state/LevelTable.h"
 #include "state/Tags.h"
 #include "vehicles/StartCar.h"
@@ -97,7 +99,8 @@ void buildLevelSlots(Scene& scene, const std::vector<LevelLayout>& levels, PlayA
     for (const PlacedBox& box : level.obstacles) placeObstacle(scene, obstacles, box, Color::rgba8(230, 120, 20));
     SceneObject& parking = placeBox(scene, &obstacles, level.parking, tags::kParkingPlace, false);
     addLook(parking, Color::rgba8(40, 90, 230));
-    for (const LevelTrafficCar& car : level.traffic) buildTraffic(scene, obstacles, car);
+    TrafficVariation variation(scene.engine().seed(), level.mode, level.level);
+    for (const LevelTrafficCar& car : level.traffic) buildTraffic(scene, obstacles, variation.vary(car));
     obstacles.setActive(false);
 
     SceneObject& checkpoints = scene.createObject("AllCheckPoint " + suffix, &root);

@@ -15,8 +15,9 @@ void buildWorld(Scene& scene, const WorldLayout& world);
 
 /// Builds the thirty level slots, all inactive, and hands their roots to the
 /// play area: per slot an obstacle set (obstacles, the parking place, the AI
-/// traffic with its routes, recorders and wake-up volumes) and a checkpoint
-/// root holding the route's "CheckPoint" volumes.
+/// traffic with its routes, recorders and wake-up volumes, varied by the run's
+/// seed as TrafficVariation says) and a checkpoint root holding the route's
+/// "CheckPoint" volumes.
 void buildLevelSlots(Scene& scene, const std::vector<LevelLayout>& levels, PlayArea& area);
 
 }  // namespace vm

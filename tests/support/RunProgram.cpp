@@ -22,7 +22,9 @@ std::vector<std::string> loopbackNetworkCheck() {
 
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
   int in[2], out[2], err[2];
-  if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
+  // Close-on-exec: a program started from another thread at the same time must not hold
+  // these pipes open (its dup2 onto 0, 1 and 2 gives this program its own ends).
+  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);

@@ -151,6 +151,8 @@ class Engine {
     return classStates_.get<S>();
   }
 
+  /// The seed this run's random source started from.
+  std::uint64_t seed() const { return config_.seed; }
   /// A random integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
   int randomRange(int minInclusive, int maxExclusive);
   /// A random float in [minInclusive, maxInclusive].
