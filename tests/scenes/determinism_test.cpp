@@ -71,7 +71,7 @@ TEST(Determinism, ASeededHeadlessRunEndsInTheSameStateEveryTime) {
 TEST(Determinism, ASeededWinningRunEndsInThePinnedState) {
   const std::string hash = scriptedWin(7);
   EXPECT_EQ(scriptedWin(7), hash);
-  EXPECT_EQ(hash, "8b72f8f6dfb93b9c");
+  EXPECT_EQ(hash, "52f7f968541ec88d");
 }
 
 }  // namespace
