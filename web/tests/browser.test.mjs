@@ -97,11 +97,15 @@ async function hashInPage(page) {
   return reply.hash;
 }
 
-function hashInNativeGame() {
+/// The native game run headless with the arguments the page gave the game (the online
+/// content's addresses among them: they are part of the state), its saved state in a folder of its own.
+function hashInNativeGame(pageArguments) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'velmarsh-native-'));
-  const run = spawnSync(path.join(nativeBuild, 'velmarsh'),
-    ['--headless', '--drive', '--seed', '7', '--scene', 'Loading', '--prefs', path.join(folder, 'prefs.sqlite3'),
-      '--set', 'online.offline=true'],
+  const args = pageArguments.map((argument) => {
+    const storage = argument.match(/^(storage\.[a-z_]+)=(.+)$/);
+    return storage ? `${storage[1]}=${path.join(folder, path.basename(storage[2]))}` : argument;
+  });
+  const run = spawnSync(path.join(nativeBuild, 'velmarsh'), ['--headless', ...args],
     { input: seededRun.map((r) => JSON.stringify(r)).join('\n') + '\n', encoding: 'utf8' });
   assert.equal(run.status, 0, run.stderr);
   return JSON.parse(run.stdout.trim().split('\n').pop()).hash;
@@ -115,7 +119,8 @@ test("a seeded run's state hash is the same after a reload and in the native gam
   await page.reload();
   await page.waitForFunction(() => Module.calledRun && Module.drive({ op: 'scenes' }).ok, null, { timeout: 120000 });
   assert.equal(await hashInPage(page), first, 'the same seed and requests give the same hash after a reload');
-  assert.equal(first, hashInNativeGame(), 'the browser and the native game compute the same run');
+  const pageArguments = await page.evaluate(() => Module.arguments);
+  assert.equal(first, hashInNativeGame(pageArguments), 'the browser and the native game compute the same run');
   await context.close();
 });
 
