@@ -124,6 +124,9 @@ void WorldRenderer::upload(const WorldMesh& mesh) {
   }
   std::size_t offset = 0;
   for (const auto* part : parts) {
+    // An empty part is skipped: WebGL 2 reads a length of 0 as "to the end of the source" (the
+    // whole wasm heap, for emscripten) and fails the upload with "buffer overflow".
+    if (part->empty()) continue;
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(WorldVertex)),
                     static_cast<GLsizeiptr>(part->size() * sizeof(WorldVertex)), part->data());
     offset += part->size();
