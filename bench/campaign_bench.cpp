@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "driver/LevelRun.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 
 namespace vm {
@@ -20,7 +20,7 @@ void Campaign(benchmark::State& state) {
   double simulated = 0;
   int wins = 0;
   for (auto _ : state) {
-    Engine engine;
+    Program engine;
     registerGameScenes(engine);
     wins = 0;
     for (int i = 0; i < 30; ++i) {

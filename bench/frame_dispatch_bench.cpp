@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "platform/core/Describe.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -25,7 +25,7 @@ constexpr int kObjects = 1000;
 constexpr int kComponentsPerObject = 3;
 
 void FrameDispatch(benchmark::State& state) {
-  Engine engine;
+  Program engine;
   engine.registerScene("Bench", [](Scene& s) {
     SceneObject& root = s.createObject("root");
     for (int i = 0; i < kObjects; ++i) {

@@ -5,11 +5,11 @@
 
 #include <chrono>
 
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/program/Program.h"
 #include "scenes/CarFactory.h"
 
 namespace vm {
@@ -17,7 +17,7 @@ namespace {
 
 void CarsStep(benchmark::State& state) {
   const int cars = static_cast<int>(state.range(0));
-  Engine engine;
+  Program engine;
   Scene& scene = *engine.activeScene();
   scene.createObject("Ground").addComponent<PlaneCollider>();
   for (int i = 0; i < cars; ++i) {

@@ -11,13 +11,13 @@
 #include <cstdio>
 
 #include "level_drive.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
 
 void PlaySceneFrame(benchmark::State& state) {
-  Engine engine;
+  Program engine;
   LevelDrive drive(engine, 1, 1);
   drive.driveFor(3);  // recorders full, the car on its way
   for (auto _ : state)
@@ -43,7 +43,7 @@ void FullHeadlessLevel(benchmark::State& state) {
   std::size_t reached = 0;
   std::size_t checkpoints = 0;
   for (auto _ : state) {
-    Engine engine;
+    Program engine;
     LevelDrive drive(engine, 2, 4);
     if (!drive.driveFor(59)) {
       failDriving(state, drive);
@@ -71,7 +71,7 @@ void TwentyLevelsInARow(benchmark::State& state) {
   std::size_t reached = 0;
   std::size_t checkpoints = 0;
   for (auto _ : state) {
-    Engine engine;
+    Program engine;
     for (int i = 0; i < kSoakLevels; ++i) {
       LevelDrive drive(engine, 1 + i / 10, 1 + i % 10);
       if (!drive.driveFor(kSecondsPerSoakLevel)) {

@@ -8,9 +8,9 @@
 
 #include "ratio_reporter.h"
 
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/program/Program.h"
 #include "rewind/TimeKeeper.h"
 #include "rewind/TimeKeeper_AI.h"
 #include "vehicles/AICarDriving.h"
@@ -47,7 +47,7 @@ struct RecorderRig {
     }
   }
 
-  Engine engine;
+  Program engine;
   TimeKeeper_AI* keeper = nullptr;
   TimeKeeper* player = nullptr;
 };

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/program/Program.h"
 #include "rewind/TimeKeeper.h"
 #include "scenes/CarFactory.h"
 #include "scenes/TrafficTestScene.h"
@@ -78,7 +78,7 @@ struct TrafficRig {
     TimeKeeper::state(engine).isRecording = true;
     engine.runFor(2);
   }
-  Engine engine;
+  Program engine;
 };
 
 int aiCarsOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }

@@ -6,12 +6,12 @@
 #include "driver/Driver.h"
 #include "driver/LevelReader.h"
 #include "driver/LevelRun.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Clock.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/services/Clock.h"
+#include "platform/program/Program.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -47,7 +47,7 @@ std::unique_ptr<Engine> freshEngine(std::uint64_t seed, const ParkingGameSetting
   web.offline = true;
   config.services.web = std::make_unique<WebClient>(web);
   config.services.clock = std::make_unique<ManualClock>(kGameDay);
-  return std::make_unique<Engine>(std::move(config));
+  return std::make_unique<Program>(std::move(config));
 }
 
 void checkSettings(const ParkingGameSettings& s) {

@@ -4,6 +4,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/Services.h"
 #include "state/PrefsKeys.h"
 
 namespace vm {

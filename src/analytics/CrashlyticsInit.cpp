@@ -2,6 +2,7 @@
 
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Services.h"
 
 namespace vm {
 

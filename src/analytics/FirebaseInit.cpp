@@ -5,6 +5,7 @@
 #include "online/GddApi.h"
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Text.h"
 #include "platform/web/WaitForRequest.h"
 #include "platform/web/WebClient.h"

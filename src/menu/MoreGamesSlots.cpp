@@ -6,6 +6,7 @@
 #include "online/GameURL.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/services/Services.h"
 #include "platform/ui/RawImage.h"
 #include "platform/web/WaitForRequest.h"
 #include "platform/web/WebClient.h"

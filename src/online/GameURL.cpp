@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/services/Services.h"
 #include "platform/web/WaitForRequest.h"
 
 namespace vm {

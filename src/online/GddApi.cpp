@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/core/Engine.h"
+#include "platform/services/Services.h"
 #include "platform/web/WebClient.h"
 #include "platform/web/WebRequest.h"
 

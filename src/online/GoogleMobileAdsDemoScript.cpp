@@ -8,6 +8,7 @@
 #include "platform/core/Describe.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/RawImage.h"
 #include "platform/web/WaitForRequest.h"

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdsService.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Panel.h"
 #include "state/LevelTable.h"
 #include "state/PrefsKeys.h"

@@ -6,7 +6,7 @@
 
 #include "analytics/AnalyticEventParamNames.h"
 #include "analytics/AnalyticsManager.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
 
 namespace vm {
@@ -31,7 +31,7 @@ struct AnalyticsRun {
     engine.log().addSink(log);
   }
 
-  Engine engine;
+  Program engine;
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
   AnalyticEventParamNames& names = AnalyticEventParamNames::get(engine);
   AnalyticsState& state = AnalyticsManager::state(engine);

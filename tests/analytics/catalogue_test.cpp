@@ -4,7 +4,7 @@
 
 #include "analytics/AnalyticEventParamNames.h"
 #include "analytics/AnalyticsManager.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -41,7 +41,7 @@ TEST(AnalyticEventParamNames, HoldsTheSixteenDescriptorsInOrderWithTheirKindsNam
       {"ScreenButtonTapFailedTime", "text", "level_failed", "time"},
       {"ScreenButtonTapPlayArea", "text", "screen_button_tap", "play_area"},
   };
-  Engine engine;
+  Program engine;
   const auto all = AnalyticEventParamNames::get(engine).all();
   ASSERT_EQ(all.size(), std::size(expected));
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -55,7 +55,7 @@ TEST(AnalyticEventParamNames, HoldsTheSixteenDescriptorsInOrderWithTheirKindsNam
 }
 
 TEST(AnalyticEventParamNames, TheTextFormsShowEventParameterAndValue) {
-  Engine engine;
+  Program engine;
   auto& names = AnalyticEventParamNames::get(engine);
   const Locale& locale = engine.locale();
   EXPECT_EQ(names.Internet.toString(locale), "Event internet, Param action, Value on");
@@ -75,7 +75,7 @@ TEST(AnalyticEventParamNames, TheTextFormsShowEventParameterAndValue) {
 }
 
 TEST(AnalyticEventParamNames, EveryAccessOfARunGivesTheSameSharedDescriptors) {
-  Engine engine;
+  Program engine;
   AnalyticEventParamNames& first = AnalyticEventParamNames::get(engine);
   EXPECT_EQ(&AnalyticEventParamNames::get(engine).ScreenButtonTapWinTime, &first.ScreenButtonTapWinTime);
 
@@ -85,7 +85,7 @@ TEST(AnalyticEventParamNames, EveryAccessOfARunGivesTheSameSharedDescriptors) {
   EXPECT_EQ(AnalyticEventParamNames::get(engine).ScreenButtonTapPlayArea.toString(engine.locale()),
             "Event screen_button_tap, Param play_area, Value Pause");
 
-  Engine fresh;
+  Program fresh;
   EXPECT_FALSE(AnalyticEventParamNames::get(fresh).ScreenButtonTapPlayArea.Value.has_value())
       << "a new run starts anew";
 }

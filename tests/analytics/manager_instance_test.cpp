@@ -4,14 +4,14 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "platform/core/Describe.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 
 namespace vm {
 namespace {
 
 TEST(AnalyticsManagerInstance, TheFirstManagerIsKeptAcrossLoadsAndALaterOneRemovesItsObject) {
-  Engine engine;
+  Program engine;
   registerGameScenes(engine);
   EXPECT_EQ(AnalyticsManager::instance(engine), nullptr);
   engine.loadScene("AnalyticsTest");
@@ -35,7 +35,7 @@ TEST(AnalyticsManagerInstance, TheFirstManagerIsKeptAcrossLoadsAndALaterOneRemov
 }
 
 TEST(AnalyticsManagerInstance, TheClassWideFieldsReadByNameForTheAutomationProtocol) {
-  Engine engine;
+  Program engine;
   registerGameScenes(engine);
   engine.loadScene("AnalyticsTest");
   engine.tick();

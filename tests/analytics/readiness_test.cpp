@@ -10,7 +10,7 @@
 
 #include "analytics/AnalyticEventParamNames.h"
 #include "analytics/AnalyticsManager.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
 
 namespace vm {
@@ -35,7 +35,7 @@ EngineConfig serviceAfter(double delay) {
 // the main thread made it, and the waiting calls run on the main thread.
 TEST(AnalyticsReadiness, TheServiceCompletingOnAWorkerWhileTheMainThreadLogsLosesAndReordersNothing) {
   for (double delay : {0.0, 0.0, 0.0, 0.001, 0.002, 0.005}) {
-    Engine engine(serviceAfter(delay));
+    Program engine(serviceAfter(delay));
     auto& service = dynamic_cast<JsonLinesAnalyticsService&>(*engine.services().analytics);
     AnalyticsState& state = Manager::state(engine);
     const auto mainThread = std::this_thread::get_id();
@@ -79,7 +79,7 @@ TEST(AnalyticsReadiness, AFailedCheckNeverMarksTheServiceReady) {
   service.dependencyStatus = DependencyStatus::UnavailableMissing;
   EngineConfig config;
   config.services.analytics = std::make_unique<JsonLinesAnalyticsService>(service);
-  Engine engine(std::move(config));
+  Program engine(std::move(config));
   std::atomic<bool> reported{false};
   const AnalyticsReadySignal signal = Manager::readySignal(engine);
   engine.services().analytics->checkAndFixDependencies([&, signal](DependencyStatus status) {

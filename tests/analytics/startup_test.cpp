@@ -10,7 +10,7 @@
 #include "analytics/ScriptedAnalyticsService.h"
 #include "online/GameURL.h"
 #include "online/OnlineFixture.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneCatalog.h"
@@ -49,7 +49,7 @@ class StartupRun {
     config.services.online.spreadsheetId = test::kSheetId;
     config.services.online.marketingBaseUrl = "http://127.0.0.1:" + std::to_string(test::closedPort());
     config.services.online.storeBaseUrl = "https://store.test";
-    engine = std::make_unique<Engine>(std::move(config));
+    engine = std::make_unique<Program>(std::move(config));
     engine->log().addSink(log);
     registerGameScenes(*engine);
   }

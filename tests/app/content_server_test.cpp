@@ -12,7 +12,7 @@
 #include "app/content-server/ContentServer.h"
 #include "online/GameURL.h"
 #include "online/OnlineFixture.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/web/SpreadsheetFeed.h"
 #include "support/BackgroundProgram.h"
 #include "support/LocalServer.h"
@@ -86,7 +86,7 @@ struct ContentServerTest : ::testing::Test {
     writeFile(folder / "secret.tsv", "the secret outside the root\n");
     writeFile(folder / "secret.png", "the secret outside the root\n");
     running = std::make_unique<RunningServer>(ContentServerOptions{root});
-    engine = std::make_unique<Engine>();
+    engine = std::make_unique<Program>();
   }
   std::string base() const { return running->server.base(); }
   WebResult get(const std::string& path) { return engine->services().web->getTextNow(base() + path); }
@@ -182,7 +182,7 @@ TEST_F(ContentServerTest, TheShippedContentSyncsIntoTheCrossPromotionList) {
   RunningServer shipped(ContentServerOptions{fs::path(VELMARSH_SOURCE_DIR) / "assets" / "online"});
   EngineConfig config;
   config.services.online.feedBaseUrl = shipped.server.base();
-  Engine game(std::move(config));
+  Program game(std::move(config));
   auto list = std::make_shared<GameURL>(GameURL::StoreLink(game.services().online.storeBaseUrl));
   list->spreadsheetId = game.services().online.spreadsheetId;
   test::syncNow(game, list);
@@ -277,7 +277,7 @@ TEST(ContentServerLimits, SlowClientsAreCutOffAtTheTimeLimitSoTheyHoldNoWorkerFo
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     for (auto& client : slow) client->send("E");
   }
-  Engine engine;
+  Program engine;
   EXPECT_EQ(engine.services().web->getTextNow(running.server.base() + "/generate_204").status, 204)
       << "a normal client is served once the slow ones hold no worker";
   for (auto& client : slow) EXPECT_TRUE(client->closedByServer()) << "a slow client is cut off at the time limit";
@@ -292,7 +292,7 @@ TEST(ContentServerProgram, PrintsItsAddressServesAndStopsOnSigterm) {
   test::BackgroundProgram program(VELMARSH_CONTENT_SERVER_BINARY, {"--port", "0"});
   const std::string line = program.readLine();
   ASSERT_EQ(line.rfind("listening on http://127.0.0.1:", 0), 0u) << line;
-  Engine engine;
+  Program engine;
   const WebResult page = engine.services().web->getTextNow(line.substr(std::string("listening on ").size()) + "/");
   EXPECT_EQ(page.status, 200) << page.error;
   EXPECT_EQ(program.stop(), 0);

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/automation/DriveSession.h"
-#include "platform/core/Engine.h"
 #include "platform/prefs/ResilientPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 #include "support/TempDir.h"
 
@@ -59,7 +59,7 @@ struct PrefsOutage : ::testing::Test {
   void SetUp() override {
     EngineConfig config;
     config.services.prefs = SqlitePrefsStore::open(file);
-    engine = std::make_unique<Engine>(std::move(config));
+    engine = std::make_unique<Program>(std::move(config));
     registerGameScenes(*engine);
     session = std::make_unique<DriveSession>(*engine);
   }

@@ -2,10 +2,10 @@
 
 #include "driver/FloorScan.h"
 #include "driver/HybridAStar.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -40,7 +40,7 @@ class TwoFloors : public testing::TestWithParam<float> {
 
   FloorMap survey() const { return FloorScan(engine.physics()).scan({5, 0, 12}, 0, 0, 40, 20); }
 
-  mutable Engine engine;
+  mutable Program engine;
 };
 
 TEST_P(TwoFloors, SurveyPutsFloorsAboveOneAnotherOnLayersOfTheirOwn) {

@@ -2,7 +2,7 @@
 
 #include "driver/LevelMeasures.h"
 #include "driver/LevelRun.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 
 namespace vm {
@@ -47,7 +47,7 @@ TEST(DifficultyScore, RisesWithEveryMeasureOfWhatALevelAsks) {
 
 TEST(LevelMeasures, ATightReverseBayMeasuresTighterThanAnOpenForwardOne) {
   auto measure = [](int mode, int level) {
-    Engine engine;
+    Program engine;
     registerGameScenes(engine);
     enterLevel(engine, mode, 1, level);
     EXPECT_TRUE(openPlayArea(engine));

@@ -2,10 +2,10 @@
 
 #include "driver/FloorScan.h"
 #include "driver/WorldFloor.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -61,7 +61,7 @@ class TwoLevels : public testing::Test {
     return layer && std::abs(*map.ownHeight(*layer, shape.colOf(x), shape.rowOf(z)) - height) < 0.5;
   }
 
-  Engine engine;
+  Program engine;
   SceneObject* setA = nullptr;
   SceneObject* setB = nullptr;
   const Vec3 start{5, 0, 12};

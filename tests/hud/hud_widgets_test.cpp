@@ -3,7 +3,7 @@
 #include "hud/BTScale.h"
 #include "hud/ScaleRawimage.h"
 #include "hud/TouchControl.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/ui/RectTransform.h"
 
 namespace vm {
@@ -16,7 +16,7 @@ TEST(BTScale, FitsTheDesignSizeEvenlyIntoTheParentsArea) {
   };
   for (const Case& c : std::vector<Case>{
            {{1032, 600}, {200, 80}}, {{2064, 600}, {200, 80}}, {{1032, 300}, {100, 40}}, {{516, 1200}, {100, 40}}}) {
-    Engine engine;
+    Program engine;
     Scene& s = *engine.activeScene();
     SceneObject& parent = s.createObject("parent");
     RectTransform& area = parent.addComponent<RectTransform>();
@@ -34,7 +34,7 @@ TEST(BTScale, FitsTheDesignSizeEvenlyIntoTheParentsArea) {
 }
 
 TEST(ScaleRawimage, SquashesWhileHeldAndSpringsBackWhenReleased) {
-  Engine engine;
+  Program engine;
   SceneObject& pedal = engine.activeScene()->createObject("pedal");
   pedal.transform().setLocalScale({1, 1.3f, 1});
   TouchControl& touch = pedal.addComponent<TouchControl>();

@@ -9,8 +9,8 @@
 #include "menu/ChooseMode.h"
 #include "menu/ChooseModeState.h"
 #include "online/GameURL.h"
-#include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/ui/Panel.h"
@@ -31,7 +31,7 @@ class MenuRun {
     EngineConfig config;
     config.seed = seed;
     config.services.online.marketingBaseUrl = "http://127.0.0.1:" + std::to_string(closedPort());
-    engine = std::make_unique<Engine>(std::move(config));
+    engine = std::make_unique<Program>(std::move(config));
     engine->log().addSink(log);
     registerGameScenes(*engine);
     front = &engine->createObject("AnalyticsManager").addComponent<AnalyticsManager>();

@@ -6,8 +6,8 @@
 #include "menu/BGSound.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 #include "state/PrefsKeys.h"
 
@@ -15,7 +15,7 @@ namespace vm {
 namespace {
 
 struct BGSoundTest : ::testing::Test {
-  Engine engine;
+  Program engine;
   void SetUp() override {
     registerGameScenes(engine);
     enter("AnalyticsTest");

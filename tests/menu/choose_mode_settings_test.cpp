@@ -5,6 +5,7 @@
 #include "menu/BGSound.h"
 #include "menu/MenuRun.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/RawImage.h"
 #include "support/PacedRun.h"

@@ -9,10 +9,10 @@
 
 #include "online/GddApi.h"
 #include "online/GddSheet.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/program/Program.h"
 #include "platform/ui/Text.h"
 #include "platform/web/SpreadsheetFeed.h"
 #include "support/LocalServer.h"
@@ -60,7 +60,7 @@ struct OnlineEngine {
     config.services.online.feedBaseUrl = feedBase;
     config.services.online.spreadsheetId = kSheetId;
     config.services.online.storeBaseUrl = "https://store.test";
-    engine = std::make_unique<Engine>(std::move(config));
+    engine = std::make_unique<Program>(std::move(config));
     engine->log().addSink(log);
   }
   Engine& operator*() { return *engine; }

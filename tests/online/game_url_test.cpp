@@ -5,6 +5,7 @@
 #include "OnlineFixture.h"
 #include "online/GameURL.h"
 #include "platform/core/Describe.h"
+#include "platform/program/Program.h"
 #include "support/TestPictures.h"
 
 namespace vm {
@@ -156,7 +157,7 @@ TEST_F(GameURLPoster, LeavingTheSceneDropsTheDownload) {
 TEST(GameURLBuild, TheBuildsListComesFromTheShippedPlayStoreSheet) {
   EngineConfig config;
   config.services.online.feedBaseUrl = "http://127.0.0.1:4321";
-  Engine engine(std::move(config));
+  Program engine(std::move(config));
   const auto list = GameURL::withBuildContent(engine, std::filesystem::path(VELMARSH_SOURCE_DIR) / "assets" / "online");
   EXPECT_EQ(list->spreadsheetId, engine.services().online.spreadsheetId);
   ASSERT_GE(list->gameName.size(), 5u);

@@ -8,6 +8,7 @@
 
 #include "OnlineFixture.h"
 #include "online/GameURL.h"
+#include "platform/services/Services.h"
 #include "support/TempDir.h"
 
 namespace vm {

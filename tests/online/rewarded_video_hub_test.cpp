@@ -4,9 +4,9 @@
 
 #include "menu/ChooseMode.h"
 #include "online/GoogleMobileAdsDemoScript.h"
-#include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/program/Program.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/services/RewardedVideoSimulator.h"
 #include "platform/ui/Animation.h"
@@ -42,7 +42,7 @@ class HubRun {
     config.services.prefs = std::move(prefs);
     config.services.online.storeBaseUrl = kStore;
     config.services.online.marketingBaseUrl = "http://127.0.0.1:" + std::to_string(test::closedPort());
-    engine = std::make_unique<Engine>(std::move(config));
+    engine = std::make_unique<Program>(std::move(config));
     engine->log().addSink(log);
     registerGameScenes(*engine);
     engine->prefs().setInt(keys::kMode, 2);

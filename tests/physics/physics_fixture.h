@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 
@@ -72,7 +72,7 @@ class PhysicsTest : public testing::Test {
   void SimulateSingleStep() { engine.physics().stepOnce(); }
   PhysicsWorld& physics() { return engine.physics(); }
 
-  Engine engine;
+  Program engine;
 };
 
 }  // namespace vm

@@ -3,6 +3,7 @@
 #include "physics_fixture.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(World, ABadMeshIsLeftOutWithAWarning) {
 
 TEST_F(World, TwoEqualRunsEndInTheSameState) {
   auto run = [] {
-    Engine e;
+    Program e;
     e.registerScene("S", [](Scene& s) {
       s.createObject("Ground").addComponent<PlaneCollider>();
       for (int i = 0; i < 6; ++i) {

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Text.h"
 #include "play/PlayArea.h"
@@ -22,7 +22,7 @@ namespace keys = prefs_keys;
 /// the play scene loaded, as the loading screen would leave it.
 class PlayAreaFixture : public ::testing::Test {
  protected:
-  Engine engine;
+  Program engine;
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
 
   PlayAreaFixture() {

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "platform/ui/ParticleSystem.h"
 #include "play/PlayArea.h"
 #include "state/PrefsKeys.h"
@@ -15,7 +15,7 @@ namespace keys = prefs_keys;
 
 /// A play area with one level slot (mode 1, level 1) whose route has `count` checkpoints.
 struct Route {
-  Engine engine;
+  Program engine;
   PlayArea* area = nullptr;
   SceneObject* parking = nullptr;
 

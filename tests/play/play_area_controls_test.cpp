@@ -2,6 +2,7 @@
 
 #include "menu/ChooseModeState.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/services/Services.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "vehicles/VehicleController.h"

@@ -2,6 +2,7 @@
 
 #include "platform/physics/RigidBody.h"
 #include "platform/services/RewardedVideoSimulator.h"
+#include "platform/services/Services.h"
 #include "platform/ui/Caption.h"
 #include "platform/ui/Slider.h"
 #include "rewind/RewindTimeline.h"

@@ -3,6 +3,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "online/GameURL.h"
 #include "platform/services/LinkOpener.h"
+#include "platform/services/Services.h"
 #include "platform/ui/RawImage.h"
 #include "support/LocalServer.h"
 #include "support/PacedRun.h"

@@ -1,7 +1,8 @@
 #include "PlayAreaFixture.h"
 
+#include "platform/services/NetworkCheck.h"
 #include "platform/services/RewardedVideoSimulator.h"
-#include "platform/web/NetworkCheck.h"
+#include "platform/services/Services.h"
 #include "support/LocalServer.h"
 #include "support/PacedRun.h"
 

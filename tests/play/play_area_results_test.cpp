@@ -1,6 +1,7 @@
 #include "PlayAreaFixture.h"
 
 #include "analytics/AnalyticsManager.h"
+#include "platform/program/Program.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
 #include "platform/services/RewardedVideoSimulator.h"
 #include "platform/ui/RawImage.h"
@@ -59,7 +60,7 @@ TEST(PlayAreaResultTimes, ShowTargetAndBestTimesInTheClockFormatAndSendThemInThe
         Case{'.', 25.0f, 18.833218f, "00:25.00", "00:18.83"}}) {
     EngineConfig config;
     config.locale = Locale(c.decimalPoint, "M/d/yyyy");
-    Engine engine(std::move(config));
+    Program engine(std::move(config));
     registerGameScenes(engine);
     AnalyticsManager::readySignal(engine).markReady();
     for (auto [key, value] : {std::pair{keys::kMode, 1}, {keys::kSubMode, 1}, {keys::kLevel, 2}})
@@ -120,7 +121,7 @@ TEST_F(PlayAreaResults, AWinAdvancesTheLevelAndUnlocksTheNextLevelAndSubMode) {
                                          {3, 10, 10, 10, 1},
                                          {4, 10, 10, 10, 0},
                                          {5, 10, 10, 10, 0}}) {
-    Engine fresh;
+    Program fresh;
     registerGameScenes(fresh);
     PrefsStore& prefs = fresh.prefs();
     prefs.setInt(keys::unlockLevelKey(2, c.subMode), c.level);

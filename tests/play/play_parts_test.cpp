@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "platform/ui/ParticleSystem.h"
 #include "play/CheckpointRoute.h"
 #include "play/LevelClock.h"
@@ -87,7 +87,7 @@ TEST(SubModeRules, EachSubModeSetsRewindsVideosTargetAndCrashes) {
 /// A route of five checkpoints and a parking place, built without the play scene.
 class Route : public ::testing::Test {
  protected:
-  Engine engine;
+  Program engine;
   CheckpointRoute route;
   SceneObject* parking = nullptr;
 
@@ -138,7 +138,7 @@ TEST_F(Route, MarkersMoveOnAndTheParkingShowsWhenThreeAreLeft) {
 }
 
 TEST(Progression, RecordsOnlyImproveAndTheLastLevelUnlocksTheNextSubModeUpToTheFourth) {
-  Engine engine;
+  Program engine;
   PrefsStore& prefs = engine.prefs();
   Progression progression(prefs);
   const LevelChoice played{2, 3, 10};

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "render/CanvasLayout.h"
 
 namespace vm {
@@ -8,7 +8,7 @@ namespace {
 
 /// A scene of UI rectangles under one full-canvas root, as the game's scenes lay them out.
 struct UiScene {
-  Engine engine;
+  Program engine;
   RectTransform* root = nullptr;
   RectTransform* corner = nullptr;
   RectTransform* child = nullptr;

@@ -1,7 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/settings/Settings.h"
 #include "render/DesktopInput.h"
 #include "render/FrameStats.h"
@@ -37,7 +37,7 @@ TEST(KeyBindings, TheSettingsNameTheKeysOfEachActionAndUnknownNamesAreReported) 
 }
 
 TEST(DesktopInput, SteeringSensitivityScalesTheSteeringAndTheEngineHearsOnlyChanges) {
-  Engine engine;
+  Program engine;
   std::vector<std::string> warnings;
   const struct {
     float sensitivity, onScreen, steer;
@@ -81,7 +81,7 @@ void deliverEvents(DesktopInput& input, Engine& engine) {
 }
 
 TEST(DesktopInput, AGamepadPluggedInDrivesAndGoingAwayIsNoticed) {
-  Engine engine;
+  Program engine;
   std::vector<std::string> warnings;
   DesktopInput input(KeyBindings::fromSettings(ControlsSettings{}, warnings), 1);
   SDL_VirtualJoystickDesc pad{};

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/ui/ParticleSystem.h"
 #include "render/Effects.h"
 #include "render/SkidMarks.h"
@@ -10,7 +10,7 @@ namespace vm {
 namespace {
 
 struct GateScene {
-  Engine engine;
+  Program engine;
   SceneObject* gate = nullptr;
   GateScene() {
     engine.registerScene("Gate", [this](Scene& scene) {

@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/program/Program.h"
 #include "render/CarModel.h"
 #include "render/ObstacleModels.h"
 #include "render/SceneGeometry.h"
@@ -50,7 +50,7 @@ void expectFits(const Bounds& drawn, Vec3 centre, Vec3 size, const std::string& 
 // The player's three cars and a traffic car, built as the play scene builds them and drawn as the
 // window draws them: each body fills its chassis collider.
 TEST(ModelFit, EveryDrivingCarsDrawnBodyMatchesItsColliderWithinFiveCentimetres) {
-  Engine engine;
+  Program engine;
   std::vector<CarPlan> plans;
   for (const PlayerCarKind& kind : kPlayerCars) {
     CarPlan plan;

@@ -4,8 +4,8 @@
 #include "hud/TouchControl.h"
 #include "platform/core/Component.h"
 #include "platform/core/Describe.h"
-#include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
@@ -40,7 +40,7 @@ namespace {
 /// A driving display on the reference canvas, drawn at 1032 x 600 so canvas units are pixels (y down).
 struct PointerRig : ::testing::Test {
   test::UiTestContext ui;
-  Engine engine;
+  Program engine;
   UiPainter& painter = ui.painter;
   OnScreenSteering steering;
   PointerRouter pointer;
@@ -239,7 +239,7 @@ TEST_F(PointerRig, TheVideoPanelCoversTheScreenAndItsCloseButtonEndsTheVideo) {
 
 TEST(SteeringPrompt, AsksOnceAndTheAnswerIsTheMenusControllerChoice) {
   test::UiTestContext ui;
-  Engine engine;
+  Program engine;
   const CanvasLayout layout(1032, 600);
   auto frame = [&](SteeringPrompt& prompt) {
     ImGui::NewFrame();

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "platform/ui/ParticleSystem.h"
 #include "platform/ui/Renderer.h"
 #include "render/SceneGeometry.h"
@@ -44,7 +44,7 @@ SceneObject& boxAt(Scene& scene, const char* name, Vec3 at, Color colour) {
 
 /// One of each kind of thing the world draws, each in a colour of its own.
 struct LookScene {
-  Engine engine;
+  Program engine;
   Renderer* hidden = nullptr;
   Renderer* seeThrough = nullptr;
 
@@ -161,7 +161,7 @@ TEST(SceneGeometry, TheParkingArrowPointsAlongTheHeadingTheLevelAsksFor) {
 
 /// A car on wide ground, thrown sideways so its tyres slide.
 struct SlidingCar {
-  Engine engine;
+  Program engine;
   CarParts parts;
   VehicleSettings* settings = nullptr;
 

@@ -5,10 +5,10 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "render/SoundMixer.h"
 #include "render/SoundOutput.h"
 #include "render/Synth.h"
@@ -32,7 +32,7 @@ std::vector<float> mixed(SoundMixer& mixer, int count = 2048) {
 }
 
 TEST(SoundMixer, PlaysWhatTheSourcesPlayUnderTheMixersVolumeAndPause) {
-  Engine engine;
+  Program engine;
   AudioSource& music = engine.createObject("Music").addComponent<AudioSource>();
   music.clip = "BG_Music";
   music.loop = true;
@@ -61,7 +61,7 @@ TEST(SoundMixer, PlaysWhatTheSourcesPlayUnderTheMixersVolumeAndPause) {
 }
 
 TEST(SoundMixer, ThePlayersCarIsHeardWhileSoundEffectsAreOn) {
-  Engine engine;
+  Program engine;
   CarParts parts;
   engine.registerScene("Drive", [&](Scene& scene) {
     scene.createObject("Ground").addComponent<PlaneCollider>();
@@ -132,7 +132,7 @@ TEST(SoundOutput, WithoutAnAudioDeviceTheGameRunsSilentAndSaysWhy) {
   for (const auto& d : drivers) {
     SCOPED_TRACE(d.driver);
     const test::ScopedEnv driver("SDL_AUDIODRIVER", d.driver);
-    Engine engine;
+    Program engine;
     auto log = std::make_shared<CaptureLogSink>();
     engine.log().addSink(log);
     SoundOutput sound(engine);

@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "hud/TouchControl.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "platform/text/TextCatalogue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Caption.h"
@@ -53,7 +53,7 @@ std::unique_ptr<Engine> offlineEngine() {
   config.services.online.feedBaseUrl = nowhere;
   config.services.online.marketingBaseUrl = nowhere;
   config.services.online.offline = true;
-  auto engine = std::make_unique<Engine>(std::move(config));
+  auto engine = std::make_unique<Program>(std::move(config));
   registerGameScenes(*engine);
   return engine;
 }

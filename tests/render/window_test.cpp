@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "WindowSession.h"
-#include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "render/CanvasLayout.h"
 #include "scenes/SceneCatalog.h"
 #include "support/RunProgram.h"
@@ -93,7 +93,7 @@ TEST_F(GameWindow, PicturesOfEachMomentAreWrittenFilledAndDistinct) {
 
 /// Clicks the middle of the object `name` as the window of `width` x `height` shows it, using the scene's own layout.
 void clickOn(test::WindowSession& session, const std::string& name, int width, int height) {
-  Engine layoutEngine;
+  Program layoutEngine;
   registerGameScenes(layoutEngine);
   layoutEngine.loadScene("PlayArea");
   layoutEngine.tick();

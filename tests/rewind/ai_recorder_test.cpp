@@ -1,3 +1,4 @@
+#include "platform/program/Program.h"
 #include "recorder_rig.h"
 
 namespace vm {
@@ -11,7 +12,7 @@ class AIRecorder : public RecorderRig {
 };
 
 TEST_F(AIRecorder, RecordsFromItsStartAndTheDriversWaypointIndexTravelsWithThePose) {
-  Engine engine{stillPhysics()};
+  Program engine{stillPhysics()};
   engine.registerScene("One", [](Scene& s) {
     SceneObject& car = makeCar(s, "AI", "AICar");
     car.addComponent<AICarDriving>();

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/program/Program.h"
 #include "rewind/TimeKeeper.h"
 #include "rewind/TimeKeeper_AI.h"
 #include "vehicles/AICarDriving.h"
@@ -96,7 +96,7 @@ class RecorderRig : public testing::Test {
   }
 
   Which which_ = Which::Player;
-  Engine engine_{stillPhysics()};
+  Program engine_{stillPhysics()};
   SceneObject* player_ = nullptr;
   SceneObject* ai_ = nullptr;
   AICarDriving* driver_ = nullptr;

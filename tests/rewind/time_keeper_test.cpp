@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/program/Program.h"
 #include "rewind/TimeKeeper.h"
 
 namespace vm {
@@ -23,7 +23,7 @@ struct KeeperRig {
     engine.loadScene("K");
     engine.tick();
   }
-  Engine engine;
+  Program engine;
   SceneObject* car = nullptr;
   RigidBody* body = nullptr;
   TimeKeeper* keeper = nullptr;
@@ -61,7 +61,7 @@ TEST(TimeKeeper, TheCounterStopsAtTheFirstValueOfTheTimeLimitOrMore) {
 TEST(TimeKeeper, EachEngineIsAFreshRun) {
   KeeperRig first("AICar");
   first.engine.run(20);
-  Engine second;
+  Program second;
   EXPECT_EQ(TimeKeeper::state(second).indexVal, 0);
   EXPECT_EQ(TimeKeeper::state(second).samples.size(), 0u);
   EXPECT_FALSE(TimeKeeper::state(second).isRecording);

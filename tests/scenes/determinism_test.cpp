@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "play/PlayArea.h"
 #include "scenes/SceneCatalog.h"
 #include "state/LevelTable.h"
@@ -20,7 +20,7 @@ namespace keys = prefs_keys;
 std::unique_ptr<Engine> playLevel(std::uint64_t seed, int mode, int level) {
   EngineConfig config;
   config.seed = seed;
-  auto engine = std::make_unique<Engine>(std::move(config));
+  auto engine = std::make_unique<Program>(std::move(config));
   registerGameScenes(*engine);
   chooseLevel(engine->prefs(), mode, 1, level);
   engine->loadScene("PlayArea");

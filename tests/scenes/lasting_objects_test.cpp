@@ -3,7 +3,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "menu/BGSound.h"
 #include "online/GoogleMobileAdsDemoScript.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 
 namespace vm {
@@ -25,7 +25,7 @@ LastingCounts countLasting(Engine& engine) {
 // scenes after it neither copy nor replace them.
 TEST(LastingObjects, ARunStartedInAnySceneHasEachLastingObjectOnceForTheWholeRun) {
   for (const char* start : {"ChooseMode", "Loading", "PlayArea"}) {
-    Engine engine;
+    Program engine;
     registerGameScenes(engine);
     engine.loadScene(start);
     engine.tick();

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "play/PlayArea.h"
 #include "scenes/SceneCatalog.h"
 #include "state/LevelTable.h"
@@ -25,7 +25,7 @@ TEST(LevelStart, TheCarOfEveryLevelSettlesOnAllFourWheelsWhereItStarts) {
   for (int mode = 1; mode <= kModes; ++mode) {
     for (int level = 1; level <= kLevelsPerMode; ++level) {
       const std::string name = std::to_string(mode) + "-" + std::to_string(level);
-      Engine engine;
+      Program engine;
       registerGameScenes(engine);
       chooseLevel(engine.prefs(), mode, 1, level);
       engine.loadScene("PlayArea");

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 #include "state/LevelTable.h"
 #include "state/Loading.h"
@@ -28,7 +28,7 @@ struct LevelTraffic {
 /// Loads the play scene at `mode`-`level`, wakes every traffic car of the level
 /// as its wake-up volume would, and follows their speeds for five seconds.
 LevelTraffic driveLevelTraffic(int mode, int level) {
-  Engine engine;
+  Program engine;
   registerGameScenes(engine);
   chooseLevel(engine.prefs(), mode, 1, level);
   engine.loadScene("PlayArea");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
+#include "platform/program/Program.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneCatalog.h"
 #include "state/Loading.h"
@@ -13,7 +13,7 @@ namespace {
 namespace keys = prefs_keys;
 
 struct LoadingTest : ::testing::Test {
-  Engine engine;
+  Program engine;
   void SetUp() override { registerGameScenes(engine); }
   std::string label() { return engine.find("LoadingText")->getComponent<Text>()->text; }
   void enter(int mode, int level) {
@@ -33,7 +33,7 @@ TEST_F(LoadingTest, WritesTheLevelParametersOfTheStoredModeAndLevel) {
 
 TEST_F(LoadingTest, AModeOrLevelOutOfRangeWritesNothing) {
   for (auto [mode, level] : {std::pair{0, 1}, {4, 1}, {1, 0}, {1, 11}}) {
-    Engine fresh;
+    Program fresh;
     registerGameScenes(fresh);
     fresh.prefs().setInt(keys::kMyCar, 2);
     fresh.prefs().setFloat(keys::kTargetTime, 99.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ai_world.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -17,7 +18,7 @@ struct CheckRig {
   }
   Transform& pose() { return car.parts.car->transform(); }
 
-  Engine engine{stillPhysics()};
+  Program engine{stillPhysics()};
   TrafficCarParts car;
 };
 

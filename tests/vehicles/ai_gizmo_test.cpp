@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/DebugDraw.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "vehicles/DrawGizmo.h"
 
 namespace vm {
 namespace {
 
 TEST(AIRouteGizmo, DrawsAWhiteLineToEachActiveWaypointAndASphereAroundIt) {
-  Engine engine;
+  Program engine;
   DrawGizmo* gizmo = nullptr;
   engine.registerScene("G", [&](Scene& s) {
     SceneObject& group = s.createObject("Route");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ai_world.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -58,7 +59,7 @@ class AIRoute : public testing::Test {
     return trip;
   }
 
-  Engine engine_;
+  Program engine_;
   TrafficCarParts car_;
 };
 

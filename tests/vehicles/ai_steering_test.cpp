@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ai_world.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -30,7 +31,7 @@ class AISteering : public testing::TestWithParam<SteerCase> {};
 
 TEST_P(AISteering, SteersAtTheWaypointAndPicksTheTargetSpeedAndTurnHelp) {
   const SteerCase& c = GetParam();
-  Engine engine{stillPhysics()};
+  Program engine{stillPhysics()};
   TrafficCarParts car;
   TrafficCarPlan plan;
   plan.topSpeed = 20;
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Bearings, AISteering,
                          [](const testing::TestParamInfo<SteerCase>& info) { return std::string(info.param.name); });
 
 TEST(AIDriving, BelowTheTargetItDrivesAndAtTheTargetItBrakes) {
-  Engine engine{stillPhysics()};
+  Program engine{stillPhysics()};
   TrafficCarParts car;
   TrafficCarPlan plan;
   // Exactly the speed a car at 20 km/h reads, so that the case "at the target" is hit.
@@ -89,7 +90,7 @@ TEST(AIDriving, BelowTheTargetItDrivesAndAtTheTargetItBrakes) {
 }
 
 TEST(AIDriving, AReachedWaypointMovesTheCarOnToTheNext) {
-  Engine engine{stillPhysics()};
+  Program engine{stillPhysics()};
   TrafficCarParts car;
   TrafficCarPlan plan;
   plan.reachDistance = 4;
@@ -101,7 +102,7 @@ TEST(AIDriving, AReachedWaypointMovesTheCarOnToTheNext) {
 }
 
 TEST(AIDriving, ACarStandingExactlyOnItsWaypointSteersStraightAndMovesOn) {
-  Engine engine{stillPhysics()};
+  Program engine{stillPhysics()};
   TrafficCarParts car;
   registerOneCarScene(engine, {{0, 0, 0}, {20, 0, 30}}, TrafficCarPlan{}, &car);
   engine.tick();
@@ -111,7 +112,7 @@ TEST(AIDriving, ACarStandingExactlyOnItsWaypointSteersStraightAndMovesOn) {
 }
 
 TEST(AIDriving, HeldOrCarriedTheWheelsAreBrakedOrFree) {
-  Engine engine{stillPhysics()};
+  Program engine{stillPhysics()};
   TrafficCarParts car;
   registerOneCarScene(engine, {{20, 0, 20}}, TrafficCarPlan{}, &car);
   engine.tick();
@@ -135,7 +136,7 @@ TEST(AIDriving, HeldOrCarriedTheWheelsAreBrakedOrFree) {
 }
 
 TEST(AIDriving, StartTakesTheStartPoseTheRouteAndTheCentreOfMass) {
-  Engine engine{stillPhysics()};
+  Program engine{stillPhysics()};
   TrafficCarParts car;
   registerOneCarScene(engine, {{0, 0, 20}, {5, 0, 30}}, TrafficCarPlan{}, &car);
   engine.tick();

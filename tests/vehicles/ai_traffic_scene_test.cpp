@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/automation/DriveSession.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "rewind/TimeKeeper_AI.h"
 #include "scenes/SceneCatalog.h"
 #include "vehicles/AICarDriving.h"
@@ -12,7 +12,7 @@ namespace vm {
 namespace {
 
 TEST(TrafficTestScene, TheAICarDrivesItsLoopAndRecordsAsAutomationSeesIt) {
-  Engine engine;
+  Program engine;
   registerGameScenes(engine);
   ASSERT_TRUE(engine.hasScene("TrafficTest"));
   DriveSession session(engine);

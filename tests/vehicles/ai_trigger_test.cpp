@@ -4,6 +4,7 @@
 
 #include "ai_world.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/program/Program.h"
 #include "vehicles/StartCar.h"
 
 namespace vm {
@@ -53,7 +54,7 @@ class AITriggers : public testing::Test {
     engine_.run(3);
   }
 
-  Engine engine_;
+  Program engine_;
   TrafficCarParts car_;
   SceneObject* player_ = nullptr;
   SceneObject* other_ = nullptr;

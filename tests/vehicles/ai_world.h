@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/program/Program.h"
 #include "scenes/TrafficTestScene.h"
 #include "vehicles/AICarDriving.h"
 

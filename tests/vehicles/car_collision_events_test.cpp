@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/program/Program.h"
 #include "vehicles/CarCollision.h"
 
 namespace vm {
@@ -12,7 +12,7 @@ namespace {
 
 /// A car's collision on its own, without a level controller: what it tells whoever listens.
 struct LoneCar {
-  Engine engine;
+  Program engine;
   CarCollision* collision = nullptr;
   RigidBody* body = nullptr;
   int crashes = 0;

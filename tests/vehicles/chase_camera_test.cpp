@@ -1,5 +1,5 @@
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/program/Program.h"
 #include "platform/ui/Camera.h"
 #include "vehicles/ChaseCamera.h"
 
@@ -27,7 +27,7 @@ class ChaseView : public testing::Test {
            look.rotate(Vec3::forward()) * chase->orbitDistance;
   }
 
-  Engine engine;
+  Program engine;
   SceneObject* car = nullptr;
   ChaseCamera* chase = nullptr;
 };

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/program/Program.h"
 #include "scenes/CarFactory.h"
 #include "vehicles/VehicleController.h"
 
@@ -36,7 +36,7 @@ class DrivingTest : public testing::Test {
   }
   float speedKmh() { return controller().speedKmh(); }
 
-  Engine engine;
+  Program engine;
   CarParts parts;
 };
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/program/Program.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Renderer.h"
 #include "vehicles/AutoTransparent.h"
@@ -12,7 +12,7 @@ namespace {
 
 /// A camera looking down +Z at an obstacle 3 m ahead.
 struct SightLine {
-  Engine engine;
+  Program engine;
   SceneObject& camera = engine.activeScene()->createObject("camera");
   SceneObject& wall = engine.activeScene()->createObject("wall");
   Renderer* renderer = nullptr;

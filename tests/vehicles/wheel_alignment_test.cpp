@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/program/Program.h"
 #include "scenes/CarFactory.h"
 #include "vehicles/WheelAlignment.h"
 
@@ -50,7 +50,7 @@ TEST(Alignment, TheMeshSitsOnTheGroundOrHangsAtFullSuspension) {
       {Ground::TriggerAbovePlane, 0.4f, 1, 0.2f},  // nor is one that hides the ground
   };
   for (const Case& c : cases) {
-    Engine engine;
+    Program engine;
     if (c.ground == Ground::Plane || c.ground == Ground::TriggerAbovePlane)
       engine.createObject("Ground").addComponent<PlaneCollider>();
     if (c.ground == Ground::TriggerOnly || c.ground == Ground::TriggerAbovePlane) {
@@ -69,7 +69,7 @@ TEST(Alignment, TheMeshSitsOnTheGroundOrHangsAtFullSuspension) {
 }
 
 TEST(Alignment, TheMeshTurnsWithTheSteeringAndTheColliderLosesItsRoll) {
-  Engine engine;
+  Program engine;
   const WheelRig rig = wheelAt(engine, {0, 3, 0});
   rig.holder->transform().setLocalEulerAngles({5, 30, 15});
   rig.wheel->steerAngle = 20;
@@ -93,7 +93,7 @@ EngineConfig oneStepPerFrame() {
 }
 
 TEST(Alignment, AWheelAt60RpmSpinsItsMesh360DegreesASecond) {
-  Engine engine(oneStepPerFrame());
+  Program engine(oneStepPerFrame());
   engine.createObject("Ground").addComponent<PlaneCollider>();
   CarPlan plan;
   const CarParts car = buildCar(*engine.activeScene(), plan);
@@ -112,7 +112,7 @@ TEST(Alignment, AWheelAt60RpmSpinsItsMesh360DegreesASecond) {
 }
 
 TEST(Alignment, WithoutAWheelColliderItSwitchesItselfOffWithAWarning) {
-  Engine engine;
+  Program engine;
   auto log = std::make_shared<CaptureLogSink>();
   engine.log().addSink(log);
   auto& alignment = engine.createObject("Wheel Mesh").addComponent<WheelAlignment>();

@@ -8,7 +8,7 @@
 
 #include "driver/LevelMeasures.h"
 #include "driver/LevelRun.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "scenes/LevelCheck.h"
 #include "scenes/LevelCheckLines.h"
 #include "scenes/SceneCatalog.h"
@@ -25,7 +25,7 @@ double rounded(double v, double per = 100) { return std::round(v * per) / per; }
 std::optional<LevelMeasures> measured(const std::filesystem::path& assets, int mode, int level) {
   EngineConfig config;
   config.assetsDir = assets;
-  Engine engine(std::move(config));
+  Program engine(std::move(config));
   registerGameScenes(engine);
   enterLevel(engine, mode, 1, level);
   if (!openPlayArea(engine)) return std::nullopt;

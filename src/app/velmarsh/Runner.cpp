@@ -9,10 +9,10 @@
 #include "app/velmarsh/ResetOp.h"
 #include "app/velmarsh/Wiring.h"
 #include "platform/automation/DriveSession.h"
-#include "platform/core/Engine.h"
 #include "platform/core/FloatChars.h"
 #include "platform/prefs/PrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/program/Program.h"
 #include "platform/services/CrashReportWriter.h"
 #include "platform/settings/Settings.h"
 #include "scenes/SceneCatalog.h"
@@ -116,7 +116,7 @@ int runGame(const ProgramOptions& options, const std::function<int(Engine&, cons
   }
   configureServices(config.services, settings);
 
-  auto game = std::make_unique<Engine>(std::move(config));
+  auto game = std::make_unique<Program>(std::move(config));
   Engine& engine = *game;
   engine.log().addSink(log);
   if (fileLog) engine.log().addSink(fileLog);

@@ -3,6 +3,7 @@
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Engine.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
+#include "platform/services/Services.h"
 
 namespace vm {
 

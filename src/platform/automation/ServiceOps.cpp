@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/services/RewardedVideoSimulator.h"
+#include "platform/services/Services.h"
 
 namespace vm {
 

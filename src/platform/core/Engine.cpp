@@ -3,37 +3,27 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/core/DefaultServices.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/ResilientPrefsStore.h"
-#include "platform/settings/Settings.h"
-
 namespace vm {
 
-Engine::Engine(EngineConfig config)
+Engine::Engine(FrameLoopConfig config)
     : config_(std::move(config)),
       routines_(time_, log_,
                 [this](Component& c, const std::string& way, std::exception_ptr error) {
                   hooks_.fault(c, way, std::move(error));
                 }),
-      services_(std::move(config_.services)),
       random_(config_.seed) {
-  if (config_.assetsDir.empty()) config_.assetsDir = defaultAssetsDir();
-  prefs_ = &completeServices(services_, log_, mainThread_);
-  physics_ = std::make_unique<PhysicsWorld>(*this, config_.fixedStep);
   lasting_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad");
 }
 
-Engine::~Engine() {
-  // Everything goes through OnDisable while the services still exist.
+Engine::~Engine() { closeScenes(); }
+
+void Engine::closeScenes() {
+  if (!lasting_) return;
   unloadScenes();
   lasting_->walk([&](SceneObject& o) { markDestroyed(o); });
   for (const auto& root : lasting_->roots()) destroyed_.add(root);
   flushDestroyed();
   lasting_.reset();
-  physics_.reset();
-  services_.web.reset();  // joins the web worker: no thread outlives the engine
-  prefs_->finish();
 }
 
 // --- the frame loop -----------------------------------------------------------
@@ -44,22 +34,21 @@ void Engine::tick(double unscaledSeconds) {
   if (awaitAnswers_) awaitAnswers();
   input_.beginFrame();  // 1. input snapshot and work from other threads
   mainThread_.drain();
-  prefs_->retryIfDue();
   time_.beginFrame(unscaledSeconds);
-  services_.ads->deliver(unscaledSeconds);  // the advertising service's handlers, on this thread
-  applyPendingLoad();                       // 2. scene loads, Awake, Start
+  startFrame(unscaledSeconds);
+  applyPendingLoad();  // 2. scene loads, Awake, Start
   hooks_.startPending();
-  physics_->advance(time_.deltaTime());  // 3. fixed physics steps and their events
-  hooks_.update();                       // 4. Update
-  routines_.resumeDue();                 // 5. routines and delayed calls
-  hooks_.lateUpdate();                   // 6. LateUpdate, removals
+  stepPhysics(time_.deltaTime());  // 3. fixed physics steps and their events
+  hooks_.update();                 // 4. Update
+  routines_.resumeDue();           // 5. routines and delayed calls
+  hooks_.lateUpdate();             // 6. LateUpdate, removals
   flushDestroyed();
 }
 
 void Engine::awaitAnswers() const {
   constexpr auto kLongest = std::chrono::seconds(60);
   const auto asked = std::chrono::steady_clock::now();
-  while (services_.answersOwed() > 0 && std::chrono::steady_clock::now() - asked < kLongest)
+  while (answersOwed() > 0 && std::chrono::steady_clock::now() - asked < kLongest)
     std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
@@ -98,7 +87,7 @@ void Engine::applyPendingLoad() {
   const std::optional<std::string> due = sceneLoads_.takeDue();
   if (!due) return;
   unloadScenes();
-  prefs_->checkpoint();  // a load is a pause the player expects
+  beforeSceneLoad();
   buildScene(*due);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/ClassStateRegistry.h"
 #include "platform/core/DestroyQueue.h"
+#include "platform/core/FrameLoopConfig.h"
 #include "platform/core/FramePacer.h"
 #include "platform/core/FrameProfiler.h"
 #include "platform/core/HookDispatch.h"
@@ -21,43 +22,21 @@
 #include "platform/core/SceneLoadQueue.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/services/Services.h"
-#include "platform/settings/Settings.h"
 
 namespace vm {
 
 class PhysicsWorld;
 class PrefsStore;
 class ResilientPrefsStore;
+struct Services;
 
-/// How an engine runs; the program's settings fill it.
-struct EngineConfig {
-  /// Frame time of headless runs, seconds.
-  double frameTime = EngineSettings{}.frameTime;
-  /// Physics fixed step, seconds of scaled time.
-  double fixedStep = EngineSettings{}.fixedStep;
-  std::uint64_t seed = EngineSettings{}.seed;
-  /// Keep frames from running ahead of the wall clock: a frame that would end
-  /// before its unscaled time has passed in real time waits for it. Headless
-  /// runs that reach outside services (web requests, the analytics check) need
-  /// it, since those take real time; tests that step frames by hand leave it off.
-  bool realTime = false;
-  Locale locale;
-  /// Folder of the game's data files; empty to find it beside the program.
-  std::filesystem::path assetsDir;
-  /// Services to use; the missing ones get their embedded defaults
-  /// (an in-memory store, a recording link opener, the system clock, a web client,
-  /// the rewarded-video simulator).
-  Services services;
-};
-
-/// One running program: the scenes, the frame loop and clock, the physics
-/// world, the services and the class-wide state of the game's classes.
-/// A fresh Engine is a fresh run; nothing is shared between engines.
+/// The scenes, the frame loop and clock and the class-wide state of the game's
+/// classes, with the physics world and the services that a program wires in
+/// (`Program`); the engine runs them through its frame hooks without knowing them.
+/// A fresh engine is a fresh run; nothing is shared between engines.
 class Engine {
  public:
-  explicit Engine(EngineConfig config = {});
-  ~Engine();
+  virtual ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
@@ -83,7 +62,7 @@ class Engine {
   Input& input() { return input_; }
   Log& log() { return log_; }
   const Locale& locale() const { return config_.locale; }
-  PhysicsWorld& physics() { return *physics_; }
+  PhysicsWorld& physics() { return *parts_.physics; }
   RoutineScheduler& routines() { return routines_; }
   /// Thread-safe: work for the main thread, run at the start of the next frame.
   void postToMainThread(std::function<void()> work) { mainThread_.post(std::move(work)); }
@@ -140,10 +119,10 @@ class Engine {
 
   // --- services and program state --------------------------------------------
 
-  Services& services() { return services_; }
-  PrefsStore& prefs() { return *services_.prefs; }
+  Services& services() { return *parts_.services; }
+  PrefsStore& prefs() { return *parts_.prefs; }
   /// The same store, with its outage state (`status`, the keys not yet saved).
-  ResilientPrefsStore& guardedPrefs() { return *prefs_; }
+  ResilientPrefsStore& guardedPrefs() { return *parts_.guardedPrefs; }
 
   /// Class-wide state of a game class, created on first use and kept for this run.
   template <class S>
@@ -188,6 +167,33 @@ class Engine {
   /// A component class seen in this run, or nullptr.
   const TypeInfo* knownType(const std::string& className) const { return classStates_.knownType(className); }
 
+ protected:
+  explicit Engine(FrameLoopConfig config);
+
+  /// What a program wires in; the program owns each of them.
+  struct WiredParts {
+    PhysicsWorld* physics = nullptr;
+    Services* services = nullptr;
+    /// The services' store, guarded: the same object as `guardedPrefs`.
+    PrefsStore* prefs = nullptr;
+    ResilientPrefsStore* guardedPrefs = nullptr;
+  };
+  void wire(WiredParts parts) { parts_ = parts; }
+  MainThreadQueue& mainThread() { return mainThread_; }
+  /// Unloads every scene, the lasting one too, each component through OnDisable; the
+  /// program calls it first when it closes, while its parts still exist.
+  void closeScenes();
+
+  // The frame's steps that the wired parts take, in frame order.
+  /// After the clock has started the frame: the services' work due on this thread.
+  virtual void startFrame(double unscaledSeconds) = 0;
+  /// Before a scene load replaces the loaded scenes.
+  virtual void beforeSceneLoad() = 0;
+  /// The fixed physics steps of `deltaTime` scaled seconds, and their events.
+  virtual void stepPhysics(double deltaTime) = 0;
+  /// Answers the services owe the main thread (`setAwaitAnswers`).
+  virtual std::size_t answersOwed() const = 0;
+
  private:
   void requestLoad(const std::string& name, int framesToWait);
   /// Waits until the services owe no answer, a minute at most.
@@ -199,15 +205,13 @@ class Engine {
   void markDestroyed(SceneObject& object);
   std::vector<Scene*> scenesInOrder() const;
 
-  EngineConfig config_;
+  FrameLoopConfig config_;
   Log log_;
   Time time_;
   Input input_;
   RoutineScheduler routines_;
   MainThreadQueue mainThread_;
-  Services services_;
-  ResilientPrefsStore* prefs_ = nullptr;  // owned by services_
-  std::unique_ptr<PhysicsWorld> physics_;
+  WiredParts parts_;
   std::mt19937_64 random_;
 
   SceneLoadQueue sceneLoads_;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/services/Clock.h"
+#include "platform/core/Clock.h"
 
 namespace vm {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/core/Clock.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/AnalyticsService.h"
-#include "platform/services/Clock.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/services/Network.h"
 #include "platform/settings/Settings.h"

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/FrameLoopConfig.h"
+
 namespace vm {
 
 /// A settings file or override that was refused. The message reads
@@ -47,11 +49,11 @@ inline constexpr double kMinFrameTime = 0.001;
 /// Frame clock and randomness of a run (TOML table `[engine]`).
 struct EngineSettings {
   /// Fixed frame time of headless runs, in seconds.
-  double frameTime = 1.0 / 60.0;
+  double frameTime = FrameLoopConfig{}.frameTime;
   /// Length of one physics step, in seconds of scaled game time.
   double fixedStep = 0.02;
   /// Seed of the run's random source; the same seed replays the same headless run.
-  uint64_t seed = 1;
+  uint64_t seed = FrameLoopConfig{}.seed;
   /// "auto" (headless runs keep to the wall clock, the automation protocol runs as fast as it can),
   /// "real_time" or "fast".
   std::string pacing = "auto";

@@ -9,8 +9,8 @@
 #include "driver/LevelReader.h"
 #include "driver/LevelRun.h"
 #include "driver/RouteGoals.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/program/Program.h"
 #include "platform/ui/Panel.h"
 #include "play/PlayArea.h"
 #include "scenes/SceneCatalog.h"
@@ -26,7 +26,7 @@ constexpr double kLimit = 240;
 std::unique_ptr<Engine> freshGame(std::uint64_t seed = 1) {
   EngineConfig config;
   config.seed = seed;
-  auto engine = std::make_unique<Engine>(std::move(config));
+  auto engine = std::make_unique<Program>(std::move(config));
   registerGameScenes(*engine);
   return engine;
 }

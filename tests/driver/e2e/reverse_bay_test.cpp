@@ -2,9 +2,9 @@
 
 #include "driver/LevelReader.h"
 #include "driver/LevelRun.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 #include "vehicles/CarCollision.h"
 
@@ -20,7 +20,7 @@ void addWall(Engine& engine, Vec3 center, Vec3 size) {
 
 TEST(DriverEndToEnd, BacksIntoABayOpenOnlyAtTheFarSide) {
   EngineConfig config;
-  Engine engine(std::move(config));
+  Program engine(std::move(config));
   registerGameScenes(engine);
   enterLevel(engine, 1, 1, 4);  // the place lies straight ahead and must be faced like the start (rule 180)
   ASSERT_TRUE(openPlayArea(engine));

@@ -2,16 +2,16 @@
 
 #include "driver/Driver.h"
 #include "driver/LevelRun.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 
 namespace vm {
 namespace {
 
 TEST(DriverEndToEnd, BacksOffAnObstacleItDidNotKnowAndFindsAnotherWay) {
-  Engine engine;
+  Program engine;
   registerGameScenes(engine);
   enterLevel(engine, 1, 3, 1);  // sub-mode 3: hitting things is no crash, so the car can get stuck
   ASSERT_TRUE(openPlayArea(engine));

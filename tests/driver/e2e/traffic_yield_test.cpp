@@ -2,9 +2,9 @@
 
 #include "driver/Driver.h"
 #include "driver/LevelRun.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 #include "vehicles/AICarDriving.h"
 
@@ -12,7 +12,7 @@ namespace vm {
 namespace {
 
 TEST(DriverEndToEnd, WaitsForTrafficCrossingItsWayAndWinsWithoutACrash) {
-  Engine engine;
+  Program engine;
   registerGameScenes(engine);
   enterLevel(engine, 1, 1, 1);  // the route runs east along z = 12.7 from x = -12
   ASSERT_TRUE(openPlayArea(engine));
@@ -39,7 +39,7 @@ TEST(DriverEndToEnd, WaitsForTrafficCrossingItsWayAndWinsWithoutACrash) {
 }
 
 TEST(DriverEndToEnd, PlansRoundACarStandingHalfInItsLaneWithoutWaiting) {
-  Engine engine;
+  Program engine;
   registerGameScenes(engine);
   enterLevel(engine, 1, 1, 1);
   ASSERT_TRUE(openPlayArea(engine));

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "driver/LevelRun.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
 
 namespace vm {
 namespace {
 
 TEST(DriverEndToEnd, LooksFurtherAfieldWhenTheWayLeadsOutOfWhatItSurveyed) {
-  Engine engine;
+  Program engine;
   registerGameScenes(engine);
   enterLevel(engine, 1, 3, 1);  // sub-mode 3: the traffic car may run into the wall without ending the level
   ASSERT_TRUE(openPlayArea(engine));

@@ -5,13 +5,13 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
 
 struct AudioTest : ::testing::Test {
-  Engine engine;
+  Program engine;
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
   SceneObject& speaker = engine.createObject("Speaker");
   AudioSource& click = speaker.addComponent<AudioSource>();
@@ -75,7 +75,7 @@ TEST_F(AudioTest, TheGlobalVolumeStaysBetweenSilentAndFull) {
     mixer.setVolume(given);
     EXPECT_EQ(mixer.volume(), kept) << given;
   }
-  Engine fresh;
+  Program fresh;
   EXPECT_EQ(AudioMixer::of(fresh).volume(), 1) << "every run starts at full volume";
 }
 

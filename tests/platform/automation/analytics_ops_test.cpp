@@ -4,7 +4,7 @@
 
 #include "platform/automation/AnalyticsOps.h"
 #include "platform/automation/DriveSession.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using nlohmann::json;
 
 TEST(AnalyticsOps, EventsReturnsWhatReachedTheServiceSinceTheLastCall) {
-  Engine engine;
+  Program engine;
   DriveSession session(engine);
   registerAnalyticsOps(session);
   AnalyticsService& service = *engine.services().analytics;

@@ -6,7 +6,7 @@
 
 #include "platform/automation/DriveSession.h"
 #include "platform/core/Describe.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -45,7 +45,7 @@ void Gauge::describe(Describe<Gauge>& d) {
 }
 
 struct DriveSessionTest : ::testing::Test {
-  Engine engine;
+  Program engine;
   DriveSession session{engine};
 
   void SetUp() override {

@@ -4,7 +4,7 @@
 
 #include "platform/automation/DriveSession.h"
 #include "platform/automation/ServiceOps.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/services/RewardedVideoSimulator.h"
 
@@ -16,7 +16,7 @@ using nlohmann::json;
 json reply(DriveSession& session, const std::string& line) { return json::parse(session.handleLine(line)); }
 
 TEST(ServiceOps, LinksReturnsTheAddressesOpenedSinceTheLastCallInOrder) {
-  Engine engine;
+  Program engine;
   DriveSession session(engine);
   registerServiceOps(session);
   LinkOpener& links = *engine.services().links;
@@ -31,7 +31,7 @@ TEST(ServiceOps, LinksReturnsTheAddressesOpenedSinceTheLastCallInOrder) {
 }
 
 TEST(ServiceOps, AdsChangesTheSimulatorAndABadRequestChangesNothing) {
-  Engine engine;
+  Program engine;
   DriveSession session(engine);
   registerServiceOps(session);
   auto& ads = dynamic_cast<RewardedVideoSimulator&>(*engine.services().ads);

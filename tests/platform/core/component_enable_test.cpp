@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Describe.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -20,7 +20,7 @@ VM_DEFINE_COMPONENT(EnableCounter)
 void EnableCounter::describe(Describe<EnableCounter>&) {}
 
 TEST(ComponentEnable, ReenablingAComponentRunsOnEnableOnce) {
-  Engine engine;
+  Program engine;
   auto& counter = engine.createObject("o").addComponent<EnableCounter>();
   ASSERT_EQ(counter.enables, 1);
   counter.setEnabled(false);

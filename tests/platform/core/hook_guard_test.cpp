@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Describe.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/program/Program.h"
 #include "platform/ui/Button.h"
 
 namespace vm {
@@ -61,7 +61,7 @@ VM_DEFINE_COMPONENT(Steady)
 void Steady::describe(Describe<Steady>&) {}
 
 struct Guarded {
-  Engine engine;
+  Program engine;
   std::shared_ptr<CaptureLogSink> log = std::make_shared<CaptureLogSink>();
   Guarded() { engine.log().addSink(log); }
 

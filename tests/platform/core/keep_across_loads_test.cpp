@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Describe.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -28,7 +28,7 @@ void Keeper::describe(Describe<Keeper>&) {}
 
 TEST(KeepAcrossLoads, AnAwakeThatKeepsItsRootDoesNotSkipTheNextRootsAwake) {
   std::vector<std::string> woken;
-  Engine engine;
+  Program engine;
   engine.registerScene("Lasting", [&](Scene& s) {
     for (const char* name : {"ForSound", "AnalyticsManager", "GogleAds"})
       s.createObject(name).addComponent<Keeper>(&woken);

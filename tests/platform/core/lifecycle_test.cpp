@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/Describe.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -40,7 +40,7 @@ std::vector<std::string> only(const std::vector<std::string>& all, const std::st
 
 TEST(Lifecycle, EveryAwakeOfASceneComesBeforeAnyStartAndStartBeforeTheFirstUpdate) {
   std::vector<std::string> journal;
-  Engine engine;
+  Program engine;
   engine.registerScene("Two", [&](Scene& s) {
     SceneObject& a = s.createObject("a");
     a.addComponent<Journal>(&journal);
@@ -56,7 +56,7 @@ TEST(Lifecycle, EveryAwakeOfASceneComesBeforeAnyStartAndStartBeforeTheFirstUpdat
 
 TEST(Lifecycle, InactiveObjectsWakeWhenFirstActivatedAndStartOnTheNextFrame) {
   std::vector<std::string> journal;
-  Engine engine;
+  Program engine;
   SceneObject* hidden = nullptr;
   engine.registerScene("S", [&](Scene& s) {
     hidden = &s.createObject("hidden");
@@ -85,7 +85,7 @@ TEST(Lifecycle, InactiveObjectsWakeWhenFirstActivatedAndStartOnTheNextFrame) {
 
 TEST(Lifecycle, DisabledComponentsAndInactiveObjectsGetNoUpdate) {
   std::vector<std::string> journal;
-  Engine engine;
+  Program engine;
   Journal* off = nullptr;
   SceneObject* parent = nullptr;
   engine.registerScene("S", [&](Scene& s) {
@@ -104,7 +104,7 @@ TEST(Lifecycle, DisabledComponentsAndInactiveObjectsGetNoUpdate) {
 
 TEST(Lifecycle, LoadingASceneDisablesAndRemovesTheOldOneAndEmptiesHandles) {
   std::vector<std::string> journal;
-  Engine engine;
+  Program engine;
   Ref<SceneObject> old;
   Ref<Journal> oldComponent;
   engine.registerScene("First", [&](Scene& s) {
@@ -132,7 +132,7 @@ TEST(Lifecycle, LoadingASceneDisablesAndRemovesTheOldOneAndEmptiesHandles) {
 }
 
 TEST(Lifecycle, BackgroundLoadTakesAFrameLongerThanAnImmediateOne) {
-  Engine engine;
+  Program engine;
   engine.registerScene("A", [](Scene& s) { s.createObject("a"); });
   engine.loadSceneAsync("A");
   engine.tick();
@@ -142,7 +142,7 @@ TEST(Lifecycle, BackgroundLoadTakesAFrameLongerThanAnImmediateOne) {
 }
 
 TEST(Lifecycle, UnknownSceneIsRefusedWithAnError) {
-  Engine engine;
+  Program engine;
   auto capture = std::make_shared<CaptureLogSink>();
   engine.log().addSink(capture);
   engine.loadScene("Nowhere");
@@ -151,7 +151,7 @@ TEST(Lifecycle, UnknownSceneIsRefusedWithAnError) {
 }
 
 TEST(Finding, ByNameAndTagSeesOnlyActiveObjectsInSceneOrder) {
-  Engine engine;
+  Program engine;
   engine.registerScene("S", [](Scene& s) {
     SceneObject& root = s.createObject("root");
     SceneObject& first = s.createObject("car", &root);
@@ -171,7 +171,7 @@ TEST(Finding, ByNameAndTagSeesOnlyActiveObjectsInSceneOrder) {
 
 TEST(Destroy, ObjectIsGoneForHandlesAtOnceAndRemovedAtTheEndOfTheFrame) {
   std::vector<std::string> journal;
-  Engine engine;
+  Program engine;
   engine.registerScene("S", [&](Scene& s) { s.createObject("x").addComponent<Journal>(&journal); });
   engine.loadScene("S");
   engine.tick();
@@ -186,7 +186,7 @@ TEST(Destroy, ObjectIsGoneForHandlesAtOnceAndRemovedAtTheEndOfTheFrame) {
 }
 
 TEST(Destroy, EveryHandleIntoADestroyedSubtreeReadsEmptyCopiesAndLateOnesToo) {
-  Engine engine;
+  Program engine;
   engine.registerScene("S", [](Scene& s) {
     SceneObject& car = s.createObject("car");
     s.createObject("wheel", &car).addComponent<Journal>();
@@ -218,7 +218,7 @@ TEST(Destroy, EveryHandleIntoADestroyedSubtreeReadsEmptyCopiesAndLateOnesToo) {
 }
 
 TEST(Profiling, TheFrameTimeReportSumsEachClassesUpdatesWhileSwitchedOn) {
-  Engine engine;
+  Program engine;
   engine.registerScene("S", [](Scene& s) {
     for (int i = 0; i < 3; ++i) s.createObject("o").addComponent<Journal>();
   });

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Describe.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -42,7 +42,7 @@ void Waiter::describe(Describe<Waiter>& d) {
 }
 
 struct RoutineTest : ::testing::Test {
-  Engine engine;
+  Program engine;
   Waiter* waiter = nullptr;
   void SetUp() override {
     engine.registerScene("S", [&](Scene& s) { waiter = &s.createObject("w").addComponent<Waiter>(); });

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 
 namespace vm {
 namespace {
@@ -26,7 +26,7 @@ TEST(Euler, HeadingNinetyFacesPlusXAndAnglesRoundTrip) {
 }
 
 TEST(TransformSpaces, ChildFollowsParentPositionRotationAndScale) {
-  Engine engine;
+  Program engine;
   Scene& scene = *engine.activeScene();
   SceneObject& parent = scene.createObject("parent");
   SceneObject& child = scene.createObject("child", &parent);
@@ -58,7 +58,7 @@ struct PoseOnRead final : DeferredPose {
 };
 
 TEST(DeferredPose, IsWorkedOutOnceWhenReadAndAWriteAfterItWins) {
-  Engine engine;
+  Program engine;
   SceneObject& mesh = engine.createObject("Mesh");
   SceneObject& child = engine.createObject("Child", &mesh);
   child.transform().setLocalPosition({0, 1, 0});
@@ -88,7 +88,7 @@ TEST(DeferredPose, IsWorkedOutOnceWhenReadAndAWriteAfterItWins) {
 }
 
 TEST(Hierarchy, WalkIsDepthFirstInSceneOrderAndCanSkipInactiveObjects) {
-  Engine engine;
+  Program engine;
   Scene& scene = *engine.activeScene();
   SceneObject& root = scene.createObject("root");
   SceneObject& a = scene.createObject("a", &root);

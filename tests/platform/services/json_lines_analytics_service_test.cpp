@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
 #include "platform/settings/Settings.h"
 #include "support/TempDir.h"
@@ -91,7 +91,7 @@ TEST(JsonLinesAnalyticsService, ItsWarningsReachTheEnginesLog) {
   test::TempDir dir;
   EngineConfig config;
   config.services.analytics = std::make_unique<JsonLinesAnalyticsService>(writingTo(dir.path()));
-  Engine engine(std::move(config));
+  Program engine(std::move(config));
   auto log = std::make_shared<CaptureLogSink>();
   engine.log().addSink(log);
   auto& service = dynamic_cast<JsonLinesAnalyticsService&>(*engine.services().analytics);

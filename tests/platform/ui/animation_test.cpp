@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RectTransform.h"
@@ -10,7 +10,7 @@ namespace {
 
 /// A settings window that slides in from the left over half a second while its panel shows, and back out.
 struct SlidingPanel {
-  Engine engine;
+  Program engine;
   SceneObject& canvas = engine.createObject("SettingAlert");
   Panel& panel = canvas.addComponent<Panel>(false);
   SceneObject& window = engine.createObject("Window", &canvas);
@@ -79,7 +79,7 @@ TEST(Animation, AnUnknownClipIsAWarningAndChangesNothing) {
 }
 
 TEST(Animation, ALoopingClipActivatesAndDeactivatesAChildOverAndOver) {
-  Engine engine;
+  Program engine;
   SceneObject& blinker = engine.createObject("Blinker");
   SceneObject& light = engine.createObject("Light", &blinker);
   Animation& animation = blinker.addComponent<Animation>();

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Describe.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Panel.h"
 
@@ -26,7 +26,7 @@ void Tally::describe(Describe<Tally>& d) {
 
 /// A button on a panel, bound to a tally on another object.
 struct ButtonRig {
-  Engine engine;
+  Program engine;
   SceneObject& canvas = engine.createObject("Canvas");
   Panel& panel = canvas.addComponent<Panel>();
   SceneObject& buttonObject = engine.createObject("AddButton", &canvas);

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/ui/Slider.h"
 
 namespace vm {
 namespace {
 
 struct SliderTest : ::testing::Test {
-  Engine engine;
+  Program engine;
   Slider& slider = engine.createObject("Scrubber").addComponent<Slider>();
   std::vector<float> heard;
   void SetUp() override {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Describe.h"
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ParticleSystem.h"
 #include "platform/ui/RawImage.h"
@@ -15,7 +15,7 @@ namespace vm {
 namespace {
 
 TEST(RectTransform, ARectangleSpansItsAnchorsShareOfItsParentPlusItsSizeDelta) {
-  Engine engine;
+  Program engine;
   SceneObject& root = engine.createObject("Canvas");
   RectTransform& canvas = root.addComponent<RectTransform>();
   canvas.anchorMin = {0, 0};
@@ -39,7 +39,7 @@ TEST(RectTransform, ARectangleSpansItsAnchorsShareOfItsParentPlusItsSizeDelta) {
 }
 
 TEST(Shader, TheStandardShadersAreFoundByNameAndEachRunHasItsOwnRegistry) {
-  Engine engine;
+  Program engine;
   for (const char* name : {"Standard", "Diffuse", "Transparent/Diffuse", "Unlit/Color", "UI/Default"})
     EXPECT_TRUE(Shader::find(engine, name)) << name;
   EXPECT_TRUE(Shader::find(engine, "Transparent/Diffuse")->transparent);
@@ -47,12 +47,12 @@ TEST(Shader, TheStandardShadersAreFoundByNameAndEachRunHasItsOwnRegistry) {
 
   Shader::add(engine, {"Custom/Glass", true});
   EXPECT_TRUE(Shader::find(engine, "Custom/Glass"));
-  Engine fresh;
+  Program fresh;
   EXPECT_FALSE(Shader::find(fresh, "Custom/Glass"));
 }
 
 TEST(UiState, AReferenceReportsTheStateOfEachUiComponentOnItsObject) {
-  Engine engine;
+  Program engine;
   SceneObject& star = engine.createObject("Star");
   RawImage& picture = star.addComponent<RawImage>();
   SceneObject& bar = engine.createObject("FillBar");

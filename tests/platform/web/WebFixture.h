@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/core/Engine.h"
+#include "platform/program/Program.h"
 #include "platform/web/WebClient.h"
 
 namespace vm::test {
@@ -13,7 +13,7 @@ namespace vm::test {
 inline std::unique_ptr<Engine> engineWithWeb(const WebClientConfig& config) {
   EngineConfig engineConfig;
   engineConfig.services.web = std::make_unique<WebClient>(config);
-  return std::make_unique<Engine>(std::move(engineConfig));
+  return std::make_unique<Program>(std::move(engineConfig));
 }
 
 /// Runs frames until `request` is done (the worker needs real time, so frames

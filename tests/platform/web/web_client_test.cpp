@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Describe.h"
+#include "platform/services/Services.h"
 #include "platform/web/WaitForRequest.h"
 #include "platform/web/WebClient.h"
 #include "platform/web/WebFixture.h"

@@ -1,4 +1,4 @@
-#include "platform/core/DefaultServices.h"
+#include "platform/program/DefaultServices.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"

@@ -1,6 +1,7 @@
-#include "platform/web/NetworkCheck.h"
+#include "platform/services/NetworkCheck.h"
 
 #include "platform/core/Engine.h"
+#include "platform/services/Services.h"
 #include "platform/web/WaitForRequest.h"
 #include "platform/web/WebClient.h"
 
