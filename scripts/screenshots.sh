@@ -3,13 +3,27 @@
 # German), in a 1280 x 720 window on a private X server, each run with saved
 # state of its own and its online content on velmarsh-content-server on a free
 # loopback port (a closed port for the no-internet screens). The README shows four.
-#   scripts/screenshots.sh [LANGUAGE...]    # default: en de
+# --portrait takes the same screens in a 720 x 1280 window into build/screens-portrait/<language>/
+# instead, for looking over (they are not part of the docs), and leaves the level pictures out.
+#   scripts/screenshots.sh [--portrait] [LANGUAGE...]    # default: en de
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+portrait=false
+if [ "${1:-}" = --portrait ]; then
+  portrait=true
+  shift
+fi
 cmake --build build -j 3 --target velmarsh velmarsh-content-server >/dev/null
 languages=("$@")
 [ ${#languages[@]} -gt 0 ] || languages=(en de)
+if $portrait; then
+  screen=1280x1280x24
+  window=(--set render.window_width=720 --set render.window_height=1280)
+else
+  screen=1280x720x24
+  window=()
+fi
 work=$(mktemp -d)
 ./build/velmarsh-content-server --port 0 >"$work/server" 2>&1 &
 server=$!
@@ -20,7 +34,7 @@ content=$(grep -o 'http://127.0.0.1:[0-9]*' "$work/server" | head -n 1)
 nowhere=http://127.0.0.1:9
 export SDL_AUDIODRIVER=dummy
 game() {
-  xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" ./build/velmarsh --prefs "$work/prefs.sqlite3" \
+  xvfb-run -a -s "-screen 0 $screen -nolisten tcp" ./build/velmarsh --prefs "$work/prefs.sqlite3" "${window[@]}" \
     --set "ui.language=$language" --set "online.feed_base_url=$content" \
     --set "online.marketing_base_url=$content" --set "online.network_check_url=$content/generate_204" "$@"
 }
@@ -41,7 +55,15 @@ shot() {
 show() { echo "{\"op\":\"call\",\"component\":\"Panel\",\"object\":\"$1\",\"method\":\"show\"}"; }
 hide() { echo "{\"op\":\"call\",\"component\":\"Panel\",\"object\":\"$1\",\"method\":\"hide\"}"; }
 menuCall() { echo "{\"op\":\"call\",\"component\":\"ChooseMode\",\"method\":\"$1\",\"args\":[${2:-}]}"; }
-areaCall() { echo "{\"op\":\"call\",\"component\":\"PlayArea\",\"method\":\"$1\"}"; }
+areaCall() { echo "{\"op\":\"call\",\"component\":\"PlayArea\",\"method\":\"$1\",\"args\":[${2:-}]}"; }
+# crashInto TAG KIND [REWINDS]: a crash into a thing of KIND ("cone", "wall"; empty for a traffic car).
+crashInto() {
+  echo "{\"op\":\"set\",\"component\":\"CarCollision\",\"field\":\"crashedInto\",\"value\":\"$1\"}"
+  echo "{\"op\":\"set\",\"component\":\"CarCollision\",\"field\":\"crashedIntoKind\",\"value\":\"$2\"}"
+  [ -z "${3:-}" ] || echo "{\"op\":\"set\",\"component\":\"PlayArea\",\"field\":\"OneTimeRewind\",\"value\":$3}"
+  areaCall GameCrashMethod
+  echo '{"op":"step","frames":3}'
+}
 # The level being played: mode 2, sub-mode SUB, level LEVEL, as the menu chooses it.
 level() {
   cat <<LEVEL
@@ -60,11 +82,13 @@ drive() { echo '{"op":"input","throttle":1,"steer":0.05}'; echo '{"op":"wait","s
 
 for language in "${languages[@]}"; do
   out=docs/screens/$language
+  $portrait && out=build/screens-portrait/$language
   mkdir -p "$out"
   echo "screenshots ($language):"
   echo '{"op":"step","frames":2}' | shot startup Startup
   echo '{"op":"wait","seconds":2.5}' | content=$nowhere shot no-internet Startup
   { settled; echo '{"op":"step","frames":5}'; } | shot menu-modes ChooseMode
+  { settled; echo '{"op":"step","frames":5}'; } | content=$nowhere shot menu-offline ChooseMode
   { settled; menuCall ModeSelect 1; echo '{"op":"step","frames":5}'; } | shot menu-submodes ChooseMode
   { settled; menuCall ModeSelect 1; menuCall SubModeClick 1; echo '{"op":"step","frames":5}'; } | shot menu-levels ChooseMode
   { settled; menuCall SettingClick; echo '{"op":"wait","seconds":0.5}'; } | shot menu-settings ChooseMode
@@ -74,8 +98,10 @@ for language in "${languages[@]}"; do
   { level 1 7 | sed '$d'; echo '{"op":"step","frames":10}'; } | shot loading ChooseMode
   { level; drive; } | shot driving ChooseMode
   { level; drive; areaCall PauseClick; echo '{"op":"wait","seconds":0.5}'; } | shot pause ChooseMode
-  { level; areaCall ControllClick; echo '{"op":"step","frames":3}'; } | shot controls ChooseMode
-  { level; drive; areaCall GameCrashMethod; echo '{"op":"step","frames":3}'; } | shot crash ChooseMode
+  { level; areaCall ControllClick; areaCall ChangeController 1; echo '{"op":"step","frames":3}'; } | shot controls ChooseMode
+  { level; drive; crashInto Obstacle cone; } | shot crash ChooseMode
+  { level; drive; crashInto AICar ""; } | shot crash-car ChooseMode
+  { level; drive; crashInto Obstacle pillar 0; } | shot crash-pillar-no-rewind ChooseMode
   { level; drive; areaCall GameCrashMethod; echo '{"op":"wait","seconds":1.7}'; } | shot rewind-offer ChooseMode
   { level 2; drive; areaCall GameCrashMethod; echo '{"op":"wait","seconds":1.7}'; } | shot rewind-offer-free ChooseMode
   { level; drive; areaCall GameCrashMethod; echo '{"op":"wait","seconds":1.7}'
@@ -91,6 +117,7 @@ for language in "${languages[@]}"; do
   { level; show NoInternetAlert; echo '{"op":"step","frames":3}'; } | content=$nowhere shot play-no-internet ChooseMode
 done
 
+$portrait && exit 0
 # Every level's start and its parking place, into docs/levels/ (960 x 540, to keep the files small).
 mkdir -p docs/levels
 for mode in 1 2 3; do

@@ -3,6 +3,7 @@
 #include "analytics/AnalyticEventParamNames.h"
 #include "analytics/AnalyticsManager.h"
 #include "menu/ChooseMode.h"
+#include "menu/ControllerChoice.h"
 #include "online/GoogleMobileAdsDemoScript.h"
 #include "online/SheetLink.h"
 #include "platform/core/Engine.h"
@@ -17,10 +18,6 @@ namespace vm {
 namespace keys = prefs_keys;
 
 namespace {
-
-const Color kChosen = Color::rgba8(104, 255, 0, 255);
-const Color kNotChosen = Color::rgba8(255, 255, 255, 255);
-constexpr const char* kControllerNames[] = {"Arrow", "Steer", "Tilt"};
 
 Animation* settingsAnimation(const Ref<Panel>& panel) {
   Panel* p = panel.get();
@@ -40,19 +37,14 @@ void ChooseMode::SettingcloseClick() {
   if (Animation* clip = settingsAnimation(SettingAlert)) clip->Play("SettingClose");
 }
 
-void ChooseMode::applyControllerTint(int chosen) {
-  for (const Ref<RawImage>& image : ControllerImg)
-    if (RawImage* i = image.get()) i->color = kNotChosen;
-  if (chosen >= 0 && static_cast<std::size_t>(chosen) < ControllerImg.size())
-    if (RawImage* i = ControllerImg[static_cast<std::size_t>(chosen)].get()) i->color = kChosen;
-}
+void ChooseMode::applyControllerTint(int chosen) { ControllerChoice::mark(ControllerImg, chosen); }
 
 void ChooseMode::ChangeController(int no) {
   BTPlay();
   applyControllerTint(no);
   engine().prefs().setInt(keys::kController, no);
-  if (no >= 0 && no <= 2)
-    logTap(AnalyticEventParamNames::get(engine()).ScreenButtonTapController, kControllerNames[no]);
+  if (const auto name = ControllerChoice::nameOf(no))
+    logTap(AnalyticEventParamNames::get(engine()).ScreenButtonTapController, *name);
 }
 
 // --- music and sound switches ---------------------------------------------------

@@ -4,12 +4,17 @@
 
 #include "menu/MenuProgress.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
 namespace vm {
 
 namespace {
+
+/// The words under a level tile's number: its best score, or that it has none yet.
+constexpr const char* kBestKey = "menu.level_best";
+constexpr const char* kNoBestKey = "menu.level_not_won";
 
 void setActive(const std::vector<Ref<SceneObject>>& list, std::size_t index, bool active) {
   if (index < list.size())
@@ -29,8 +34,12 @@ void MenuProgressBoard::showModeStars(const MenuProgress& progress) {
 
 void MenuProgressBoard::showLevelScores(const MenuProgress& progress, int mode, int subMode) {
   for (std::size_t l = 1; l <= LevelScores.size(); ++l)
-    if (Text* label = LevelScores[l - 1].get())
-      label->text = std::to_string(progress.bestScore(mode, subMode, static_cast<int>(l)));
+    if (Text* label = LevelScores[l - 1].get()) {
+      const int best = progress.bestScore(mode, subMode, static_cast<int>(l));
+      label->text = std::to_string(best);
+      // A level never won has no best to tell: its words say so rather than "Best 0".
+      if (Caption* words = label->object().getComponent<Caption>()) words->key = best > 0 ? kBestKey : kNoBestKey;
+    }
 }
 
 void MenuProgressBoard::showLevelStars(const MenuProgress& progress, int mode, int subMode) {

@@ -75,6 +75,7 @@ void GameURL::Parse(const Quillop::Gdd::Sheets& sheets) {
     gameURL.erase(own);
     gameImageURL.erase(gameImageURL.begin() + index);
   }
+  ++revision;
 }
 
 void GameURL::GetRandomGame(Engine& engine) {

@@ -36,6 +36,9 @@ class GameURL : public Quillop::Gdd::Worksheet, public std::enable_shared_from_t
   std::optional<Texture> randomTexture;
   std::string randomGameUrl;
   std::string randomGameName;
+  /// Counts the times the list was filled (each `Parse`), so that a screen showing it can tell that new
+  /// content came in.
+  std::uint32_t revision = 0;
 
   /// The game's own store page on the store host `storeBaseUrl`.
   static std::string StoreLink(const std::string& storeBaseUrl);

@@ -26,7 +26,7 @@ Routine CrashRewindFlow::crash() {
   } else {
     car_.setSoundsOn(false);
   }
-  panels_.tellCrash(car_.crashedInto(), offer);
+  panels_.tellCrash(car_.crashedInto(), car_.crashedIntoKind(), offer);
   show(panels_.CrashAlert);
   co_await WaitForSeconds{1.5};
 

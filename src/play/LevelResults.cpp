@@ -55,7 +55,8 @@ void LevelResults::lose() {
   host_.setRunning(false);
   LevelChoice played = progression.stored();
   played.subMode = host_.playedSubMode();
-  panels_.fillLoss(clockText(progression.bestTime(played)), clockText(limits_.TargetTime));
+  const float best = progression.bestTime(played);
+  panels_.fillLoss(clockText(best), clockText(limits_.TargetTime), best > 0);
   PlayAreaReport(e).loss(played.level, textOf(panels_.GameLossTargetTimeTxt));
   hide(panels_.PlayAreaAlert);
   show(panels_.GameLossAlert);

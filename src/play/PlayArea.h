@@ -56,7 +56,9 @@ class PlayArea : public RewardedVideoPlayScene,
   Ref<SceneObject> nextBT;
   Ref<SceneObject> nextBT1;
   Ref<RawImage> GearButton;
-  bool GameOver = false;
+
+  /// The level is over (won, lost or crashed): the clock stands and the car's controls rest.
+  bool gameOver() const { return gameOver_; }
 
   // --- engine hooks ------------------------------------------------------------
   void Awake() override;
@@ -102,6 +104,9 @@ class PlayArea : public RewardedVideoPlayScene,
   void GearClick();
   void ControllClick();
   void ControllCloseClick();
+  /// Picks on-screen steering `no` (0 arrows, 1 wheel, 2 tilt) from the controls panel: the same setting as
+  /// the menu's; a number that is no choice changes nothing.
+  void ChangeController(int no);
   void RateUs();
   void RateLaterClick();
   void MoreGame();
@@ -129,6 +134,7 @@ class PlayArea : public RewardedVideoPlayScene,
   void unfreeze() override;
   int playedSubMode() const override;
 
+  bool gameOver_ = false;  // described as "GameOver"
   GamePause pause_{*this, *this};
   CrashRewindFlow crashFlow_{*this, *this, *this, *this, *this};
   LevelResults results_{*this, *this, *this, *this, *this, nextBT, nextBT1};

@@ -1,11 +1,14 @@
 // The play area's pause, menu, gear, steering-control, rate and store buttons,
 // and the cross-promotion poster.
 #include "menu/ChooseModeState.h"
+#include "menu/ControllerChoice.h"
 #include "platform/core/Engine.h"
+#include "platform/prefs/PrefsStore.h"
 #include "play/PlayArea.h"
 #include "play/PlayAreaReport.h"
 #include "play/Progression.h"
 #include "play/RewardHub.h"
+#include "state/PrefsKeys.h"
 
 namespace vm {
 
@@ -49,6 +52,7 @@ void PlayArea::GearClick() {
 
 void PlayArea::ControllClick() {
   BTPlay();
+  ControllerChoice::mark(ControllerImg, engine().prefs().getInt(prefs_keys::kController));
   show(ControllerAlert);
   logTap("Controll");
 }
@@ -57,6 +61,15 @@ void PlayArea::ControllCloseClick() {
   BTPlay();
   hide(ControllerAlert);
   logTap("ControllClose");
+}
+
+void PlayArea::ChangeController(int no) {
+  BTPlay();
+  const auto name = ControllerChoice::nameOf(no);
+  if (!name) return;
+  ControllerChoice::mark(ControllerImg, no);
+  engine().prefs().setInt(prefs_keys::kController, no);
+  logTap("Controller" + *name);
 }
 
 void PlayArea::RateUs() {

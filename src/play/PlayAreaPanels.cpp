@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Caption.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
@@ -58,9 +59,14 @@ void PlayAreaPanels::fillWin(int stars, int score, const std::string& bestTime, 
   setText(GameWinTargetTimeTxt, targetTime);
 }
 
-void PlayAreaPanels::fillLoss(const std::string& bestTime, const std::string& targetTime) const {
+void PlayAreaPanels::fillLoss(const std::string& bestTime, const std::string& targetTime, bool hasBestTime) const {
   setText(GameLossBestTimeTxt, bestTime);
   setText(GameLossTargetTimeTxt, targetTime);
+  if (const Text* row = GameLossBestTimeTxt.get())
+    if (Caption* words = row->object().getComponent<Caption>()) {
+      words->key = hasBestTime ? "play.result.best" : "play.result.no_best";
+      words->style = hasBestTime ? Caption::Style::Row : Caption::Style::Line;
+    }
 }
 
 void PlayAreaPanels::offerFreeUnlock(int mission) const {
@@ -85,9 +91,17 @@ std::string textOf(const Ref<Text>& label) {
 
 namespace vm {
 
-void PlayAreaPanels::tellCrash(const std::string& crashedInto, bool rewindOffered) const {
-  if (Caption* what = CrashWhat.get())
-    what->key = crashedInto == tags::kAICar ? "play.crash.hit_car" : "play.crash.hit_obstacle";
+std::string PlayAreaPanels::crashWordsKey(const std::string& crashedInto, const std::string& kind) {
+  if (crashedInto == tags::kAICar) return "play.crash.hit_car";
+  // The kinds the notice names; anything else (a plain box, a kind added later) is an obstacle.
+  static const char* const kNamed[] = {"parked_car", "cone", "barrier", "pillar", "wall", "bollard"};
+  for (const char* named : kNamed)
+    if (kind == named) return std::string("play.crash.hit_") + named;
+  return "play.crash.hit_obstacle";
+}
+
+void PlayAreaPanels::tellCrash(const std::string& crashedInto, const std::string& kind, bool rewindOffered) const {
+  if (Caption* what = CrashWhat.get()) what->key = crashWordsKey(crashedInto, kind);
   if (Caption* next = CrashNext.get()) next->key = rewindOffered ? "play.crash.next_rewind" : "play.crash.next_loss";
 }
 

@@ -55,6 +55,8 @@ struct PlayAreaPanels {
   /// The crash notice's words: what the car hit, and what comes next.
   Ref<Caption> CrashWhat;
   Ref<Caption> CrashNext;
+  /// The controls panel's pictures of the on-screen steering choices, in stored order (arrows, wheel, tilt).
+  std::vector<Ref<RawImage>> ControllerImg;
 
   using Member = Ref<Panel> PlayAreaPanels::*;
   /// Every panel with its field name.
@@ -72,10 +74,13 @@ struct PlayAreaPanels {
   void emptyLiveStar(std::size_t star) const;
   /// Fills the win panel; the current time is what the clock label shows.
   void fillWin(int stars, int score, const std::string& bestTime, const std::string& targetTime) const;
-  /// Fills the loss panel.
-  void fillLoss(const std::string& bestTime, const std::string& targetTime) const;
-  /// Words the crash notice: into a traffic car (`crashedInto` "AICar") or an obstacle, then a rewind or the loss.
-  void tellCrash(const std::string& crashedInto, bool rewindOffered) const;
+  /// Fills the loss panel; without a best time yet (`hasBestTime` false) its row says so instead of a zero time.
+  void fillLoss(const std::string& bestTime, const std::string& targetTime, bool hasBestTime) const;
+  /// Words the crash notice: what was hit (a traffic car when `crashedInto` is "AICar", else the obstacle by its
+  /// `kind`), then a rewind or the loss.
+  void tellCrash(const std::string& crashedInto, const std::string& kind, bool rewindOffered) const;
+  /// The catalogue key of the words that say what the car hit.
+  static std::string crashWordsKey(const std::string& crashedInto, const std::string& kind);
   /// Shows the offer to unlock mission `mission` for a rewarded video.
   void offerFreeUnlock(int mission) const;
 };
@@ -96,7 +101,8 @@ void PlayAreaPanels::describeFields(Describe<T>& d) {
       .field("GameWinStars", asFieldOf<T>(&P::GameWinStars))
       .field("FreeUnlockLevelTxt", asFieldOf<T>(&P::FreeUnlockLevelTxt))
       .field("CrashWhat", asFieldOf<T>(&P::CrashWhat))
-      .field("CrashNext", asFieldOf<T>(&P::CrashNext));
+      .field("CrashNext", asFieldOf<T>(&P::CrashNext))
+      .field("ControllerImg", asFieldOf<T>(&P::ControllerImg));
 }
 
 /// Shows `panel` when it is set.

@@ -28,6 +28,8 @@ class PlayerCar {
   void tellCollision(const CarCollision::Course& course) const;
   /// Tag of what the car last crashed into; empty when it has not crashed.
   std::string crashedInto() const { return collision_ ? collision_->crashedInto : std::string(); }
+  /// Kind of the obstacle it last crashed into ("cone", "wall"); empty for a traffic car or a plain obstacle.
+  std::string crashedIntoKind() const { return collision_ ? collision_->crashedIntoKind : std::string(); }
   /// Lets the player drive the car, or takes the controls away.
   void setInputEnabled(bool enabled) const;
   /// Switches the car's sounds on or off.

@@ -74,7 +74,9 @@ struct GameWindow::Parts {
         ui(fonts, words, textures, static_cast<float>(options.ui.textScale)),
         input(bindingsFor(engine, controls), static_cast<float>(controls.steeringSensitivity)),
         sound(engine),
-        prompt(options.firstRunPrompt) {}
+        prompt(options.firstRunPrompt) {
+    steering.setDeviceCanTilt(options.deviceCanTilt);
+  }
 
   Window window;
   ImGuiSession imgui;

@@ -29,6 +29,8 @@ struct DesktopOptions {
   RenderOptions render;
   /// The screens' language and text size.
   UiSettings ui;
+  /// The device can report its roll (a phone or a tablet): the "Tilt" steering is worded for leaning it.
+  bool deviceCanTilt = false;
 };
 
 /// The desktop game around one engine: the window, the world and UI drawn

@@ -97,7 +97,7 @@ void OnScreenSteering::paint(UiPainter& painter, ImDrawList& list, const CanvasL
       const float x = (r.x0 + r.x1) / 2 + steer_ * r.width() / 2;
       list.AddRectFilled({x - 6, r.y0}, {x + 6, r.y1}, white, 4);
       const ScreenRect hint = tiltHint(layout);
-      const std::string words = painter.say("play.steer.tilt_hint");
+      const std::string words = painter.say(tiltHintKey());
       // Smaller rather than past its box: the hint must not reach the poster beside it.
       const float wide = painter.fonts().text()->CalcTextSizeA(textSize * 0.7f, FLT_MAX, 0, words.c_str()).x;
       const float size =
@@ -148,6 +148,10 @@ void OnScreenSteering::deviceTilted(float degrees) {
   if (!shown_ || style_ != Style::Tilt) return;
   const float beyond = std::clamp((std::fabs(degrees) - kTiltDeadZone) / (kTiltFullLock - kTiltDeadZone), 0.0f, 1.0f);
   steer_ = degrees < 0 ? -beyond : beyond;
+}
+
+const char* OnScreenSteering::tiltHintKey() const {
+  return deviceTilt_ || deviceCanTilt_ ? "play.steer.tilt_hint_device" : "play.steer.tilt_hint";
 }
 
 void OnScreenSteering::pointerUp() {

@@ -13,8 +13,8 @@ class UiPainter;
 /// The play scene's on-screen steering, picked by the menu's controller choice:
 /// "Arrow" (two arrow buttons), "Steer" (a steering wheel turned by dragging)
 /// or "Tilt" (tilting a phone; where no tilt is reported, as on a desktop, the
-/// pointer's offset from the middle of the window stands in for it). Shown only
-/// while the driving display with its pedals is.
+/// pointer's offset from the middle of the window stands in for it, and the
+/// tilt's hint says so). Shown only while the driving display with its pedals is.
 class OnScreenSteering {
  public:
   enum class Style { Arrow = 0, Steer = 1, Tilt = 2 };
@@ -38,6 +38,11 @@ class OnScreenSteering {
   /// The device's roll in degrees, right side down positive. With "Tilt" it steers, and from then on
   /// the pointer no longer stands in for it.
   void deviceTilted(float degrees);
+  /// The platform's word that the device can report its roll (a phone or a tablet in a browser), before the
+  /// first report: the tilt's hint then speaks of leaning the device, not of the pointer.
+  void setDeviceCanTilt(bool canTilt) { deviceCanTilt_ = canTilt; }
+  /// The catalogue key of the tilt's hint: the device's own words where it can tilt, else the pointer's.
+  const char* tiltHintKey() const;
 
   /// Where the control is drawn while shown: the arrows, the wheel, or the tilt bar and its hint.
   std::vector<ScreenRect> footprint(const CanvasLayout& layout) const;
@@ -60,6 +65,7 @@ class OnScreenSteering {
   float grabSteer_ = 0;
   float steer_ = 0;
   bool deviceTilt_ = false;
+  bool deviceCanTilt_ = false;
 };
 
 }  // namespace vm

@@ -205,12 +205,21 @@ class MenuBuilder {
 
   void moreGames() {
     for (int i = 0; i < kMoreGamesSlots; ++i) {
-      RawImage& slot =
-          ui_.image("MoreGamesSlot" + std::to_string(i), canvas_, "", {-450.0f + 120 * i, -258}, {110, 62});
+      const Vec2 at{-450.0f + 120 * i, -258};
+      const Vec2 size{110, 62};
+      RawImage& slot = ui_.image("MoreGamesSlot" + std::to_string(i), canvas_, "", at, size);
       slot.texture.reset();
       slot.object().addComponent<Button>().bind(menu_.object(), "ChooseMode", "MoreGamesURLClick", {i});
       menu_.moreGamesImage.push_back(&slot);
       menu_.moreGamesObj.push_back(&slot.object());
+      // In the slot's place until its picture arrives: the game's name, opening the same link.
+      Button& waiting =
+          button("MoreGamesWaiting" + std::to_string(i), canvas_, "MoreGamesURLClick", at, nlohmann::json::array({i}));
+      waiting.object().getComponent<RectTransform>()->sizeDelta = size;
+      ui_.say(waiting.object(), "menu.more_games_waiting", Style::Note);
+      Text& name = waiting.object().addComponent<Text>();
+      waiting.object().setActive(false);
+      menu_.moreGamesWaiting.push_back(&name);
     }
   }
 

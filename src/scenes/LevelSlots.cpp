@@ -11,6 +11,7 @@
 #include "scenes/TrafficCarBuilder.h"
 #include "state/LevelTable.h"
 #include "state/Tags.h"
+#include "vehicles/Crashable.h"
 #include "vehicles/StartCar.h"
 
 namespace vm {
@@ -42,6 +43,7 @@ void placeObstacle(Scene& scene, SceneObject& parent, const PlacedBox& box, Colo
   SceneObject& o = placeBox(scene, &parent, box, tags::kObstacle, false);
   addLook(o, box.look.colour.value_or(paint));
   o.addComponent<ObstacleModel>().look = box.look;
+  o.addComponent<Crashable>().kind = obstacleKindName(box.look.kind);
 }
 
 void buildTraffic(Scene& scene, SceneObject& slot, const LevelTrafficCar& level) {

@@ -3,6 +3,7 @@
 #include "hud/BTScale.h"
 #include "hud/ScaleRawimage.h"
 #include "hud/TouchControl.h"
+#include "menu/ControllerChoice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefsStore.h"
@@ -117,11 +118,13 @@ void buildDrivingDisplay(UiBuilder& ui, SceneObject& canvas, PlayArea& area, Car
   parking.clearCheckpoint = &ui.image("ClearCheckpointNotice", d, "ClearCheckpoint", {0, -20}, {420, 50});
   ui.say(parking.clearCheckpoint->object(), "play.notice.checkpoints", Style::Line, "warning");
 
-  // The rewind scrubber runs under the top bar, clear of the pedals and the steering.
-  SceneObject& rewind = ui.element("RewindObject", d, {0, 208}, {660, 54});
+  // The rewind scrubber runs under the top bar, clear of the pedals and the steering; its hint sits under the
+  // button, clear of the tilt bar.
+  SceneObject& rewind = ui.element("RewindObject", d, {0, 185}, {700, 100});
   area.RewindObject = &rewind;
-  area.RewindSlider = &ui.element("RewindSlider", &rewind, {-100, 0}, {420, 30}).addComponent<Slider>();
-  areaButton(ui, "ResumeRewindButton", &rewind, area, "ResumeRewind", {225, 0}, {200, 48}, "play.rewind.drive_on",
+  area.RewindSlider = &ui.element("RewindSlider", &rewind, {-100, 23}, {420, 30}).addComponent<Slider>();
+  ui.words("RewindHint", &rewind, "play.rewind.scrub_hint", Style::Note, {250, -30}, {180, 36});
+  areaButton(ui, "ResumeRewindButton", &rewind, area, "ResumeRewind", {225, 23}, {200, 48}, "play.rewind.drive_on",
              "play");
 }
 
@@ -197,6 +200,24 @@ void buildPausePanel(UiBuilder& ui, SceneObject& canvas, PlayArea& area) {
   areaButton(ui, "MoreGameButton", p, area, "MoreGame", {135, -205}, {250, 48}, "play.more_games", "more");
 }
 
+/// The keys and the on-screen steering, with the steering's three pictures to choose from as in the menu.
+void buildControlsPanel(UiBuilder& ui, SceneObject& canvas, PlayArea& area) {
+  Panel& controller = card(ui, "ControllerAlert", canvas, {680, 520}, "play.controls.title", "gamepad");
+  SceneObject* c = &controller.object();
+  area.ControllerAlert = &controller;
+  ui.words("ControllerText", c, "play.controls.body", Style::Line, {0, 140}, {620, 110});
+  ui.words("SteeringHeading", c, "play.controls.steering", Style::Note, {0, 62}, {620, 30});
+  const char* keys[] = {"menu.controller.arrow", "menu.controller.steer", "menu.controller.tilt"};
+  for (int i = 0; i < ControllerChoice::kChoices; ++i) {
+    const std::string name = ControllerChoice::kNames[i];
+    RawImage& img = ui.image("Controller" + name, c, name, {-190.0f + 190 * i, -30}, {170, 120});
+    img.object().addComponent<Button>().bind(area.object(), "PlayArea", "ChangeController", {i});
+    ui.words("Controller" + name + "Label", &img.object(), keys[i], Style::Note, {0, -42}, {160, 30});
+    area.ControllerImg.push_back(&img);
+  }
+  areaButton(ui, "ControllerCloseButton", c, area, "ControllCloseClick", {0, -200}, {220, 52}, "common.close", "close");
+}
+
 void buildNoticePanels(UiBuilder& ui, SceneObject& canvas, PlayArea& area, PrefsStore& prefs) {
   buildPausePanel(ui, canvas, area);
 
@@ -228,11 +249,7 @@ void buildNoticePanels(UiBuilder& ui, SceneObject& canvas, PlayArea& area, Prefs
   ui.words("TryAgainText", &tryAgain.object(), "play.no_video.body", Style::Line, {0, 15}, {500, 90});
   areaButton(ui, "CloseTryAgainButton", &tryAgain.object(), area, "CloseTryAgainAlert", {0, -90}, {200, 52},
              "common.ok", "check");
-  Panel& controller = card(ui, "ControllerAlert", canvas, {620, 400}, "play.controls.title", "gamepad");
-  area.ControllerAlert = &controller;
-  ui.words("ControllerText", &controller.object(), "play.controls.body", Style::Line, {0, 25}, {560, 230});
-  areaButton(ui, "ControllerCloseButton", &controller.object(), area, "ControllCloseClick", {0, -150}, {220, 52},
-             "common.close", "close");
+  buildControlsPanel(ui, canvas, area);
 
   RawImage& poster = ui.image("MoreGamePoster", &canvas, "", {-270, 125}, {160, 90});
   poster.texture.reset();

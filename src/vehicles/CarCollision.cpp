@@ -13,6 +13,7 @@
 #include "platform/ui/RawImage.h"
 #include "state/PrefsKeys.h"
 #include "state/Tags.h"
+#include "vehicles/Crashable.h"
 
 namespace vm {
 
@@ -24,6 +25,7 @@ void CarCollision::describe(Describe<CarCollision>& d) {
       .field("TurnAround", &CarCollision::TurnAround)
       .field("ClearCheckpoint", &CarCollision::ClearCheckpoint)
       .field("crashedInto", &CarCollision::crashedInto)
+      .field("crashedIntoKind", &CarCollision::crashedIntoKind)
       .property("hited", [](const CarCollision& c) { return c.hited_; })
       .property("checkwheelhit", [](const CarCollision& c) { return c.checkwheelhit_; });
 }
@@ -108,6 +110,8 @@ void CarCollision::OnCollisionEnter(const Contact& contact) {
   if (!course_.crashes) return;
   if (!contact.otherHasTag(tags::kObstacle) && !contact.otherHasTag(tags::kAICar)) return;
   crashedInto = contact.otherHasTag(tags::kAICar) ? tags::kAICar : tags::kObstacle;
+  const Crashable* what = contact.otherObject ? contact.otherObject->getComponent<Crashable>() : nullptr;
+  crashedIntoKind = what ? what->kind : std::string();
   onCrashed.invoke();
   if (RigidBody* body = rigid_.get()) body->setKinematic(true);
 }

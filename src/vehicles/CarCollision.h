@@ -42,6 +42,9 @@ class CarCollision : public Component {
   Ref<RawImage> ClearCheckpoint;
   /// Tag of what the car last crashed into ("Obstacle" or "AICar"); empty before a crash.
   std::string crashedInto;
+  /// The kind of the obstacle it last crashed into, as its `Crashable` says ("cone", "wall"); empty for a
+  /// traffic car or an obstacle that names no kind.
+  std::string crashedIntoKind;
 
   /// The car entered the checkpoint tagged "CheckPoint".
   GameEvent<> onCheckpointEntered;

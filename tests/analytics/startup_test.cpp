@@ -8,14 +8,17 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/FirebaseInit.h"
 #include "analytics/ScriptedAnalyticsService.h"
+#include "menu/ChooseMode.h"
 #include "online/GameURL.h"
 #include "online/OnlineFixture.h"
 #include "platform/program/Program.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneCatalog.h"
 #include "support/LocalServer.h"
 #include "support/PacedRun.h"
+#include "support/TestPictures.h"
 
 namespace vm {
 namespace {
@@ -23,18 +26,27 @@ namespace {
 using test::runPaced;
 using test::runPacedUntil;
 
+/// Which objects of `list` are active, as a string of 1 and 0.
+std::string shownMask(const std::vector<Ref<SceneObject>>& list) {
+  std::string mask;
+  for (const Ref<SceneObject>& o : list) mask += o && o->activeSelf() ? '1' : '0';
+  return mask;
+}
+
 /// The start-up scene of a fresh run, with the network check and the design
 /// spreadsheet on a real local server and an analytics service whose check the
 /// test completes.
 class StartupRun {
  public:
-  explicit StartupRun(double webTimeout = 10) {
+  /// `harbourPoster` is where the served list's one game keeps its poster.
+  explicit StartupRun(double webTimeout = 10, const std::string& harbourPoster = "http://127.0.0.1:1/h.png") {
     server.routes().Get("/ok",
                         [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     server.routes().Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
     test::serveSpreadsheet(server, {{"PlayStore",
                                      "Game Name\tGame URL\tPoster URL\n"
-                                     "Harbour\thttps://store.test/harbour\thttp://127.0.0.1:1/h.png\n"}});
+                                     "Harbour\thttps://store.test/harbour\t" +
+                                         harbourPoster + "\n"}});
     server.start();
 
     EngineConfig config;
@@ -118,7 +130,12 @@ TEST(Startup, OfflineShowsThePanelAndChecksEverySecondUntilTheNetworkAnswers) {
 // Without the network the player may go on at once: the menu opens, the checks go on, and
 // once the network answers the start-up completes (the service, the report) behind the menu.
 TEST(Startup, PlayingOfflineOpensTheMenuAndTheStartUpEndsBehindItWhenTheNetworkAnswers) {
-  StartupRun run;
+  test::LocalServer posters;
+  posters.routes().Get("/h.png", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(test::solidPng(3, 2), "image/png");
+  });
+  posters.start();
+  StartupRun run(10, posters.base() + "/h.png");
   run.checkAt("http://127.0.0.1:" + std::to_string(test::closedPort()) + "/");
   run.start();
   runPaced(*run.engine, 1.2);
@@ -134,6 +151,8 @@ TEST(Startup, PlayingOfflineOpensTheMenuAndTheStartUpEndsBehindItWhenTheNetworkA
   ASSERT_TRUE(menu);
   const int checks = run.count("Internet is not Connected");
   runPaced(*run.engine, 2.2);
+  const ChooseMode& slots = *ChooseMode::instance(*run.engine);
+  EXPECT_EQ(shownMask(slots.moreGamesObj), "0000") << "no poster can be fetched offline";
   EXPECT_GE(run.count("Internet is not Connected"), checks + 2) << "the network is still checked every second";
 
   run.checkAt(run.server.base() + "/ok");
@@ -146,6 +165,11 @@ TEST(Startup, PlayingOfflineOpensTheMenuAndTheStartUpEndsBehindItWhenTheNetworkA
   EXPECT_TRUE(run.engine->services().network.reachable());
   EXPECT_TRUE(menu) << "the player stays where they are: the menu is not loaded again";
   EXPECT_TRUE(run.inScene("ChooseMode"));
+  // The synced list holds one game: its poster shows in the first place at once, and the others stand empty.
+  EXPECT_EQ(shownMask(slots.moreGamesObj), "1000");
+  EXPECT_EQ(slots.moreGamesImage[0]->texture->width, 3);
+  EXPECT_EQ(slots.moreGamesURL, std::vector<std::string>{"https://store.test/harbour"});
+  for (const Ref<Text>& waiting : slots.moreGamesWaiting) EXPECT_FALSE(waiting->object().activeSelf());
 }
 
 // An error status from the check address and an address that accepts and

@@ -7,7 +7,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/Text.h"
+#include "platform/web/SpreadsheetFeed.h"
 #include "support/PacedRun.h"
 #include "support/TestPictures.h"
 
@@ -38,6 +41,13 @@ struct PosterServer {
   std::string poster(std::size_t game) const { return server.base() + "/poster/" + std::to_string(game) + ".png"; }
   test::LocalServer server;
 };
+
+/// Which slots show their waiting label (the game's name) instead of a picture, as a string of 1 and 0.
+std::string waitingMask(const ChooseMode& menu) {
+  std::string mask;
+  for (const Ref<Text>& label : menu.moreGamesWaiting) mask += label && label->object().activeSelf() ? '1' : '0';
+  return mask;
+}
 
 /// Waits until every slot routine of the menu has ended.
 void settleSlots(MenuRun& run, ChooseMode& menu) {
@@ -78,6 +88,11 @@ TEST(ChooseModeSlots, ASlotWhosePictureFailsStaysHiddenAndKeepsItsLink) {
   const std::size_t failed = menu.moreGamesURL[0] == "https://store.test/only" ? 0 : 1;
   EXPECT_FALSE(active(menu.moreGamesObj[failed]));
   EXPECT_TRUE(active(menu.moreGamesObj[1 - failed]));
+  // Never an empty place: the failed slot's place names its game, whose link it opens.
+  EXPECT_EQ(waitingMask(menu), failed == 0 ? "1000" : "0100");
+  EXPECT_EQ(menu.moreGamesWaiting[failed]->text, "only");
+  ASSERT_TRUE(menu.moreGamesWaiting[failed]->object().getComponent<Button>()->press());
+  EXPECT_EQ(run.links().back(), "https://store.test/only");
   int warnings = 0;
   for (const LogLine& line : run.log->lines())
     warnings += line.level == LogLevel::Warning && line.text.rfind("error:", 0) == 0;
@@ -96,10 +111,47 @@ TEST(ChooseModeSlots, FewerGamesThanSlotsFillOnlyAsManySlots) {
     settleSlots(run, menu);
     EXPECT_EQ(menu.moreGamesURL.size(), count);
     EXPECT_EQ(activeMask(menu.moreGamesObj), std::string(count, '1') + std::string(4 - count, '0'));
+    EXPECT_EQ(waitingMask(menu), "0000") << "a slot without a game has nothing to stand in for";
     menu.MoreGamesURLClick(3);
     menu.MoreGamesURLClick(-1);
     EXPECT_TRUE(run.links().empty());
     EXPECT_TRUE(run.takeEvents().empty());
+  }
+}
+
+// Offline, the menu opens with the build's list, whose pictures cannot be fetched: each place names its game.
+// When the start-up's sync fills the list anew (the network came back), the pictures appear at once.
+TEST(ChooseModeSlots, PicturesThatCouldNotBeFetchedAppearAsSoonAsTheListComesInAnew) {
+  MenuRun run;
+  const std::string nowhere = "http://127.0.0.1:" + std::to_string(test::closedPort());
+  run.listGames({"a", "b", "c", "d", "e"}, [&](std::size_t i) { return nowhere + "/" + std::to_string(i) + ".png"; });
+  std::shared_ptr<GameURL> list = run.front->gameURL;
+  ChooseMode& menu = run.open();
+  settleSlots(run, menu);
+  EXPECT_EQ(activeMask(menu.moreGamesObj), "0000");
+  EXPECT_EQ(waitingMask(menu), "1111");
+  for (const Ref<Text>& label : menu.moreGamesWaiting) EXPECT_EQ(label->text.size(), 1u) << label->text;
+
+  PosterServer posters;
+  std::string tsv = "Game Name\tGame URL\tPoster URL\n";
+  for (std::size_t i = 0; i < 5; ++i) {
+    const std::string name(1, static_cast<char>('a' + i));
+    tsv += name + "\thttps://store.test/" + name + "\t" + posters.poster(i) + "\n";
+  }
+  const std::vector<FeedCell> cells = cellsFromTsv(tsv);
+  Quillop::Gdd::WorksheetFeed feed;
+  feed.entries = {FeedWorksheet{GameURL::sheetName, "cells"}};
+  feed.queryCells = [&](const FeedWorksheet&) { return cells; };
+  feed.log = &run.engine->log();
+  feed.locale = &run.engine->locale();
+  list->Parse(feed);
+  run.engine->tick();
+  settleSlots(run, menu);
+  EXPECT_EQ(activeMask(menu.moreGamesObj), "1111");
+  EXPECT_EQ(waitingMask(menu), "0000");
+  for (std::size_t i = 0; i < 4; ++i) {
+    const int game = menu.moreGamesImage[i]->texture->width - 1;
+    EXPECT_EQ(menu.moreGamesURL[i], "https://store.test/" + std::string(1, static_cast<char>('a' + game)));
   }
 }
 

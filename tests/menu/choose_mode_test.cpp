@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/MenuRun.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 
@@ -81,6 +82,10 @@ TEST(ChooseMode, LockedSubModesAndLevelsIgnoreTheirTaps) {
   EXPECT_EQ(run.pref(keys::kSubMode), 2);
   EXPECT_EQ(activeMask(menu.LevelLocks), "0001111111");
   EXPECT_EQ(menu.LevelScores[1]->text, "1234");
+  // A level never won tells so instead of a best score of 0.
+  EXPECT_EQ(menu.LevelScores[1]->object().getComponent<Caption>()->key, "menu.level_best");
+  EXPECT_EQ(menu.LevelScores[0]->text, "0");
+  EXPECT_EQ(menu.LevelScores[0]->object().getComponent<Caption>()->key, "menu.level_not_won");
   EXPECT_EQ(menu.LevelStars[1]->texture->name, "Stars2");
   EXPECT_EQ(menu.LevelStars[0]->texture->name, "Stars0");
   EXPECT_EQ(menu.LevelStars[2]->texture->name, "Stars0");

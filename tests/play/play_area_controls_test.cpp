@@ -1,8 +1,10 @@
 #include "PlayAreaFixture.h"
 
+#include "menu/ChooseMode.h"
 #include "menu/ChooseModeState.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "vehicles/VehicleController.h"
@@ -117,6 +119,36 @@ TEST_F(PlayAreaControls, TheGearButtonTogglesBetweenDriveAndReverseByItsPivot) {
   rect.pivot = {0.3f, 0.3f};
   area().GearClick();
   EXPECT_EQ(rect.pivot, (Vec2{0.125f, -0.5f})) << "any other pivot counts as reverse";
+}
+
+TEST_F(PlayAreaControls, TheControlsPanelChoosesTheOnScreenSteeringTheMenuChooses) {
+  const Color green = Color::rgba8(104, 255, 0, 255);
+  const Color white = Color::rgba8(255, 255, 255, 255);
+  auto marks = [](const std::vector<Ref<RawImage>>& pictures, Color chosen) {
+    std::string out;
+    for (const Ref<RawImage>& p : pictures) out += p->color == chosen ? '1' : '0';
+    return out;
+  };
+  engine.prefs().setInt(keys::kController, 2);
+  play(1, 1, 1);
+  area().ControllClick();
+  ASSERT_EQ(area().ControllerImg.size(), 3u);
+  EXPECT_EQ(marks(area().ControllerImg, green), "001") << "the panel opens on the stored choice";
+
+  // The wheel's picture is a button, as in the menu.
+  ASSERT_TRUE(area().ControllerImg[1]->object().getComponent<Button>()->press());
+  EXPECT_EQ(prefInt(keys::kController), 1);
+  EXPECT_EQ(marks(area().ControllerImg, green), "010");
+  EXPECT_EQ(marks(area().ControllerImg, white), "101");
+  for (int notAChoice : {-1, 3, 7}) area().ChangeController(notAChoice);
+  EXPECT_EQ(prefInt(keys::kController), 1) << "a number that is no choice changes nothing";
+  EXPECT_EQ(marks(area().ControllerImg, green), "010");
+
+  engine.loadScene("ChooseMode");
+  engine.tick();
+  ChooseMode* menu = ChooseMode::instance(engine);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(marks(menu->ControllerImg, green), "010") << "the menu shows the choice made in the level";
 }
 
 TEST_F(PlayAreaControls, PanelsOpenAndCloseAndTheStoreLinksOpenOnlyValidLinks) {

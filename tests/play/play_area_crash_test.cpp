@@ -1,15 +1,21 @@
 #include "PlayAreaFixture.h"
 
+#include <set>
+
 #include "platform/physics/RigidBody.h"
 #include "platform/services/RewardedVideoSimulator.h"
 #include "platform/services/Services.h"
+#include "platform/text/TextCatalogue.h"
 #include "platform/ui/Caption.h"
 #include "platform/ui/Slider.h"
 #include "rewind/RewindTimeline.h"
 #include "rewind/TimeKeeper.h"
 #include "rewind/TimeKeeper_AI.h"
+#include "scenes/LevelLayout.h"
+#include "state/Tags.h"
 #include "vehicles/AICarDriving.h"
 #include "vehicles/CarCollision.h"
+#include "vehicles/Crashable.h"
 #include "vehicles/VehicleController.h"
 
 namespace vm::test {
@@ -25,7 +31,7 @@ TEST_F(CrashFlow, ACrashWithARewindLeftFreezesTheLevelAndOffersTheRewindAfterThe
   seconds(1);
   PlayArea& a = area();
   crash(a);
-  EXPECT_TRUE(a.GameOver);
+  EXPECT_TRUE(a.gameOver());
   EXPECT_TRUE(shown(a.CrashAlert));
   EXPECT_FALSE(shown(a.PlayAreaAlert));
   EXPECT_FALSE(a.PlayerController->inputEnabled);
@@ -65,7 +71,7 @@ TEST_F(CrashFlow, WithoutARewindLeftTheClockRunsDuringTheNoticeAndTheLevelIsLost
   PlayArea& a = area();
   a.OneTimeRewind = 0;
   crash(a);
-  EXPECT_FALSE(a.GameOver);
+  EXPECT_FALSE(a.gameOver());
   EXPECT_FALSE(a.CarSounds->activeSelf());
   const float at = a.TimerCounter;
   seconds(1.0);
@@ -73,27 +79,72 @@ TEST_F(CrashFlow, WithoutARewindLeftTheClockRunsDuringTheNoticeAndTheLevelIsLost
   seconds(0.6);
   EXPECT_TRUE(shown(a.GameLossAlert));
   EXPECT_FALSE(shown(a.CrashAlert));
-  EXPECT_TRUE(a.GameOver);
+  EXPECT_TRUE(a.gameOver());
+}
+
+/// The game's text catalogue of `language`, from the source tree.
+TextCatalogue catalogue(const char* language) {
+  return TextCatalogue::load(std::filesystem::path(VELMARSH_SOURCE_DIR) / "assets" / "text", language);
+}
+
+/// Lets the player's car touch `other` the way the physics reports a collision.
+void touch(PlayArea& area, SceneObject& other) {
+  Contact hit;
+  hit.otherObject = &other;
+  hit.otherTag = &other.tag();
+  area.PlayerController->object().getComponent<CarCollision>()->OnCollisionEnter(hit);
 }
 
 TEST_F(CrashFlow, TheNoticeSaysWhatWasHitAndWhatComesNext) {
-  const struct {
-    const char* into;
-    int rewindsLeft;
-    const char* what;
-    const char* next;
-  } cases[] = {{"AICar", 1, "play.crash.hit_car", "play.crash.next_rewind"},
-               {"Obstacle", 1, "play.crash.hit_obstacle", "play.crash.next_rewind"},
-               {"Obstacle", 0, "play.crash.hit_obstacle", "play.crash.next_loss"}};
-  for (const auto& c : cases) {
-    play(1, 2, 1);
-    PlayArea& a = area();
-    a.OneTimeRewind = c.rewindsLeft;
-    a.PlayerController->object().getComponent<CarCollision>()->crashedInto = c.into;
-    crash(a);
-    ASSERT_TRUE(shown(a.CrashAlert));
-    EXPECT_EQ(a.CrashWhat->key, c.what) << c.into;
-    EXPECT_EQ(a.CrashNext->key, c.next) << c.rewindsLeft;
+  // The scene's own things: the walls and pillars of the car park, a level's cones and parked cars, traffic.
+  const auto thingOfKind = [this](const std::string& kind) -> SceneObject* {
+    if (kind == "traffic") {
+      const auto traffic = engine.findAllWithTag(tags::kAICar);
+      return traffic.empty() ? nullptr : traffic.front();
+    }
+    for (Crashable* thing : engine.findObjectsOfType<Crashable>())
+      if (thing->kind == kind) return &thing->object();
+    return nullptr;
+  };
+  play(2, 1, 7);
+  std::set<std::string> kinds = {"traffic"};
+  for (Crashable* thing : engine.findObjectsOfType<Crashable>()) kinds.insert(thing->kind);
+  for (const char* kind : {"wall", "pillar", "cone", "parked_car", "barrier"})
+    ASSERT_TRUE(kinds.count(kind)) << "level 2-7 and its car park have a " << kind;
+
+  const TextCatalogue english = catalogue("en");
+  std::set<std::string> said;
+  for (const std::string& kind : kinds)
+    for (int rewindsLeft : {1, 0}) {
+      SCOPED_TRACE(kind + ", rewinds left " + std::to_string(rewindsLeft));
+      play(2, 1, 7);
+      PlayArea& a = area();
+      a.OneTimeRewind = rewindsLeft;
+      SceneObject* thing = thingOfKind(kind);
+      ASSERT_NE(thing, nullptr);
+      touch(a, *thing);
+      engine.tick();
+      ASSERT_TRUE(shown(a.CrashAlert));
+      const std::string expected = kind == "traffic" ? "play.crash.hit_car"
+                                   : kind == "box"   ? "play.crash.hit_obstacle"
+                                                     : "play.crash.hit_" + kind;
+      EXPECT_EQ(a.CrashWhat->key, expected);
+      EXPECT_TRUE(english.has(a.CrashWhat->key));
+      EXPECT_EQ(a.CrashNext->key, rewindsLeft ? "play.crash.next_rewind" : "play.crash.next_loss");
+      said.insert(english.text(a.CrashWhat->key));
+    }
+  EXPECT_EQ(said.size(), kinds.size()) << "each kind of thing is named in words of its own";
+}
+
+TEST_F(CrashFlow, EveryKindOfObstacleHasWordsInEveryLanguage) {
+  for (const char* language : {"en", "de"}) {
+    const TextCatalogue words = catalogue(language);
+    for (ObstacleKind kind : kObstacleKinds) {
+      const std::string key = PlayAreaPanels::crashWordsKey(tags::kObstacle, std::string(obstacleKindName(kind)));
+      EXPECT_TRUE(words.has(key)) << language << ": " << key;
+      EXPECT_EQ(key == "play.crash.hit_obstacle", kind == ObstacleKind::Box) << obstacleKindName(kind);
+    }
+    EXPECT_EQ(PlayAreaPanels::crashWordsKey(tags::kObstacle, ""), "play.crash.hit_obstacle");
   }
 }
 
@@ -107,7 +158,7 @@ TEST_F(CrashFlow, SubModeTwoGivesOneFreeRewindThenLoses) {
   EXPECT_TRUE(a.RewindObject->activeSelf());
   seconds(0.5);
   a.ResumeRewind();
-  EXPECT_FALSE(a.GameOver);
+  EXPECT_FALSE(a.gameOver());
   crash(a);
   seconds(1.6);
   EXPECT_FALSE(shown(a.RewindAlert));
@@ -195,7 +246,7 @@ TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshW
       << "the stand-still check runs again";
   EXPECT_EQ(keeper.indexVal, 0);
   EXPECT_TRUE(keeper.isRecording);
-  EXPECT_FALSE(a.GameOver);
+  EXPECT_FALSE(a.gameOver());
   EXPECT_TRUE(a.PlayerController->inputEnabled);
   EXPECT_FALSE(car.getComponent<RigidBody>()->isKinematic());
   EXPECT_TRUE(ai.object().getComponent<AICarDriving>()->IsRunnable);

@@ -4,6 +4,7 @@
 #include "platform/program/Program.h"
 #include "platform/services/JsonLinesAnalyticsService.h"
 #include "platform/services/RewardedVideoSimulator.h"
+#include "platform/ui/Caption.h"
 #include "platform/ui/RawImage.h"
 
 namespace vm::test {
@@ -37,7 +38,7 @@ TEST_F(PlayAreaResults, StarsScoreAndPictureFollowTheFinishingTime) {
     EXPECT_LE(score / (c.stars * whole), c.maxFactor) << c.time;
     EXPECT_EQ(text(area().GameWinScoreTxt), std::to_string(score));
     EXPECT_EQ(area().GameWinStars->texture->name, c.picture);
-    EXPECT_TRUE(area().GameOver);
+    EXPECT_TRUE(area().gameOver());
     EXPECT_TRUE(shown(area().GameWinAlert));
     EXPECT_FALSE(shown(area().PlayAreaAlert));
     EXPECT_EQ(text(area().GameWinTargetTimeTxt), "00:25.00");
@@ -79,6 +80,7 @@ TEST(PlayAreaResultTimes, ShowTargetAndBestTimesInTheClockFormatAndSendThemInThe
     area.GameLossMethod();
     EXPECT_EQ(area.GameLossTargetTimeTxt->text, c.targetText);
     EXPECT_EQ(area.GameLossBestTimeTxt->text, c.bestText);
+    EXPECT_EQ(area.GameLossBestTimeTxt->object().getComponent<Caption>()->key, "play.result.best");
 
     auto& service = dynamic_cast<JsonLinesAnalyticsService&>(*engine.services().analytics);
     std::vector<std::string> times;
@@ -174,10 +176,13 @@ TEST_F(PlayAreaResults, ALossFillsTheLossPanel) {
   engine.prefs().setFloat(keys::bestTimeKey(1, 1, 10), 0);
   play(1, 1, 10);
   area().GameLossMethod();
-  EXPECT_TRUE(area().GameOver);
+  EXPECT_TRUE(area().gameOver());
   EXPECT_TRUE(shown(area().GameLossAlert));
   EXPECT_FALSE(shown(area().PlayAreaAlert));
   EXPECT_EQ(text(area().GameLossBestTimeTxt), "00:00.00") << "a level never won";
+  const Caption& bestRow = *area().GameLossBestTimeTxt->object().getComponent<Caption>();
+  EXPECT_EQ(bestRow.key, "play.result.no_best") << "the player reads that there is no best time, not a zero";
+  EXPECT_EQ(bestRow.style, Caption::Style::Line);
   EXPECT_EQ(text(area().GameLossTargetTimeTxt), "00:55.00");
   EXPECT_FALSE(area().nextBT1->activeSelf()) << "no next after level 10";
   EXPECT_EQ(prefInt(keys::kLevel), 10) << "a loss leaves the level";

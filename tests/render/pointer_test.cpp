@@ -2,6 +2,7 @@
 #include <imgui.h>
 
 #include "hud/TouchControl.h"
+#include "menu/MenuRun.h"
 #include "platform/core/Component.h"
 #include "platform/core/Describe.h"
 #include "platform/prefs/PrefsStore.h"
@@ -219,6 +220,23 @@ TEST_F(PointerRig, TiltSteersFromTheDevicesRollPastItsDeadZone) {
   EXPECT_EQ(steering.steer(), 0) << "only the Tilt control listens to the device";
 }
 
+TEST(TiltHint, SpeaksOfThePointerUntilThePlatformSaysTheDeviceTiltsOrItReportsATilt) {
+  const auto hintAfter = [](bool canTilt, bool tilted) {
+    OnScreenSteering steering;
+    steering.setDeviceCanTilt(canTilt);
+    if (tilted) steering.deviceTilted(5);
+    return std::string(steering.tiltHintKey());
+  };
+  EXPECT_EQ(hintAfter(false, false), "play.steer.tilt_hint") << "a desktop: the pointer stands in";
+  EXPECT_EQ(hintAfter(true, false), "play.steer.tilt_hint_device");
+  EXPECT_EQ(hintAfter(false, true), "play.steer.tilt_hint_device") << "a tilt reported without the flag";
+  for (const char* language : {"en", "de"}) {
+    const TextCatalogue words = TextCatalogue::load(test::textFolder(), language);
+    ASSERT_TRUE(words.has("play.steer.tilt_hint") && words.has("play.steer.tilt_hint_device")) << language;
+    EXPECT_NE(words.text("play.steer.tilt_hint"), words.text("play.steer.tilt_hint_device")) << language;
+  }
+}
+
 TEST_F(PointerRig, TheVideoPanelCoversTheScreenAndItsCloseButtonEndsTheVideo) {
   VideoPanel panel;
   EXPECT_FALSE(panel.pointerDown(layout, 516, 300)) << "not connected: never shown";
@@ -259,6 +277,17 @@ TEST(SteeringPrompt, AsksOnceAndTheAnswerIsTheMenusControllerChoice) {
   SteeringPrompt nextRun(true);
   EXPECT_FALSE(frame(nextRun));
   EXPECT_EQ(nextRun.style(engine), OnScreenSteering::Style::Tilt);
+}
+
+TEST(SteeringPrompt, WithTheMenuUpTheAnswerIsTheMenusOwnChoiceTintedAndSent) {
+  test::MenuRun run;
+  ChooseMode& menu = run.open();
+  SteeringPrompt::choose(*run.engine, OnScreenSteering::Style::Steer);
+  EXPECT_EQ(run.pref(prefs_keys::kController), 1);
+  const Color green = Color::rgba8(104, 255, 0, 255);
+  EXPECT_EQ(menu.ControllerImg[1]->color, green) << "the menu shows the choice";
+  EXPECT_NE(menu.ControllerImg[0]->color, green);
+  EXPECT_EQ(run.takeEvents(), std::vector<std::string>{"driving_mode/controller=Steer"});
 }
 
 }  // namespace

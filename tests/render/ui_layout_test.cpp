@@ -23,6 +23,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "play/PlayArea.h"
 #include "render/OnScreenSteering.h"
 #include "render/ScreenPlan.h"
 #include "render/UiFonts.h"
@@ -101,9 +102,21 @@ void menu(Engine& engine, bool unlocked) {
   engine.run(3);
 }
 
-/// The more-games row as it stands once the list has arrived.
+/// The more-games row as it stands once the pictures have arrived.
 void showMoreGames(Engine& engine) {
-  for (int i = 0; i < 4; ++i) activate(engine, "MoreGamesSlot" + std::to_string(i));
+  for (int i = 0; i < 4; ++i) {
+    activate(engine, "MoreGamesSlot" + std::to_string(i));
+    if (SceneObject* waiting = engine.find("MoreGamesWaiting" + std::to_string(i))) waiting->setActive(false);
+  }
+}
+
+/// The more-games row before its pictures arrive: each slot's place holds the game's name, the longest listed.
+void moreGamesOnTheirWay(Engine& engine) {
+  menu(engine, false);
+  for (int i = 0; i < 4; ++i) {
+    activate(engine, "MoreGamesWaiting" + std::to_string(i));
+    object(engine, "MoreGamesWaiting" + std::to_string(i)).getComponent<Text>()->text = "Midnight Garage Tycoon";
+  }
 }
 
 void menuPanel(Engine& engine, bool unlocked, const std::string& panel) {
@@ -167,6 +180,7 @@ std::vector<Screen> screens() {
          activate(e, "NoInternetPanel");
        }},
       {"modes", [](Engine& e) { menuPanel(e, false, "ModeAlert"); }},
+      {"modes, more-games pictures on their way", moreGamesOnTheirWay},
       {"modes, long-time player", [](Engine& e) { menuPanel(e, true, "ModeAlert"); }},
       {"sub-modes, locked", [](Engine& e) { menuPanel(e, false, "SubModeAlert"); }},
       {"sub-modes, open", [](Engine& e) { menuPanel(e, true, "SubModeAlert"); }},
@@ -187,10 +201,21 @@ std::vector<Screen> screens() {
       {"pause", [](Engine& e) { playPanel(e, "PauseAlert"); }},
       {"controls", [](Engine& e) { playPanel(e, "ControllerAlert"); }},
       {"crash", [](Engine& e) { playPanel(e, "CrashAlert"); }},
+      {"crash into a parked car, no rewind left",
+       [](Engine& e) {
+         playPanel(e, "CrashAlert");
+         object(e, "CrashWhat").getComponent<Caption>()->key = "play.crash.hit_parked_car";
+         object(e, "CrashNext").getComponent<Caption>()->key = "play.crash.next_loss";
+       }},
       {"rewind offer, paid", [](Engine& e) { playPanel(e, "RewindAlert", 1); }},
       {"rewind offer, free", [](Engine& e) { playPanel(e, "RewindAlert", 2); }},
       {"win", [](Engine& e) { playPanel(e, "GameWinAlert"); }},
       {"loss", [](Engine& e) { playPanel(e, "GameLossAlert"); }},
+      {"loss, level never won",
+       [](Engine& e) {
+         play(e, 1);
+         PlayArea::shared(e).instance->GameLossMethod();
+       }},
       {"free unlock", [](Engine& e) { playPanel(e, "FreeUnlockAlert"); }},
       {"rate request", [](Engine& e) { playPanel(e, "RateUsAlert"); }},
       {"play, no internet", [](Engine& e) { playPanel(e, "NoInternetAlert"); }},

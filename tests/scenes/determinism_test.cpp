@@ -54,7 +54,7 @@ std::string scriptedWin(std::uint64_t seed) {
   car.transform().setRotation(Quat::angleAxis(90, Vec3::up()));
   car.getComponent<RigidBody>()->setVelocity({});
   engine->runFor(3);
-  EXPECT_TRUE(area.GameOver) << "the car parked and the level was won";
+  EXPECT_TRUE(area.gameOver()) << "the car parked and the level was won";
   EXPECT_GT(engine->prefs().getInt(keys::bestScoreKey(1, 1, 1)), 0) << "the win was scored";
   return stateHashText(*engine);
 }
@@ -71,7 +71,7 @@ TEST(Determinism, ASeededHeadlessRunEndsInTheSameStateEveryTime) {
 TEST(Determinism, ASeededWinningRunEndsInThePinnedState) {
   const std::string hash = scriptedWin(7);
   EXPECT_EQ(scriptedWin(7), hash);
-  EXPECT_EQ(hash, "8085e8e4822a4092");
+  EXPECT_EQ(hash, "36effd59b2a3aeb1");
 }
 
 }  // namespace
