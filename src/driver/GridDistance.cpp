@@ -1,6 +1,5 @@
 #include "driver/GridDistance.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -45,9 +44,10 @@ GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, st
   float limit = static_cast<float>(unreachable());
 
   // An entry is its metres and its node in one number that orders as the pair does (metres
-  // first, then the node): the bits of a float that is not negative order as its value.
+  // first, then the node): the bits of a float that is not negative order as its value. The
+  // compiler's own bit cast: the browser build's C++ library has no std::bit_cast.
   auto entry = [](float metres, std::size_t n) {
-    return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(metres)) << 32 | static_cast<std::uint64_t>(n);
+    return static_cast<std::uint64_t>(__builtin_bit_cast(std::uint32_t, metres)) << 32 | static_cast<std::uint64_t>(n);
   };
   std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> open;
   metres_[node(goal.layer, goalCol, goalRow)] = 0;
@@ -58,7 +58,7 @@ GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, st
   while (!open.empty()) {
     const std::uint64_t top = open.top();
     open.pop();
-    const float reached = std::bit_cast<float>(static_cast<std::uint32_t>(top >> 32));
+    const float reached = __builtin_bit_cast(float, static_cast<std::uint32_t>(top >> 32));
     const std::size_t at = static_cast<std::size_t>(top & 0xFFFFFFFFu);
     if (reached > metres_[at]) continue;
     if (reached > limit) {
