@@ -31,7 +31,6 @@ function(velmarsh_web_library name)
     INTERFACE_COMPILE_DEFINITIONS "${W_DEFINES}")
 endfunction()
 
-velmarsh_web_library(velmarsh_web_headers INCLUDES ${web_include})
 foreach(header_only nlohmann_json::nlohmann_json CLI11::CLI11 tomlplusplus::tomlplusplus)
   velmarsh_web_library(${header_only} INCLUDES ${web_include})
 endforeach()

@@ -183,6 +183,20 @@ void GameWindow::touched(const SDL_TouchFingerEvent& finger, const CanvasLayout&
   }
 }
 
+namespace {
+
+/// The screens are laid out and drawn in drawable pixels. SDL gives ImGui the window in points, which
+/// are fewer on a high-density screen (a phone's page, twice or three times fewer): ImGui is told the
+/// drawable size and the pointer in pixels, or it would draw everything that many times too large.
+void inDrawablePixels(ImGuiIO& io, int width, int height) {
+  const ImVec2 perPoint = io.DisplayFramebufferScale;
+  io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
+  io.DisplayFramebufferScale = {1, 1};
+  if (ImGui::IsMousePosValid(&io.MousePos)) io.MousePos = {io.MousePos.x * perPoint.x, io.MousePos.y * perPoint.y};
+}
+
+}  // namespace
+
 void GameWindow::deviceTilted(float degrees) { parts_->steering.deviceTilted(degrees); }
 
 void GameWindow::draw() {
@@ -204,6 +218,7 @@ void GameWindow::draw() {
     ImGui_ImplOpenGL3_CreateFontsTexture();
   }
   ImGui_ImplSDL2_NewFrame();
+  inDrawablePixels(ImGui::GetIO(), w, h);
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   p.steering.setStyle(p.prompt.style(engine_));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 #include "render/GlProgram.h"
 #include "render/SurfaceTextures.h"
@@ -40,6 +41,15 @@ std::uint64_t fingerprint(const std::vector<WorldVertex>& still) {
   return h;
 }
 
+/// The lit pass's fragment shader for a quality, its shadow taps and grain fixed when it is compiled: a
+/// software renderer (Mesa's llvmpipe, the browser's) runs both sides of a branch on a uniform, so
+/// choices made by uniforms would cost every pixel the nine taps and the grain at every quality.
+std::string litFragment(const QualityPlan& plan) {
+  const int taps = plan.shadowMap ? plan.shadowTaps : plan.bakedShadows ? 1 : 0;
+  return "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define TEXTURES " + (plan.textures ? "1" : "0") + "\n" +
+         world_shaders::kLitFragment;
+}
+
 void bindAttributes() {
   const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
   for (GLuint i = 0; i < 5; ++i) glEnableVertexAttribArray(i);
@@ -57,7 +67,7 @@ Vec3 WorldRenderer::toSun() { return Vec3{-0.45f, 1.0f, -0.35f}.normalized(); }
 WorldRenderer::WorldRenderer(RenderOptions options)
     : options_(options),
       plan_(QualityPlan::of(options.quality)),
-      lit_(std::make_unique<GlProgram>(world_shaders::kLitVertex, world_shaders::kLitFragment)),
+      lit_(std::make_unique<GlProgram>(world_shaders::kLitVertex, litFragment(plan_).c_str())),
       depth_(std::make_unique<GlProgram>(world_shaders::kDepthVertex, world_shaders::kDepthFragment)) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -124,6 +134,9 @@ void WorldRenderer::upload(const WorldMesh& mesh) {
   }
   std::size_t offset = 0;
   for (const auto* part : parts) {
+    // An empty part is skipped: WebGL 2 reads a length of 0 as "to the end of the source" (the
+    // whole wasm heap, for emscripten) and fails the upload with "buffer overflow".
+    if (part->empty()) continue;
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset * sizeof(WorldVertex)),
                     static_cast<GLsizeiptr>(part->size() * sizeof(WorldVertex)), part->data());
     offset += part->size();
@@ -202,8 +215,6 @@ void WorldRenderer::draw(const WorldMesh& mesh, const WorldView& view, int width
   lit_->set("uFog", kHorizon[0], kHorizon[1], kHorizon[2]);
   lit_->set("uFogNear", kFogNear);
   lit_->set("uFogFar", kFogFar);
-  lit_->set("uShadowTaps", plan_.shadowMap ? plan_.shadowTaps : plan_.bakedShadows ? 1 : 0);
-  lit_->set("uTextures", plan_.textures ? 1 : 0);
   lit_->set("uShadowMap", 0);
   lit_->set("uSurfaces", 1);
   glActiveTexture(GL_TEXTURE0);

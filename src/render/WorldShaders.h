@@ -48,22 +48,26 @@ uniform vec3 uGroundLight;
 uniform vec3 uFog;
 uniform float uFogNear;
 uniform float uFogFar;
-uniform int uShadowTaps;
-uniform int uTextures;
 uniform sampler2DShadow uShadowMap;
 uniform mediump sampler2DArray uSurfaces;
 out vec4 fragColor;
 float sunlight() {
-  if (uShadowTaps == 0) return 1.0;
+#if SHADOW_TAPS == 0
+  return 1.0;
+#else
   vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
   if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  if (uShadowTaps == 1) return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+#if SHADOW_TAPS == 1
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+#else
   float sum = 0.0;
   vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
   for (int x = -1; x <= 1; ++x)
     for (int y = -1; y <= 1; ++y)
       sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
   return sum / 9.0;
+#endif
+#endif
 }
 vec3 toneMap(vec3 c) {
   // Reinhard's curve with a white point of 4: highlights roll off instead of clipping.
@@ -79,7 +83,9 @@ void main() {
   if (vSurface < -0.5) {
     colour = base;
   } else {
-    if (uTextures != 0) base *= texture(uSurfaces, vec3(vUv, vSurface)).rgb * 2.0;
+#if TEXTURES
+    base *= texture(uSurfaces, vec3(vUv, vSurface)).rgb * 2.0;
+#endif
     vec3 n = normalize(vNormal);
     vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
     colour = base * (ambient + uSun * max(dot(n, uToLight), 0.0) * sunlight());

@@ -1,4 +1,4 @@
-// Frame times of level 1-1 in headless Chromium at 1280 x 720 (WebGL 2 on SwiftShader):
+// Frame times of level 1-1 in headless Chromium at 1280 x 720 (WebGL 2 drawn as the tests draw it):
 // the page's painting intervals (what a player sees: the browser asks for a frame
 // every 16.7 ms and a frame that takes longer shows as a longer interval) and the
 // game's own time to run and draw each frame. Minimum and median of REPEATS runs

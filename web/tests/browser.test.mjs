@@ -10,8 +10,8 @@ import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  distinctColours, drive, launchChromium, middleOf, nativeBuild, openGame, savedStateSettled, startContentServer,
-  tap, touch, waitForScene,
+  distinctColours, drive, launchChromium, meanDifference, middleOf, nativeBuild, openGame, savedStateSettled,
+  startContentServer, tap, touch, waitForScene,
 } from './harness.mjs';
 
 let server;
@@ -70,6 +70,7 @@ test('a player goes from the start-up to level 1-1 by touch, and the progress su
   assert.ok(await distinctColours(page, level) > 50, 'the level is drawn, not blank');
   assert.notDeepEqual(level, menu);
   assert.equal((await drive(page, { op: 'object', tag: 'CheckPoint' })).found, true, 'a checkpoint is out');
+  assert.deepEqual(page.log.filter((line) => line.startsWith('WebGL')), [], 'the game draws without WebGL errors');
 
   await savedStateSettled(page);
   await page.reload();
@@ -97,11 +98,15 @@ async function hashInPage(page) {
   return reply.hash;
 }
 
-function hashInNativeGame() {
+/// The native game run headless with the arguments the page gave the game (the online
+/// content's addresses among them: they are part of the state), its saved state in a folder of its own.
+function hashInNativeGame(pageArguments) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'velmarsh-native-'));
-  const run = spawnSync(path.join(nativeBuild, 'velmarsh'),
-    ['--headless', '--drive', '--seed', '7', '--scene', 'Loading', '--prefs', path.join(folder, 'prefs.sqlite3'),
-      '--set', 'online.offline=true'],
+  const args = pageArguments.map((argument) => {
+    const storage = argument.match(/^(storage\.[a-z_]+)=(.+)$/);
+    return storage ? `${storage[1]}=${path.join(folder, path.basename(storage[2]))}` : argument;
+  });
+  const run = spawnSync(path.join(nativeBuild, 'velmarsh'), ['--headless', ...args],
     { input: seededRun.map((r) => JSON.stringify(r)).join('\n') + '\n', encoding: 'utf8' });
   assert.equal(run.status, 0, run.stderr);
   return JSON.parse(run.stdout.trim().split('\n').pop()).hash;
@@ -115,7 +120,8 @@ test("a seeded run's state hash is the same after a reload and in the native gam
   await page.reload();
   await page.waitForFunction(() => Module.calledRun && Module.drive({ op: 'scenes' }).ok, null, { timeout: 120000 });
   assert.equal(await hashInPage(page), first, 'the same seed and requests give the same hash after a reload');
-  assert.equal(first, hashInNativeGame(), 'the browser and the native game compute the same run');
+  const pageArguments = await page.evaluate(() => Module.arguments);
+  assert.equal(first, hashInNativeGame(pageArguments), 'the browser and the native game compute the same run');
   await context.close();
 });
 
@@ -165,4 +171,30 @@ test('on a phone, a finger holds the gas while tilting the phone steers, upright
   assert.ok(await inside('Accelerator', 892, 412), 'on its side, the page and the game follow the screen');
   await page.screenshot({ path: path.join(shots, 'phone-landscape.png') });
   await context.close();
+});
+
+test('upright on a high-density phone, the canvas has the device\'s pixels and the menu is drawn as on a plain one', async () => {
+  const viewport = { width: 360, height: 640 };
+  const menuAt = async (deviceScaleFactor) => {
+    const context = await browser.newContext({ viewport, deviceScaleFactor, isMobile: true, hasTouch: true });
+    const page = await openGame(context, server.base, '?seed=7&scene=ChooseMode');
+    await drive(page, { op: 'prefs.set', key: 'SteeringPromptAnswered', kind: 'int', value: 1 });
+    const deadline = Date.now() + 30000;
+    while (!(await drive(page, { op: 'field', component: 'ChooseMode', field: 'bg' })).value.shown) {
+      assert.ok(Date.now() < deadline, 'the marketing poster comes up');
+      await page.waitForTimeout(200);
+    }
+    await page.waitForTimeout(1500);
+    const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+    assert.deepEqual(canvas, [viewport.width * deviceScaleFactor, viewport.height * deviceScaleFactor],
+      `at ${deviceScaleFactor} pixels a point the canvas is drawn at the screen's own pixels`);
+    const shot = await page.screenshot({ path: path.join(shots, `portrait-${deviceScaleFactor}x.png`) });
+    return { context, page, shot };
+  };
+  const plain = await menuAt(1);
+  const dense = await menuAt(2);
+  const difference = await meanDifference(plain.page, plain.shot, dense.shot, viewport.width, viewport.height);
+  assert.ok(difference < 8, `the menu at 2 pixels a point looks as at 1 (mean difference ${difference.toFixed(1)} of 255)`);
+  await plain.context.close();
+  await dense.context.close();
 });

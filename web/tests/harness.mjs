@@ -111,3 +111,20 @@ export async function distinctColours(page, png) {
     return colours.size;
   }, png.toString('base64'));
 }
+
+/// The mean difference of two PNG screenshots (0 to 255 a channel), both scaled to `width` x `height`
+/// by the page's own canvas.
+export async function meanDifference(page, first, second, width, height) {
+  return page.evaluate(async ([a, b, w, h]) => {
+    const pixelsOf = async (data) => {
+      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))]));
+      const context = new OffscreenCanvas(w, h).getContext('2d');
+      context.drawImage(bitmap, 0, 0, w, h);
+      return context.getImageData(0, 0, w, h).data;
+    };
+    const [pa, pb] = [await pixelsOf(a), await pixelsOf(b)];
+    let sum = 0;
+    for (let i = 0; i < pa.length; i += 4) for (let c = 0; c < 3; ++c) sum += Math.abs(pa[i + c] - pb[i + c]);
+    return sum / (w * h * 3);
+  }, [first.toString('base64'), second.toString('base64'), width, height]);
+}

@@ -11,15 +11,18 @@ namespace vm {
 namespace {
 
 // [scheme, host, whole address] as JSON, or null when `url` (against `base`, when not empty) is no address.
+// The page's JavaScript: clang-format takes it for C++ and breaks it ("= >").
+// clang-format off
 EM_JS(char*, parseInPage, (const char* urlText, const char* baseText), {
   try {
     const base = UTF8ToString(baseText);
     const url = base ? new URL(UTF8ToString(urlText), base) : new URL(UTF8ToString(urlText));
-    return allocateUTF8(JSON.stringify([ url.protocol.slice(0, -1), url.hostname, url.href ]));
+    return allocateUTF8(JSON.stringify([url.protocol.slice(0, -1), url.hostname, url.href]));
   } catch (e) {
     return 0;
   }
 });
+// clang-format on
 
 std::optional<ParsedUrl> parseWith(const std::string& url, const std::string& base) {
   char* text = parseInPage(url.c_str(), base.c_str());

@@ -32,13 +32,15 @@ int nextRequestId() {
 // Fetches `url`; on its end calls velmarsh_fetch_done with the status (0 with an
 // error text when no answer came, -1 when the body passed `maxBytes`) and the body.
 // Only http(s) redirects to https are followed through: a plain-http hop fails.
+// The page's JavaScript: clang-format takes it for C++ and breaks it ("= >").
+// clang-format off
 EM_JS(void, startFetch, (int id, const char* urlText, double timeoutMs, double maxBytes), {
   const url = UTF8ToString(urlText);
   const controller = new AbortController();
   Module.velmarshFetches = Module.velmarshFetches || {};
   Module.velmarshFetches[id] = controller;
-  const timer = setTimeout(() = > controller.abort(), timeoutMs);
-  const done = (status, bytes, error) = > {
+  const timer = setTimeout(() => controller.abort(), timeoutMs);
+  const done = (status, bytes, error) => {
     clearTimeout(timer);
     delete Module.velmarshFetches[id];
     const body = _malloc(Math.max(bytes.length, 1));
@@ -48,9 +50,9 @@ EM_JS(void, startFetch, (int id, const char* urlText, double timeoutMs, double m
     _free(body);
     _free(text);
   };
-  (async() = > {
+  (async () => {
     try {
-      const response = await fetch(url, {signal : controller.signal, credentials : "omit", cache : "no-store"});
+      const response = await fetch(url, {signal: controller.signal, credentials: "omit", cache: "no-store"});
       if (response.redirected && !response.url.startsWith("https:")) {
         done(0, new Uint8Array(0), "a redirect led to " + response.url + ", which is not https");
         return;
@@ -59,7 +61,7 @@ EM_JS(void, startFetch, (int id, const char* urlText, double timeoutMs, double m
       const parts = [];
       let length = 0;
       for (;;) {
-        const {value, done : ended} = await reader.read();
+        const {value, done: ended} = await reader.read();
         if (ended) break;
         length += value.length;
         if (length > maxBytes) {
@@ -107,6 +109,7 @@ EM_JS(char*, fetchTextNow, (const char* urlText, int* status), {
     return allocateUTF8(String(e.message || e));
   }
 });
+// clang-format on
 
 /// The result of an answer, in the words the native transfer uses.
 WebResult resultOf(const WebClientConfig& config, const std::string& url, int status, std::string body,
