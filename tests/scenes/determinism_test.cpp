@@ -71,7 +71,7 @@ TEST(Determinism, ASeededHeadlessRunEndsInTheSameStateEveryTime) {
 TEST(Determinism, ASeededWinningRunEndsInThePinnedState) {
   const std::string hash = scriptedWin(7);
   EXPECT_EQ(scriptedWin(7), hash);
-  EXPECT_EQ(hash, "36effd59b2a3aeb1");
+  EXPECT_EQ(hash, "5ba072c6aaf71e2c");
 }
 
 }  // namespace

@@ -84,6 +84,14 @@ void playInBrowser(GameWindow& window, Engine& engine, bool driven) {
   emscripten_set_main_loop_arg(paintFrame, game, 0, 0);
 }
 
+bool pageCanTilt() {
+  // clang-format off
+  return EM_ASM_INT({
+    return navigator.maxTouchPoints > 0 && typeof DeviceOrientationEvent !== 'undefined' ? 1 : 0;
+  }) != 0;
+  // clang-format on
+}
+
 }  // namespace vm
 
 /// The device's roll in degrees (right side down positive); the page's script reports each change.

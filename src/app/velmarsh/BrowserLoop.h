@@ -13,4 +13,8 @@ class GameWindow;
 /// requests, as the desktop game's `--drive` does).
 void playInBrowser(GameWindow& window, Engine& engine, bool driven);
 
+/// Whether the page runs on a device whose tilt it reports (a touch screen with
+/// orientation events: a phone or a tablet), so that the tilt steering is worded for it.
+bool pageCanTilt();
+
 }  // namespace vm

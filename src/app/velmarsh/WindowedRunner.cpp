@@ -89,6 +89,9 @@ int runWindowed(const ProgramOptions& options) {
     desktop.render.quality = renderQualityNamed(settings.render.quality);
     desktop.render.scale = static_cast<float>(settings.render.scale);
     desktop.ui = settings.ui;
+#ifdef __EMSCRIPTEN__
+    desktop.deviceCanTilt = pageCanTilt();
+#endif
     std::unique_ptr<GameWindow> window;
     try {
       window = std::make_unique<GameWindow>(engine, desktop, settings.controls);
