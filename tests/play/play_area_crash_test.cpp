@@ -1,5 +1,7 @@
 #include "PlayAreaFixture.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "platform/physics/RigidBody.h"
@@ -12,6 +14,7 @@
 #include "rewind/TimeKeeper.h"
 #include "rewind/TimeKeeper_AI.h"
 #include "scenes/LevelLayout.h"
+#include "state/LevelTable.h"
 #include "state/Tags.h"
 #include "support/ScriptFields.h"
 #include "vehicles/AICarDriving.h"
@@ -96,6 +99,8 @@ void touch(PlayArea& area, SceneObject& other) {
   area.playerController()->object().getComponent<CarCollision>()->OnCollisionEnter(hit);
 }
 
+constexpr const char* kWanted[] = {"wall", "pillar", "cone", "parked_car", "barrier"};
+
 TEST_F(CrashFlow, TheNoticeSaysWhatWasHitAndWhatComesNext) {
   // The scene's own things: the walls and pillars of the car park, a level's cones and parked cars, traffic.
   const auto thingOfKind = [this](const std::string& kind) -> SceneObject* {
@@ -107,18 +112,27 @@ TEST_F(CrashFlow, TheNoticeSaysWhatWasHitAndWhatComesNext) {
       if (thing->kind == kind) return &thing->object();
     return nullptr;
   };
-  play(2, 1, 7);
-  std::set<std::string> kinds = {"traffic"};
-  for (Crashable* thing : engine.findObjectsOfType<Crashable>()) kinds.insert(thing->kind);
-  for (const char* kind : {"wall", "pillar", "cone", "parked_car", "barrier"})
-    ASSERT_TRUE(kinds.count(kind)) << "level 2-7 and its car park have a " << kind;
+  // The first level of mode 2 that has every kind of thing, so the test follows the levels' dressing.
+  const auto kindsOfLevel = [this](int level) {
+    play(2, 1, level);
+    std::set<std::string> kinds = {"traffic"};
+    for (Crashable* thing : engine.findObjectsOfType<Crashable>()) kinds.insert(thing->kind);
+    return kinds;
+  };
+  const auto hasEveryKind = [](const std::set<std::string>& kinds) {
+    return std::all_of(std::begin(kWanted), std::end(kWanted), [&](const char* kind) { return kinds.count(kind) > 0; });
+  };
+  int level = 1;
+  std::set<std::string> kinds = kindsOfLevel(level);
+  while (!hasEveryKind(kinds) && level < kLevelsPerMode) kinds = kindsOfLevel(++level);
+  ASSERT_TRUE(hasEveryKind(kinds)) << "a level of mode 2 and its car park have walls, pillars, cones, parked cars and barriers";
 
   const TextCatalogue english = catalogue("en");
   std::set<std::string> said;
   for (const std::string& kind : kinds)
     for (int rewindsLeft : {1, 0}) {
       SCOPED_TRACE(kind + ", rewinds left " + std::to_string(rewindsLeft));
-      play(2, 1, 7);
+      play(2, 1, level);
       PlayArea& a = area();
       setScriptField(a, "OneTimeRewind", rewindsLeft);
       SceneObject* thing = thingOfKind(kind);
