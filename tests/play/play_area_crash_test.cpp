@@ -125,7 +125,8 @@ TEST_F(CrashFlow, TheNoticeSaysWhatWasHitAndWhatComesNext) {
   int level = 1;
   std::set<std::string> kinds = kindsOfLevel(level);
   while (!hasEveryKind(kinds) && level < kLevelsPerMode) kinds = kindsOfLevel(++level);
-  ASSERT_TRUE(hasEveryKind(kinds)) << "a level of mode 2 and its car park have walls, pillars, cones, parked cars and barriers";
+  ASSERT_TRUE(hasEveryKind(kinds))
+      << "a level of mode 2 and its car park have walls, pillars, cones, parked cars and barriers";
 
   const TextCatalogue english = catalogue("en");
   std::set<std::string> said;
