@@ -42,7 +42,7 @@ struct WindowShape {
   int width;
   int height;
 };
-constexpr WindowShape kShapes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {720, 1280}};
+constexpr WindowShape kShapes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {720, 1280}, {1080, 1920}};
 constexpr float kTextScales[] = {1.0f, 1.5f};
 const char* const kLanguages[] = {"en", "de"};
 
@@ -331,7 +331,6 @@ TEST(ScreenLayout, EveryScreenFitsEveryWindowLanguageAndTextSize) {
         for (const char* language : kLanguages) {
           const Typeset& t = *typesets.at({shape.width * 10000 + shape.height, textScale});
           ScreenPlan plan(catalogues.at(language), t.fonts, textScale);
-          plan.collect(*engine, layout);
           std::vector<OnScreenSteering::Style> styles = {OnScreenSteering::Style::Arrow};
           if (screen.driving)
             styles = {OnScreenSteering::Style::Arrow, OnScreenSteering::Style::Steer, OnScreenSteering::Style::Tilt};
@@ -339,8 +338,11 @@ TEST(ScreenLayout, EveryScreenFitsEveryWindowLanguageAndTextSize) {
             OnScreenSteering steering;
             steering.setStyle(style);
             steering.setShown(screen.driving);
+            CanvasLayout drawn = layout;
+            drawn.reserve(steering.footprint(layout));
+            plan.collect(*engine, drawn);
             const std::vector<std::string> faults =
-                faultsOf(plan, layout, catalogues.at(language), steering.footprint(layout));
+                faultsOf(plan, drawn, catalogues.at(language), steering.footprint(drawn));
             std::string all;
             for (const std::string& f : faults) all += "\n  " + f;
             EXPECT_TRUE(faults.empty()) << screen.name << " at " << shape.width << " x " << shape.height << ", "
