@@ -27,12 +27,21 @@ bool isCard(const SceneObject& object) {
   return rect && object.getComponent<Panel>() && !isScreenSized(*rect);
 }
 
-/// One axis of a box on a screen that grew from `from` to `to` units: a box in one half keeps its distance from
-/// that half's edge, a box across the middle keeps its distance from the middle.
-float pinnedLow(float low, float size, float from, float to, CanvasLayout::Pin pin) {
-  if (pin == CanvasLayout::Pin::NearestEdges && low + size <= from / 2) return low;
-  if (pin == CanvasLayout::Pin::NearestEdges && low >= from / 2) return to - (from - low);
+/// One axis of a box on a screen that grew from `from` to `to` units, decided by the extent `[groupLow, groupLow +
+/// groupSize)` of the column it stands in: one off the middle keeps its distance from the edge on its side, one in
+/// the middle its distance from the middle.
+float pinnedLow(float low, float groupLow, float groupSize, float from, float to, CanvasLayout::Pin pin) {
+  constexpr float kMiddleUnits = 1;
+  const float centre = groupLow + groupSize / 2;
+  if (pin == CanvasLayout::Pin::NearestEdges && centre < from / 2 - kMiddleUnits) return low;
+  if (pin == CanvasLayout::Pin::NearestEdges && centre > from / 2 + kMiddleUnits) return to - (from - low);
   return low + (to - from) / 2;
+}
+
+/// Elements of one column: the same size and anchors at the same place across, one above another (the view buttons).
+bool sameColumn(const RectTransform& a, const RectTransform& b) {
+  return a.sizeDelta == b.sizeDelta && a.anchorMin == b.anchorMin && a.anchorMax == b.anchorMax && a.pivot == b.pivot &&
+         a.anchoredPosition.x == b.anchoredPosition.x;
 }
 
 }  // namespace
@@ -70,12 +79,14 @@ CanvasLayout::CanvasRect CanvasLayout::anchored(const RectTransform& rect, const
   return out;
 }
 
-CanvasLayout::CanvasRect CanvasLayout::pinnedBox(Vec2 min, Vec2 size, const CanvasRect& screen, Pin pin) const {
+CanvasLayout::CanvasRect CanvasLayout::pinnedBox(Vec2 min, Vec2 size, const CanvasRect& screen, Pin pin, Vec2 columnMin,
+                                                 float columnHeight) const {
   const Vec2 ref = RectTransform::kReferenceCanvas;
+  const Vec2 low{min.x - screen.min.x, min.y - screen.min.y};
   CanvasRect out;
   out.size = size;
-  out.min = {screen.min.x + pinnedLow(min.x - screen.min.x, size.x, ref.x, screen.size.x, pin),
-             screen.min.y + pinnedLow(min.y - screen.min.y, size.y, ref.y, screen.size.y, pin)};
+  out.min = {screen.min.x + pinnedLow(low.x, low.x, size.x, ref.x, screen.size.x, pin),
+             screen.min.y + pinnedLow(low.y, columnMin.y - screen.min.y, columnHeight, ref.y, screen.size.y, pin)};
   const float room = screen.size.x - 2 * kEdgeUnits;
   if (std::abs(size.x) > room) {
     const float fit = room / std::abs(size.x);
@@ -94,7 +105,16 @@ CanvasLayout::CanvasRect CanvasLayout::pinned(const RectTransform& rect, const C
   CanvasRect reference = screen;
   reference.innerSize = RectTransform::kReferenceCanvas;
   const CanvasRect at = anchored(rect, reference);
-  CanvasRect out = pinnedBox(at.min, at.size, screen);
+  float columnLow = at.min.y, columnHigh = at.min.y + at.size.y;
+  if (const SceneObject* holder = rect.object().parent())
+    for (const auto& sibling : holder->children()) {
+      const RectTransform* other = sibling->getComponent<RectTransform>();
+      if (!other || other == &rect || !sibling->activeInHierarchy() || !sameColumn(rect, *other)) continue;
+      const CanvasRect in = anchored(*other, reference);
+      columnLow = std::min(columnLow, in.min.y);
+      columnHigh = std::max(columnHigh, in.min.y + in.size.y);
+    }
+  CanvasRect out = pinnedBox(at.min, at.size, screen, Pin::NearestEdges, {at.min.x, columnLow}, columnHigh - columnLow);
   out.units *= at.units;
   return out;
 }
@@ -141,7 +161,6 @@ const CanvasLayout::Arrangement* CanvasLayout::arranged(const RectTransform& out
     float fromEdge;
     float away;  // +1 up, -1 down
   };
-  const Vec2 ref = RectTransform::kReferenceCanvas;
   std::vector<Placed> order;
   std::vector<const RectTransform*> screens{&outermost};
   for (std::size_t s = 0; s < screens.size(); ++s)
@@ -154,14 +173,12 @@ const CanvasLayout::Arrangement* CanvasLayout::arranged(const RectTransform& out
       }
       // Cards are layers of their own, drawn over the screen.
       if (isCard(*child)) continue;
-      CanvasRect reference = at;
-      reference.innerSize = ref;
-      const CanvasRect laid = anchored(*rect, reference);
-      const float low = laid.min.y - at.min.y;
-      const float high = ref.y - (low + laid.size.y);
-      const bool top = low >= ref.y / 2;
-      const bool bottom = low + laid.size.y <= ref.y / 2;
-      order.push_back({rect, pinned(*rect, at), top ? high : bottom ? low : ref.y, bottom ? 1.0f : -1.0f});
+      const CanvasRect box = pinned(*rect, at);
+      const float low = box.min.y - at.min.y;
+      const float high = at.size.y - (low + box.size.y);
+      // What kept its distance from the middle is placed last, and gives way downwards.
+      const float fromEdge = std::abs(low - high) < 2 ? at.size.y : std::min(low, high);
+      order.push_back({rect, box, fromEdge, low < high ? 1.0f : -1.0f});
     }
   std::stable_sort(order.begin(), order.end(),
                    [](const Placed& a, const Placed& b) { return a.fromEdge < b.fromEdge; });
@@ -203,6 +220,12 @@ CanvasLayout::CanvasRect CanvasLayout::parentOf(const RectTransform& rect) const
 }
 
 CanvasLayout::CanvasRect CanvasLayout::canvasRectOf(const RectTransform& rect) const {
+  if (upright_ && isCard(rect.object()) && rect.parentRect() && isScreen(*rect.parentRect())) {
+    // A card is drawn over its screen on a layer of its own: at the window's own scale, whatever the screen's.
+    CanvasRect window;
+    window.size = window.innerSize = canvas_;
+    return pinned(rect, window);
+  }
   const CanvasRect parent = parentOf(rect);
   if (!parent.screen) return anchored(rect, parent);
   if (isScreenSized(rect)) {
@@ -245,7 +268,7 @@ ScreenRect CanvasLayout::onScreen(Vec2 centre, Vec2 size, Pin pin) const {
   CanvasRect screen;
   screen.size = canvas_;
   screen.innerSize = canvas_;
-  return toWindow(pinnedBox(min, size, screen, pin));
+  return toWindow(pinnedBox(min, size, screen, pin, min, size.y));
 }
 
 ScreenRect CanvasLayout::fillOf(const SceneObject& object) const {

@@ -87,7 +87,9 @@ class CanvasLayout {
   static CanvasRect anchored(const RectTransform& rect, const CanvasRect& parent);
   /// The element on an upright screen: pinned to the nearest edges, scaled down to fit across.
   CanvasRect pinned(const RectTransform& rect, const CanvasRect& screen) const;
-  CanvasRect pinnedBox(Vec2 min, Vec2 size, const CanvasRect& screen, Pin pin = Pin::NearestEdges) const;
+  /// A box pinned by the extent of its column (`columnMin`, `columnHeight`: the box itself when it stands alone).
+  CanvasRect pinnedBox(Vec2 min, Vec2 size, const CanvasRect& screen, Pin pin, Vec2 columnMin,
+                       float columnHeight) const;
   using Arrangement = std::vector<std::pair<const RectTransform*, CanvasRect>>;
   /// Where the shown elements of an upright screen and the screens in it go, none covering another; null when they
   /// do not fit on it.

@@ -8,6 +8,7 @@
 #include "hud/TouchControl.h"
 #include "platform/core/Engine.h"
 #include "platform/text/TextCatalogue.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Caption.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
@@ -52,6 +53,10 @@ std::vector<std::string> wrapped(ImFont& font, float pixels, const std::string& 
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+  return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
 }
 
 ScreenRect touchArea(const ScreenRect& r, float least) {
@@ -108,6 +113,39 @@ void ScreenPlan::collect(Engine& engine, const CanvasLayout& layout) {
   });
   std::stable_sort(elements_.begin(), elements_.end(),
                    [](const PlannedElement& a, const PlannedElement& b) { return a.layer < b.layer; });
+  keepPressesApart();
+}
+
+void ScreenPlan::keepPressesApart() {
+  std::vector<PlannedElement*> pressable;
+  for (PlannedElement& e : elements_)
+    if (isPressable(*e.object)) pressable.push_back(&e);
+  // A press area grown past its button stops halfway to its neighbour's, so no press lands on the wrong one.
+  for (std::size_t i = 0; i < pressable.size(); ++i)
+    for (std::size_t j = i + 1; j < pressable.size(); ++j) {
+      PlannedElement& a = *pressable[i];
+      PlannedElement& b = *pressable[j];
+      if (a.layer != b.layer || !overlap(a.touch, b.touch)) continue;
+      auto split = [](float& aHigh, float& bLow, float aDrawnHigh, float bDrawnLow) {
+        const float middle = (aDrawnHigh + bDrawnLow) / 2;
+        aHigh = std::min(aHigh, middle);
+        bLow = std::max(bLow, middle);
+      };
+      if (a.rect.y1 <= b.rect.y0)
+        split(a.touch.y1, b.touch.y0, a.rect.y1, b.rect.y0);
+      else if (b.rect.y1 <= a.rect.y0)
+        split(b.touch.y1, a.touch.y0, b.rect.y1, a.rect.y0);
+      else if (a.rect.x1 <= b.rect.x0)
+        split(a.touch.x1, b.touch.x0, a.rect.x1, b.rect.x0);
+      else if (b.rect.x1 <= a.rect.x0)
+        split(b.touch.x1, a.touch.x0, b.rect.x1, a.rect.x0);
+    }
+}
+
+bool ScreenPlan::isPressable(const SceneObject& object) {
+  const Button* button = object.getComponent<Button>();
+  const TouchControl* pedal = object.getComponent<TouchControl>();
+  return (button && button->enabled()) || (pedal && pedal->enabled());
 }
 
 const PlannedElement* ScreenPlan::find(const SceneObject& object) const {

@@ -36,7 +36,8 @@ struct PlannedElement {
   SceneObject* object = nullptr;
   const RectTransform* rectTransform = nullptr;
   ScreenRect rect;
-  /// Where a finger presses it (a button or a pedal): its rectangle, grown about its middle to the touch size.
+  /// Where a finger presses it (a button or a pedal): its rectangle grown about its middle to the touch size, short
+  /// of halfway to a neighbour's.
   ScreenRect touch;
   /// Pixels per canvas unit of its words and contents (less where a card is scaled down to fit the window).
   float scale = 1;
@@ -79,9 +80,12 @@ class ScreenPlan {
 
   /// True when a shown alert is an element's panel or one of its ancestors'.
   static bool isAlertPanel(const SceneObject& object);
+  /// A button or a pedal that is switched on: something a finger presses.
+  static bool isPressable(const SceneObject& object);
 
  private:
   void planWords(PlannedElement& e) const;
+  void keepPressesApart();
 
   CanvasLayout layout_{0, 0};
   const TextCatalogue& words_;
