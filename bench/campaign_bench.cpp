@@ -1,8 +1,9 @@
 // The built-in driver's campaign: all thirty levels in sub-mode 1 through the loading
 // screen, one engine, as `velmarsh --headless --campaign` plays them. Prints the wall
 // time of the whole campaign and how many simulated seconds a wall second runs (aim:
-// 450 or more on one core), with the planning and floor survey included. Each iteration
-// is a fresh engine, so it surveys the world once.
+// 450 or more on one core), with the planning and floor survey included. Each of the
+// three runs is a fresh engine, so it surveys the world once; each run prints its own
+// row, then their median (the fastest row is the least disturbed by other work).
 #include <benchmark/benchmark.h>
 
 #include "driver/LevelRun.h"
@@ -33,7 +34,7 @@ void Campaign(benchmark::State& state) {
   state.counters["simulated_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
   state.counters["levels_won"] = wins;
 }
-BENCHMARK(Campaign)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(Campaign)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(3)->UseRealTime();
 
 }  // namespace
 }  // namespace vm

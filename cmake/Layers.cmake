@@ -115,12 +115,12 @@ function(velmarsh_fence target)
 endfunction()
 
 # The third-party packages whose headers only their owners see.
-velmarsh_fence_package(bullet OWNER velmarsh_platform HEADERS bullet/*.h btBulletDynamicsCommon.h)
-velmarsh_fence_package(sqlite OWNER velmarsh_platform HEADERS sqlite3.h sqlite3ext.h)
-velmarsh_fence_package(curl OWNER velmarsh_platform HEADERS curl/*.h)
-velmarsh_fence_package(pugixml OWNER velmarsh_platform HEADERS pugixml.hpp pugiconfig.hpp)
-velmarsh_fence_package(toml OWNER velmarsh_platform HEADERS toml++/*.h toml++/*.hpp)
-velmarsh_fence_package(stb OWNER "velmarsh_platform and velmarsh_render" HEADERS stb/*.h)
+velmarsh_fence_package(bullet OWNER velmarsh_physics HEADERS bullet/*.h btBulletDynamicsCommon.h)
+velmarsh_fence_package(sqlite OWNER velmarsh_prefs HEADERS sqlite3.h sqlite3ext.h)
+velmarsh_fence_package(curl OWNER velmarsh_web HEADERS curl/*.h)
+velmarsh_fence_package(pugixml OWNER velmarsh_web HEADERS pugixml.hpp pugiconfig.hpp)
+velmarsh_fence_package(toml OWNER "velmarsh_settings and velmarsh_text" HEADERS toml++/*.h toml++/*.hpp)
+velmarsh_fence_package(stb OWNER "velmarsh_web and velmarsh_render" HEADERS stb/*.h)
 velmarsh_fence_package(sdl OWNER velmarsh_render HEADERS SDL2/*.h)
 velmarsh_fence_package(opengl OWNER velmarsh_render HEADERS GL/*.h)
 velmarsh_fence_package(imgui OWNER velmarsh_render HEADERS imgui/*.h)
@@ -195,15 +195,34 @@ function(velmarsh_layer target)
   endif()
 endfunction()
 
-velmarsh_layer(velmarsh_platform DIRS platform
-  DEPS nlohmann_json::nlohmann_json Threads::Threads
-  SEES bullet sqlite curl pugixml toml stb)
-target_link_libraries(velmarsh_platform PRIVATE
-  velmarsh_bullet SQLite::SQLite3 pugixml::pugixml tomlplusplus::tomlplusplus PkgConfig::STB)
+# The engine's folders, lowest first. The core (scenes, components, the frame loop) stands
+# on the math and the input snapshot alone; the physics world and the outside services
+# sit above it, and program/ wires them into the engine.
+velmarsh_layer(velmarsh_math DIRS platform/math)
+velmarsh_layer(velmarsh_input DIRS platform/input)
+velmarsh_layer(velmarsh_text DIRS platform/text SEES toml)
+target_link_libraries(velmarsh_text PRIVATE tomlplusplus::tomlplusplus)
+velmarsh_layer(velmarsh_prefs DIRS platform/prefs SEES sqlite)
+target_link_libraries(velmarsh_prefs PRIVATE SQLite::SQLite3)
+velmarsh_layer(velmarsh_core DIRS platform/core DEPS velmarsh_math velmarsh_input nlohmann_json::nlohmann_json Threads::Threads)
+velmarsh_layer(velmarsh_settings DIRS platform/settings DEPS velmarsh_core SEES toml)
+target_link_libraries(velmarsh_settings PRIVATE tomlplusplus::tomlplusplus)
+velmarsh_layer(velmarsh_physics DIRS platform/physics DEPS velmarsh_core SEES bullet)
+target_link_libraries(velmarsh_physics PRIVATE velmarsh_bullet)
+velmarsh_layer(velmarsh_ui DIRS platform/ui DEPS velmarsh_core)
+velmarsh_layer(velmarsh_audio DIRS platform/audio DEPS velmarsh_core)
+velmarsh_layer(velmarsh_web DIRS platform/web DEPS velmarsh_ui velmarsh_settings SEES curl pugixml stb)
+target_link_libraries(velmarsh_web PRIVATE pugixml::pugixml PkgConfig::STB)
 if(NOT EMSCRIPTEN)
-  target_link_libraries(velmarsh_platform PRIVATE CURL::libcurl)
+  target_link_libraries(velmarsh_web PRIVATE CURL::libcurl)
 endif()
-target_compile_definitions(velmarsh_platform PUBLIC VELMARSH_VERSION="${PROJECT_VERSION}")
+velmarsh_layer(velmarsh_services DIRS platform/services DEPS velmarsh_web velmarsh_prefs)
+target_compile_definitions(velmarsh_services PUBLIC VELMARSH_VERSION="${PROJECT_VERSION}")
+velmarsh_layer(velmarsh_program DIRS platform/program DEPS velmarsh_services velmarsh_physics)
+velmarsh_layer(velmarsh_automation DIRS platform/automation DEPS velmarsh_program)
+# The whole engine, as the game folders see it.
+add_library(velmarsh_platform INTERFACE)
+target_link_libraries(velmarsh_platform INTERFACE velmarsh_automation velmarsh_audio velmarsh_text)
 
 # The game folders, lowest first.
 velmarsh_layer(velmarsh_state DIRS state DEPS velmarsh_platform)

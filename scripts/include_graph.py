@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Prints the include graph of src/: the libraries and the folders inside platform/,
-the includes between them, those that run against the declared layer order, and the
-cycles. Run from anywhere: python3 scripts/include_graph.py [--edges]."""
+"""Prints the include graph of src/: the libraries (each a folder declared in
+cmake/Layers.cmake, the engine's folders under platform/ included), the includes
+between them, those that run against the declared layer order, and the cycles; then
+the same for the folders inside platform/. Run from anywhere:
+python3 scripts/include_graph.py [--edges]."""
 
 import argparse
 import pathlib
@@ -11,40 +13,44 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 SRC = ROOT / "src"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+GATHER = re.compile(r"target_link_libraries\((velmarsh_\w+)\s+INTERFACE\s+([^)]*)\)")
 LAYER = re.compile(r"velmarsh_layer\((\w+)\s+DIRS\s+([\w/ ]+?)\s*(?:DEPS\s+([^)]*?))?(?:\s+SEES[^)]*)?\)", re.S)
 
 
 def unit_of(path: str) -> str:
-    """The library a file belongs to, with platform/ split into its folders."""
+    """The folder a file belongs to, with platform/ split into its folders."""
     parts = path.split("/")
     if parts[0] == "platform" and len(parts) > 2:
         return "platform/" + parts[1]
     return parts[0]
 
 
+def declared_folders() -> set[str]:
+    return {dirs.split()[0] for _, dirs, _ in LAYER.findall((ROOT / "cmake" / "Layers.cmake").read_text())}
+
+
 def declared_deps() -> dict[str, set[str]]:
-    """Each library folder and the folders it may include (transitively), from cmake/Layers.cmake."""
+    """Each library folder and the folders it may include (transitively), from cmake/Layers.cmake:
+    the layers' DEPS, through the INTERFACE libraries that gather several of them."""
     text = (ROOT / "cmake" / "Layers.cmake").read_text()
     folder_of, direct = {}, {}
     for target, dirs, deps in LAYER.findall(text):
-        folder = dirs.split()[0]
-        folder_of[target] = folder
-        direct[folder] = [d for d in (deps or "").split() if d.startswith("velmarsh_")]
-    closure = {}
+        folder_of[target] = dirs.split()[0]
+        direct[target] = [d for d in (deps or "").split() if d.startswith("velmarsh_")]
+    for target, deps in GATHER.findall(text):
+        direct.setdefault(target, []).extend(d for d in deps.split() if d.startswith("velmarsh_"))
+    closure: dict[str, set[str]] = {}
 
-    def reach(folder: str) -> set[str]:
-        if folder not in closure:
-            closure[folder] = set()
-            for dep in direct.get(folder, []):
-                below = folder_of.get(dep)
-                if below:
-                    closure[folder] |= {below} | reach(below)
-        return closure[folder]
+    def reach(target: str) -> set[str]:
+        if target not in closure:
+            closure[target] = set()
+            for dep in direct.get(target, []):
+                closure[target] |= ({folder_of[dep]} if dep in folder_of else set()) | reach(dep)
+        return closure[target]
 
-    for folder in direct:
-        reach(folder)
-    closure["app"] = set(direct) - {"app"}
-    return closure
+    allowed = {folder_of[t]: reach(t) for t in folder_of}
+    allowed["app"] = set(folder_of.values())
+    return allowed
 
 
 def edges() -> dict[tuple[str, str], int]:
@@ -101,7 +107,8 @@ def main() -> int:
     args = parser.parse_args()
     found = edges()
     allowed = declared_deps()
-    library_of = lambda unit: unit.split("/")[0]
+    folders = declared_folders()
+    library_of = lambda unit: unit if unit in folders else unit.split("/")[0]
     between = {(library_of(a), library_of(b)) for a, b in found if library_of(a) != library_of(b)}
     against = sorted((a, b) for a, b in between if b not in allowed.get(a, set()))
     libraries = sorted({library_of(u) for pair in found for u in pair})

@@ -19,8 +19,8 @@ CarFootprint::CarFootprint(const CarGeometry& car, double margin) : margin_(marg
   overhang_ = radius - stretch / 2;
 }
 
-bool CarFootprint::rectangleClear(const OccupancyGrid& grid, const Pose2& p) const {
-  const double c = std::cos(p.theta), s = std::sin(p.theta);
+bool CarFootprint::rectangleClear(const OccupancyGrid& grid, const Pose2& p, Facing facing) const {
+  const double c = facing.cos, s = facing.sin;
   // A blocked cell is a square: it touches the grown body when its centre lies within
   // half a cell (along each axis of the body, at worst its half diagonal) of it.
   const double grow = margin_ + grid.cellSize() * 0.71;
@@ -40,8 +40,8 @@ bool CarFootprint::rectangleClear(const OccupancyGrid& grid, const Pose2& p) con
   return true;
 }
 
-double CarFootprint::spare(const OccupancyGrid& grid, const Pose2& p) const {
-  const double c = std::cos(p.theta), s = std::sin(p.theta);
+double CarFootprint::spare(const OccupancyGrid& grid, const Pose2& p, Facing facing) const {
+  const double c = facing.cos, s = facing.sin;
   double least = std::numeric_limits<double>::infinity();
   // A cell's clearance is measured between cell centres: half a cell is lost to rounding.
   const double rounding = grid.cellSize() * 0.75;
@@ -52,12 +52,12 @@ double CarFootprint::spare(const OccupancyGrid& grid, const Pose2& p) const {
   return least;
 }
 
-bool CarFootprint::fits(const OccupancyGrid& grid, const Pose2& p, double* circleSpare) const {
-  const double circles = spare(grid, p);
+bool CarFootprint::fits(const OccupancyGrid& grid, const Pose2& p, Facing facing, double* circleSpare) const {
+  const double circles = spare(grid, p, facing);
   if (circleSpare) *circleSpare = circles;
   if (circles >= 0) return true;
   if (circles < -overhang_ - grid.cellSize()) return false;
-  return rectangleClear(grid, p);
+  return rectangleClear(grid, p, facing);
 }
 
 Pose2 rearAxleOf(const Pose2& middle, const CarGeometry& car) { return advanced(middle, -car.centerAhead); }

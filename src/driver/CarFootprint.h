@@ -32,13 +32,20 @@ class CarFootprint {
   CarFootprint(const CarGeometry& car, double margin);
 
   /// The pose fits; `circleSpare`, when given, receives `spare` of the pose.
-  bool fits(const OccupancyGrid& grid, const Pose2& rearAxle, double* circleSpare = nullptr) const;
+  bool fits(const OccupancyGrid& grid, const Pose2& rearAxle, double* circleSpare = nullptr) const {
+    return fits(grid, rearAxle, facingOf(rearAxle), circleSpare);
+  }
+  /// The same for a pose whose `facing` the caller has worked out already.
+  bool fits(const OccupancyGrid& grid, const Pose2& rearAxle, Facing facing, double* circleSpare = nullptr) const;
   /// The smallest clearance left by any circle at this pose (negative: it may touch).
-  double spare(const OccupancyGrid& grid, const Pose2& rearAxle) const;
+  double spare(const OccupancyGrid& grid, const Pose2& rearAxle) const {
+    return spare(grid, rearAxle, facingOf(rearAxle));
+  }
+  double spare(const OccupancyGrid& grid, const Pose2& rearAxle, Facing facing) const;
 
  private:
   /// No blocked cell lies within the body's rectangle grown by the margin.
-  bool rectangleClear(const OccupancyGrid& grid, const Pose2& rearAxle) const;
+  bool rectangleClear(const OccupancyGrid& grid, const Pose2& rearAxle, Facing facing) const;
 
   struct Circle {
     double ahead;

@@ -55,7 +55,7 @@ void Driver::Update() {
     setControls(0, 1, 0);
     return;
   }
-  if (area->GameOver) {
+  if (area->gameOver()) {
     setControls(0, 0, 0);
     answerCrash(*area);
     return;
@@ -125,7 +125,8 @@ void Driver::replan(bool aroundTraffic) {
     const FloorMap withTraffic = TrafficWatch(*car_).withTraffic(*map_, inTheWay, 0.5);
     PlannerSettings quick = settings.planner;
     quick.maxExpansions = settings.trafficExpansions;
-    const RoutePlanner planner(*car_, quick, settings.clearance, settings.tightClearance);
+    const RoutePlanner planner(*car_, quick, settings.clearance, settings.tightClearance,
+                               settings.trafficPlanExpansions);
     route_ = planner.plan(withTraffic, middle, ground, level.checkpoints(), level.checkpointsPassed(),
                           level.parkingPlace(), level.headingRule());
     if (aroundTraffic) trafficPlansFailed_ = route_.complete ? 0 : trafficPlansFailed_ + 1;

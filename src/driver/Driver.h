@@ -44,6 +44,10 @@ struct DriverSettings {
   /// Search steps of a plan around traffic: fewer than a usual plan's, since such a plan is
   /// made again and again while cars stand in the way, and the usual plan is kept when it fails.
   int trafficExpansions = 20000;
+  /// Search steps of a whole plan around traffic, every leg and parking heading together:
+  /// where traffic closes the way to the place, each heading's search would spend its
+  /// steps in vain, and the usual plan is kept all the same.
+  int trafficPlanExpansions = 40000;
   /// Seconds of waiting for a car that itself waits for this one before making way for it
   /// (doubled after every search for a place to make way in that found none), and seconds
   /// of standing in that place before driving on.

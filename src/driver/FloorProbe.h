@@ -19,6 +19,9 @@ class FloorProbe {
   virtual bool groundUnder(double x, double z, double fromHeight, double depth, double& height) const = 0;
   /// Something solid stands on the straight way from `from` to `to`.
   virtual bool solidBetween(Vec3 from, Vec3 to) const = 0;
+  /// Answers cost enough to keep them for asking again (a ray cast does; a look-up in a kept
+  /// survey costs less than keeping its answers would).
+  virtual bool answersWorthKeeping() const { return true; }
 };
 
 /// The physics world's ray casts. Only static colliders count (cars move and are watched

@@ -94,8 +94,10 @@ FloorMap FloorScan::scan(Vec3 start, double minX, double minZ, double maxX, doub
     double height = 0;
     bool found = false;
   };
-  std::vector<std::array<Probe, 2>> probes(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
+  const bool keep = probe_->answersWorthKeeping();
+  std::vector<std::array<Probe, 2>> probes(keep ? static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows) : 0);
   auto probedGround = [&](int col, int row, double fromHeight, double& height) {
+    if (!keep) return groundNear(shape.centerX(col), shape.centerY(row), fromHeight, height);
     auto& kept = probes[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(col)];
     for (const Probe& p : kept)
       if (p.fromHeight == fromHeight) {

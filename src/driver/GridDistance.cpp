@@ -1,5 +1,6 @@
 #include "driver/GridDistance.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -43,28 +44,30 @@ GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, st
   }
   float limit = static_cast<float>(unreachable());
 
-  struct Entry {
-    float metres;
-    std::size_t node;
-    bool operator>(const Entry& o) const { return metres > o.metres || (metres == o.metres && node > o.node); }
+  // An entry is its metres and its node in one number that orders as the pair does (metres
+  // first, then the node): the bits of a float that is not negative order as its value.
+  auto entry = [](float metres, std::size_t n) {
+    return static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(metres)) << 32 | static_cast<std::uint64_t>(n);
   };
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  std::priority_queue<std::uint64_t, std::vector<std::uint64_t>, std::greater<>> open;
   metres_[node(goal.layer, goalCol, goalRow)] = 0;
-  open.push({0.0f, node(goal.layer, goalCol, goalRow)});
+  open.push(entry(0.0f, node(goal.layer, goalCol, goalRow)));
   const float straight = static_cast<float>(shape.cellSize() * kStride);
   const float diagonal = straight * std::sqrt(2.0f);
   constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   while (!open.empty()) {
-    const Entry e = open.top();
+    const std::uint64_t top = open.top();
     open.pop();
-    if (e.metres > metres_[e.node]) continue;
-    if (e.metres > limit) {
+    const float reached = std::bit_cast<float>(static_cast<std::uint32_t>(top >> 32));
+    const std::size_t at = static_cast<std::size_t>(top & 0xFFFFFFFFu);
+    if (reached > metres_[at]) continue;
+    if (reached > limit) {
       settled_ = limit;
       return;
     }
-    if (e.node == fromNode) limit = 2 * e.metres + kMargin;
-    const int layer = static_cast<int>(e.node / cells_);
-    const std::size_t inLayer = e.node % cells_;
+    if (at == fromNode) limit = 2 * reached + kMargin;
+    const int layer = static_cast<int>(at / cells_);
+    const std::size_t inLayer = at % cells_;
     const int c = static_cast<int>(inLayer % static_cast<std::size_t>(cols));
     const int r = static_cast<int>(inLayer / static_cast<std::size_t>(cols));
     const auto here = map.ownHeight(layer, c, r);
@@ -74,11 +77,11 @@ GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, st
       double height = 0;
       const auto next = map.continueOnCell(layer, *here, nc, nr, kStep, height);
       if (!next || map.grid(*next).cellClearance(nc, nr) < clearance) continue;
-      const float metres = e.metres + (k < 4 ? straight : diagonal);
+      const float metres = reached + (k < 4 ? straight : diagonal);
       const std::size_t n = node(*next, nc, nr);
       if (metres < metres_[n]) {
         metres_[n] = metres;
-        open.push({metres, n});
+        open.push(entry(metres, n));
       }
     }
   }

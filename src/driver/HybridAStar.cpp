@@ -24,14 +24,26 @@ struct Node {
 struct Open {
   double priority;
   int node;
+  /// The priority holds the grid estimate only, a lower bound: the free-space estimate,
+  /// dearer to work out, is added when the entry first comes to the top. Most entries
+  /// never do, and the order the nodes are expanded in stays the same.
+  bool bound;
   bool operator>(const Open& o) const { return priority > o.priority || (priority == o.priority && node > o.node); }
 };
 
-/// Integrates one arc of `length` metres (signed) at `steer` share of lock.
-Pose2 arc(const Pose2& from, double steer, double length, double radius) {
-  if (std::abs(steer) < 1e-9) return advanced(from, length);
-  return driveSegment(from, steer > 0 ? ReedsSheppSegment::Kind::Left : ReedsSheppSegment::Kind::Right, length,
-                      radius / std::abs(steer));
+/// Integrates one arc of `length` metres (signed) at `steer` share of lock, as
+/// `driveSegment` and `advanced` do, to the last bit; `facing` is that of `from` and
+/// becomes that of the pose reached, so each piece of an arc works out one sine and cosine.
+Pose2 arc(const Pose2& from, Facing& facing, double steer, double length, double radius) {
+  if (std::abs(steer) < 1e-9) return {from.x + length * facing.cos, from.y + length * facing.sin, from.theta};
+  const double sign = steer > 0 ? 1.0 : -1.0;
+  const double turning = radius / std::abs(steer);
+  const double theta = from.theta + sign * length / turning;
+  const Facing to{std::cos(theta), std::sin(theta)};
+  const Pose2 p{from.x + sign * turning * (to.sin - facing.sin), from.y - sign * turning * (to.cos - facing.cos),
+                wrapAngle(theta)};
+  facing = p.theta == theta ? to : facingOf(p);
+  return p;
 }
 
 /// Largest change of ground height over one collision-check step, metres.
@@ -57,18 +69,18 @@ HybridAStar::HybridAStar(const FloorMap& map, const CarFootprint& footprint, con
                          PlannerSettings settings)
     : map_(map), footprint_(footprint), car_(car), settings_(std::move(settings)) {}
 
-bool HybridAStar::moveTo(int& layer, double& height, const Pose2& p, double* spare) const {
+bool HybridAStar::moveTo(int& layer, double& height, const Pose2& p, Facing facing, double* spare) const {
   const auto next = map_.continueOn(layer, height, p.x, p.y, kGroundStep, height);
   if (!next) return false;
   layer = *next;
-  return footprint_.fits(map_.grid(layer), p, spare);
+  return footprint_.fits(map_.grid(layer), p, facing, spare);
 }
 
 bool HybridAStar::pathFits(const MapPose& start, const std::vector<PathSample>& samples, int* endLayer) const {
   int layer = start.layer;
   double height = groundOf(map_, start);
   for (const PathSample& s : samples)
-    if (!moveTo(layer, height, s.pose, nullptr)) return false;
+    if (!moveTo(layer, height, s.pose, facingOf(s.pose), nullptr)) return false;
   if (endLayer) *endLayer = layer;
   return true;
 }
@@ -88,12 +100,9 @@ PlannedPath HybridAStar::plan(const MapPose& startAt, const MapPose& goalAt, con
   if (!footprint_.fits(map_.grid(goalAt.layer), goal) ||
       toGoal.at(startAt.layer, start.x, start.y) >= GridDistance::unreachable())
     return result;
-  auto estimate = [&](const Node& n) {
-    const Pose2& p = n.pose;
-    const double grid = toGoal.at(n.layer, p.x, p.y);
-    const auto rs = shortestReedsShepp(p, goal, radius);
-    const double free = rs ? rs->length() : 0;
-    return std::max(grid >= GridDistance::unreachable() ? 1e4 : grid, free);
+  auto gridEstimate = [&](const Node& n) {
+    const double grid = toGoal.at(n.layer, n.pose.x, n.pose.y);
+    return grid >= GridDistance::unreachable() ? 1e4 : grid;
   };
   auto key = [&](const Pose2& p, int layer) {
     const auto col = static_cast<std::int64_t>(std::floor(p.x / settings_.latticeCell));
@@ -104,48 +113,68 @@ PlannedPath HybridAStar::plan(const MapPose& startAt, const MapPose& goalAt, con
   };
 
   std::vector<Node> nodes;
+  nodes.reserve(static_cast<std::size_t>(settings_.maxExpansions) * 2);
   nodes.push_back({start, startAt.layer, groundOf(map_, startAt), 0, -1, 0, 0});
   std::unordered_map<std::int64_t, double> bestCost;
-  std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
-  open.push({estimate(nodes.front()), 0});
+  bestCost.reserve(static_cast<std::size_t>(settings_.maxExpansions) * 2);
+  std::vector<Open> openStore;
+  openStore.reserve(static_cast<std::size_t>(settings_.maxExpansions) * 2);
+  std::priority_queue<Open, std::vector<Open>, std::greater<>> open(std::greater<>{}, std::move(openStore));
+  open.push({0 + settings_.heuristicWeight * gridEstimate(nodes.front()), 0, true});
   bestCost[key(start, startAt.layer)] = 0;
 
+  const int pieces = static_cast<int>(std::ceil(settings_.step / settings_.sampleSpacing));
+  const double piece = settings_.step / pieces;
   int finalNode = -1;
   std::vector<PathSample> tail;
   while (!open.empty() && result.expansions < settings_.maxExpansions) {
-    const int at = open.top().node;
+    const Open top = open.top();
     open.pop();
+    const int at = top.node;
     const Node current = nodes[static_cast<std::size_t>(at)];
     if (bestCost[key(current.pose, current.layer)] < current.cost - 1e-9) continue;
+    if (top.bound) {
+      // The full estimate: the grid distance or the free-space car path, whichever is longer.
+      double free = 0;
+      if (reedsSheppLongerThan(current.pose, goal, radius, gridEstimate(current), free)) {
+        open.push({current.cost + settings_.heuristicWeight * free, at, false});
+        continue;
+      }
+    }
     ++result.expansions;
 
     // A direct path is tried from every node near the goal, and from every fifth farther out.
     const double away = distanceBetween(current.pose, goal);
     if (away < settings_.analyticRange && (away < settings_.analyticRange / 3 || result.expansions % 5 == 1)) {
       if (const auto rs = shortestReedsShepp(current.pose, goal, radius)) {
-        std::vector<PathSample> direct = samplePath(current.pose, *rs, radius, settings_.sampleSpacing);
-        int endLayer = -1;
-        if (pathFits({current.pose, current.layer}, direct, &endLayer) && endLayer == goalAt.layer) {
+        // Checked sample by sample: most direct paths hit something early on.
+        int layer = current.layer;
+        double height = groundOf(map_, {current.pose, current.layer});
+        const bool fits = visitPath(current.pose, *rs, radius, settings_.sampleSpacing, [&](const PathSample& s) {
+          return moveTo(layer, height, s.pose, facingOf(s.pose), nullptr);
+        });
+        if (fits && layer == goalAt.layer) {
           finalNode = at;
-          tail = std::move(direct);
+          tail = samplePath(current.pose, *rs, radius, settings_.sampleSpacing);
           break;
         }
       }
     }
 
+    const Facing facing = facingOf(current.pose);
     for (int direction : {1, -1}) {
       if (direction < 0 && !settings_.allowReverse) continue;
       for (double steer : settings_.steers) {
         Pose2 p = current.pose;
+        Facing heading = facing;
         int layer = current.layer;
         double height = current.height;
         double spareLeast = 1e9;
         bool fits = true;
-        const int pieces = static_cast<int>(std::ceil(settings_.step / settings_.sampleSpacing));
         for (int i = 0; i < pieces && fits; ++i) {
-          p = arc(p, steer, direction * settings_.step / pieces, radius);
+          p = arc(p, heading, steer, direction * piece, radius);
           double spare = 0;
-          fits = moveTo(layer, height, p, &spare);
+          fits = moveTo(layer, height, p, heading, &spare);
           spareLeast = std::min(spareLeast, spare);
         }
         if (!fits) continue;
@@ -155,11 +184,14 @@ PlannedPath HybridAStar::plan(const MapPose& startAt, const MapPose& goalAt, con
         if (spareLeast < settings_.comfortClearance)
           cost += settings_.closenessCost * settings_.step * (1 - spareLeast / settings_.comfortClearance);
         const std::int64_t k = key(p, layer);
-        auto found = bestCost.find(k);
-        if (found != bestCost.end() && found->second <= cost) continue;
-        bestCost[k] = cost;
+        auto [found, added] = bestCost.try_emplace(k, cost);
+        if (!added) {
+          if (found->second <= cost) continue;
+          found->second = cost;
+        }
         nodes.push_back({p, layer, height, cost, at, direction, steer});
-        open.push({cost + settings_.heuristicWeight * estimate(nodes.back()), static_cast<int>(nodes.size()) - 1});
+        open.push(
+            {cost + settings_.heuristicWeight * gridEstimate(nodes.back()), static_cast<int>(nodes.size()) - 1, true});
       }
     }
   }
@@ -172,10 +204,10 @@ PlannedPath HybridAStar::plan(const MapPose& startAt, const MapPose& goalAt, con
   for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
     const Node& node = nodes[static_cast<std::size_t>(*it)];
     const Node& from = nodes[static_cast<std::size_t>(node.parent)];
-    const int pieces = static_cast<int>(std::ceil(settings_.step / settings_.sampleSpacing));
     Pose2 p = from.pose;
+    Facing heading = facingOf(p);
     for (int i = 0; i < pieces; ++i) {
-      p = arc(p, node.steer, node.direction * settings_.step / pieces, radius);
+      p = arc(p, heading, node.steer, node.direction * piece, radius);
       result.samples.push_back({p, node.direction < 0, node.steer / radius});
     }
   }

@@ -75,7 +75,7 @@ class HybridAStar {
 
  private:
   /// The layer and ground height after moving from `layer` at `height` to `p`; false when it does not fit.
-  bool moveTo(int& layer, double& height, const Pose2& p, double* spare) const;
+  bool moveTo(int& layer, double& height, const Pose2& p, Facing facing, double* spare) const;
 
   const FloorMap& map_;
   const CarFootprint& footprint_;

@@ -18,8 +18,14 @@ struct Pose2 {
 
 /// `a` wrapped into (-pi, pi].
 inline double wrapAngle(double a) {
-  a = std::remainder(a, 2 * std::numbers::pi);
-  return a <= -std::numbers::pi ? a + 2 * std::numbers::pi : a;
+  constexpr double kPi = std::numbers::pi, kTurn = 2 * std::numbers::pi;
+  // Within a turn and a half either way one exact subtraction or addition of a turn gives
+  // what the remainder gives (Sterbenz), without its cost: the planner wraps every step.
+  if (a > -kPi && a <= kPi) return a;
+  if (a > kPi && a <= 3 * kPi) return a - kTurn;
+  if (a <= -kPi && a > -3 * kPi) return a == -kTurn ? -0.0 : a + kTurn;  // the remainder's zero keeps a's sign
+  a = std::remainder(a, kTurn);
+  return a <= -kPi ? a + kTurn : a;
 }
 
 /// The planner's angle of a game heading (degrees clockwise from +Z; 90 faces +X).
@@ -41,6 +47,13 @@ inline Pose2 poseOf(Vec3 world, double headingDegrees) { return {world.x, world.
 inline Pose2 advanced(const Pose2& p, double distance) {
   return {p.x + distance * std::cos(p.theta), p.y + distance * std::sin(p.theta), p.theta};
 }
+
+/// The cosine and sine of a heading, worked out once where many checks of one pose need them.
+struct Facing {
+  double cos = 1;
+  double sin = 0;
+};
+inline Facing facingOf(const Pose2& p) { return {std::cos(p.theta), std::sin(p.theta)}; }
 
 inline double distanceBetween(const Pose2& a, const Pose2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 

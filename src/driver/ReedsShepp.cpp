@@ -1,6 +1,7 @@
 #include "driver/ReedsShepp.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -232,27 +233,58 @@ int ReedsSheppPath::cusps() const {
   return count;
 }
 
-std::optional<ReedsSheppPath> shortestReedsShepp(const Pose2& from, const Pose2& to, double radius) {
-  if (!(radius > 0)) return std::nullopt;
+namespace {
+
+/// Metres of the candidate's segments, summed as ReedsSheppPath::length sums a path's
+/// segments, to the last bit: segments of no length are left out of a path.
+constexpr double kNoLength = 1e-9;
+double metresOf(const Candidate& best, int i, double radius) {
+  return best.lengths[static_cast<std::size_t>(i)] * radius;
+}
+double metresOf(const Candidate& best, double radius) {
+  double total = 0;
+  for (int i = 0; i < best.count; ++i)
+    if (const double metres = metresOf(best, i, radius); std::abs(metres) > kNoLength) total += std::abs(metres);
+  return total;
+}
+
+/// The best of the families from `from` to `to`, in unit-radius lengths. With `enough`,
+/// the search stops at the first group of families that holds a path shorter than that
+/// by a margin that rounding cannot close: the shortest one is no longer, either.
+Candidate bestFamily(const Pose2& from, const Pose2& to, double radius,
+                     double enough = -std::numeric_limits<double>::infinity()) {
   const double dx = to.x - from.x, dy = to.y - from.y;
   const double c = std::cos(from.theta), s = std::sin(from.theta);
   const double x = (c * dx + s * dy) / radius;
   const double y = (-s * dx + c * dy) / radius;
   const double phi = wrapAngle(to.theta - from.theta);
 
+  constexpr double kRounding = 1e-6;
   Candidate best;
-  csc(x, y, phi, best);
-  ccc(x, y, phi, best);
-  cccc(x, y, phi, best);
-  ccsc(x, y, phi, best);
-  ccscc(x, y, phi, best);
+  for (auto group : {csc, ccc, cccc, ccsc, ccscc}) {
+    group(x, y, phi, best);
+    if (best.count > 0 && metresOf(best, radius) <= enough - kRounding) break;
+  }
+  return best;
+}
 
+}  // namespace
+
+std::optional<ReedsSheppPath> shortestReedsShepp(const Pose2& from, const Pose2& to, double radius) {
+  if (!(radius > 0)) return std::nullopt;
+  const Candidate best = bestFamily(from, to, radius);
   ReedsSheppPath path;
   for (int i = 0; i < best.count; ++i) {
-    const double metres = best.lengths[static_cast<std::size_t>(i)] * radius;
-    if (std::abs(metres) > 1e-9) path.segments.push_back({best.kinds[static_cast<std::size_t>(i)], metres});
+    const double metres = metresOf(best, i, radius);
+    if (std::abs(metres) > kNoLength) path.segments.push_back({best.kinds[static_cast<std::size_t>(i)], metres});
   }
   return path;
+}
+
+bool reedsSheppLongerThan(const Pose2& from, const Pose2& to, double radius, double limit, double& length) {
+  if (!(radius > 0)) return false;
+  length = metresOf(bestFamily(from, to, radius, limit), radius);
+  return length > limit;
 }
 
 Pose2 driveSegment(const Pose2& from, Kind kind, double length, double radius) {
@@ -264,9 +296,10 @@ Pose2 driveSegment(const Pose2& from, Kind kind, double length, double radius) {
           from.y - sign * radius * (std::cos(theta) - std::cos(from.theta)), wrapAngle(theta)};
 }
 
-std::vector<PathSample> samplePath(const Pose2& from, const ReedsSheppPath& path, double radius, double step) {
-  std::vector<PathSample> samples;
+bool visitPath(const Pose2& from, const ReedsSheppPath& path, double radius, double step,
+               const std::function<bool(const PathSample&)>& visit) {
   Pose2 at = from;
+  bool first = true;
   for (const auto& segment : path.segments) {
     const bool reverse = segment.length < 0;
     // A sliver of an arc (where two straight pieces meet at almost no angle) turns the car
@@ -275,14 +308,24 @@ std::vector<PathSample> samplePath(const Pose2& from, const ReedsSheppPath& path
     const bool straight = segment.kind == Kind::Straight || std::abs(segment.length) < kSliver;
     const double curvature = straight ? 0.0 : (segment.kind == Kind::Left ? 1.0 : -1.0) / radius;
     const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(segment.length) / step)));
-    if (samples.empty()) samples.push_back({at, reverse, curvature});
+    if (first && !visit({at, reverse, curvature})) return false;
+    first = false;
+    Pose2 last = at;
     for (int i = 1; i <= pieces; ++i) {
-      const Pose2 p = driveSegment(at, segment.kind, segment.length * i / pieces, radius);
-      samples.push_back({p, reverse, curvature});
+      last = driveSegment(at, segment.kind, segment.length * i / pieces, radius);
+      if (!visit({last, reverse, curvature})) return false;
     }
-    at = samples.back().pose;
+    at = last;
   }
-  if (samples.empty()) samples.push_back({from, false, 0});
+  return !first || visit({from, false, 0});
+}
+
+std::vector<PathSample> samplePath(const Pose2& from, const ReedsSheppPath& path, double radius, double step) {
+  std::vector<PathSample> samples;
+  visitPath(from, path, radius, step, [&](const PathSample& s) {
+    samples.push_back(s);
+    return true;
+  });
   return samples;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct ReedsSheppPath {
 /// (metres), out of the 48 path families of Reeds and Shepp; nullopt only for a
 /// non-positive radius.
 std::optional<ReedsSheppPath> shortestReedsShepp(const Pose2& from, const Pose2& to, double radius);
+/// Whether that path is longer than `limit` metres (false for a non-positive radius), and
+/// then its `length`, without building it; answered without looking at every family where
+/// a path within the limit turns up early.
+bool reedsSheppLongerThan(const Pose2& from, const Pose2& to, double radius, double limit, double& length);
 
 /// A point of a sampled path and the direction the car drives there.
 struct PathSample {
@@ -41,6 +46,9 @@ struct PathSample {
 
 /// The poses along `path` from `from`, about every `step` metres, each segment's end included.
 std::vector<PathSample> samplePath(const Pose2& from, const ReedsSheppPath& path, double radius, double step);
+/// Hands the samples of `samplePath` to `visit` one by one, until it returns false; false then.
+bool visitPath(const Pose2& from, const ReedsSheppPath& path, double radius, double step,
+               const std::function<bool(const PathSample&)>& visit);
 
 /// The pose reached from `from` after `length` metres (signed) of one segment kind.
 Pose2 driveSegment(const Pose2& from, ReedsSheppSegment::Kind kind, double length, double radius);

@@ -1,5 +1,8 @@
 #include "driver/RoutePlanner.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "driver/RouteGoals.h"
 
 namespace vm {
@@ -32,14 +35,18 @@ const GridDistance& RoutePlanner::distanceTo(const FloorMap& map, double x, doub
 }
 
 std::vector<PathSample> RoutePlanner::leg(const FloorMap& map, const Pose2& from, int fromLayer, const Pose2& to,
-                                          int toLayer) const {
+                                          int toLayer, int& stepsLeft) const {
   const Pose2 goal = rearAxleOf(to, car_);
   const Pose2 start = rearAxleOf(from, car_);
   const GridDistance& toGoal = distanceTo(map, goal.x, goal.y, toLayer, {start.x, start.y, fromLayer});
   for (double clearance : {clearance_, tightClearance_}) {
+    if (stepsLeft <= 0) break;
+    PlannerSettings search = settings_;
+    search.maxExpansions = std::min(search.maxExpansions, stepsLeft);
     const CarFootprint footprint(car_, clearance);
-    const HybridAStar planner(map, footprint, car_, settings_);
+    const HybridAStar planner(map, footprint, car_, std::move(search));
     PlannedPath path = planner.plan({rearAxleOf(from, car_), fromLayer}, {goal, toLayer}, &toGoal);
+    stepsLeft -= path.expansions;
     if (path.found) return std::move(path.samples);
   }
   return {};
@@ -49,6 +56,7 @@ RoutePlan RoutePlanner::plan(const FloorMap& map, const Pose2& from, double from
                              const std::vector<LevelBox>& gates, int passed, const std::optional<LevelBox>& place,
                              int rule) const {
   RoutePlan route;
+  int stepsLeft = planExpansions_.value_or(std::numeric_limits<int>::max());
   Pose2 at = from;
   const Pose2 rear = rearAxleOf(from, car_);
   int atLayer = layerNear(map, rear.x, rear.y, fromHeight);
@@ -66,7 +74,7 @@ RoutePlan RoutePlanner::plan(const FloorMap& map, const Pose2& from, double from
       const Pose2 goalRear = rearAxleOf(candidate, car_);
       goal = candidate;
       goalLayer = layerNear(map, goalRear.x, goalRear.y, groundUnder(gate));
-      samples = leg(map, at, atLayer, goal, goalLayer);
+      samples = leg(map, at, atLayer, goal, goalLayer, stepsLeft);
       if (!samples.empty()) break;
     }
     if (samples.empty()) return route;
@@ -91,7 +99,7 @@ RoutePlan RoutePlanner::plan(const FloorMap& map, const Pose2& from, double from
         if (tried[i] || !body.fits(map.grid(goalLayer), goalRear)) continue;
         tried[i] = true;
         ++searches;
-        samples = leg(map, at, atLayer, goals[i].middle, goalLayer);
+        samples = leg(map, at, atLayer, goals[i].middle, goalLayer, stepsLeft);
         if (!samples.empty()) {
           at = goals[i].middle;
           route.parkingMargin = goals[i].wheelMargin;

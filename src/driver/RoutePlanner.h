@@ -35,10 +35,17 @@ struct RoutePlan {
 /// ends: first with a comfortable clearance, then, for a leg that finds no way, with
 /// a tight one. A checkpoint or the place lies on the layer whose ground is nearest
 /// below it. The grid distances to the goals are kept between plans on the same map.
+/// With `planExpansions`, a plan's searches together take no more search steps than
+/// that: the rest of a plan whose searches used them up is not searched.
 class RoutePlanner {
  public:
-  RoutePlanner(const CarGeometry& car, PlannerSettings settings, double clearance, double tightClearance)
-      : car_(car), settings_(std::move(settings)), clearance_(clearance), tightClearance_(tightClearance) {}
+  RoutePlanner(const CarGeometry& car, PlannerSettings settings, double clearance, double tightClearance,
+               std::optional<int> planExpansions = std::nullopt)
+      : car_(car),
+        settings_(std::move(settings)),
+        clearance_(clearance),
+        tightClearance_(tightClearance),
+        planExpansions_(planExpansions) {}
 
   /// From the car's middle `from`, through `gates[passed..]`, then into `place` at rule `rule`.
   /// `fromHeight` is the height of the ground under the car.
@@ -47,8 +54,9 @@ class RoutePlanner {
 
  private:
   /// One leg between two body-middle poses on layers of the map; empty when no way was found.
-  std::vector<PathSample> leg(const FloorMap& map, const Pose2& from, int fromLayer, const Pose2& to,
-                              int toLayer) const;
+  /// Its searches take their steps from `stepsLeft`.
+  std::vector<PathSample> leg(const FloorMap& map, const Pose2& from, int fromLayer, const Pose2& to, int toLayer,
+                              int& stepsLeft) const;
 
   /// The grid distance to a goal cell on the map planned on last, spread far enough for a
   /// way from `from`; kept for later plans to the same goal.
@@ -59,6 +67,7 @@ class RoutePlanner {
   PlannerSettings settings_;
   double clearance_;
   double tightClearance_;
+  std::optional<int> planExpansions_;
   mutable const FloorMap* cachedMap_ = nullptr;
   mutable std::map<std::tuple<int, int, int>, std::unique_ptr<GridDistance>> distances_;
 };

@@ -156,6 +156,7 @@ bool TrafficWatch::outOfTheWay(const std::vector<TrafficView>& traffic, const Po
 
 FloorMap TrafficWatch::withTraffic(const FloorMap& map, const std::vector<TrafficView>& traffic, double margin) const {
   FloorMap copy = map;
+  std::vector<bool> marked(static_cast<std::size_t>(map.layers()), false);
   for (const TrafficView& other : traffic) {
     const auto layer = map.layerAt(other.position.x, other.position.z, other.position.y);
     if (!layer) continue;
@@ -165,8 +166,11 @@ FloorMap TrafficWatch::withTraffic(const FloorMap& map, const std::vector<Traffi
     for (int r = grid.rowOf(other.position.z - reach); r <= grid.rowOf(other.position.z + reach); ++r)
       for (int c = grid.colOf(other.position.x - reach); c <= grid.colOf(other.position.x + reach); ++c)
         if (depthInside(body, 0, grid.centerX(c), grid.centerY(r)) >= 0) grid.setBlocked(c, r, true);
-    grid.updateClearance();
+    marked[static_cast<std::size_t>(*layer)] = true;
   }
+  // Once a layer, however many cars stand on it.
+  for (int layer = 0; layer < copy.layers(); ++layer)
+    if (marked[static_cast<std::size_t>(layer)]) copy.grid(layer).updateClearance();
   return copy;
 }
 

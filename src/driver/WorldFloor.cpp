@@ -99,6 +99,8 @@ class KeptFloorProbe final : public FloorProbe {
     return !ways_.isOpen(layer, c, r, direction);
   }
 
+  bool answersWorthKeeping() const override { return false; }
+
  private:
   /// The layer whose ground at the cell is the highest between `bottom` and `top`, or -1.
   int surfaceLayer(int c, int r, double top, double bottom) const {
@@ -174,12 +176,11 @@ FloorMap WorldFloor::mapFor(Vec3 start, GroundArea area, const std::vector<const
       }
     });
   }
+  // The world's static colliders, fingerprinted by the numbers that place them; their
+  // ground meshes are placed in the world only when the world is surveyed anew.
   Fingerprint print;
-  GroundArea world{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                   std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
-  // The survey starts on the middle of the lowest piece of ground, whatever level came first.
-  Vec3 lowest;
-  float lowestHigh = std::numeric_limits<float>::max();
+  std::vector<std::pair<const Transform*, const MeshCollider*>> meshes;
+  bool groundMeshes = false;
   engine_.walkActive([&](SceneObject& o) {
     for (Collider* c : o.getComponents<Collider>()) {
       if (level.contains(c) || !isStatic(*c)) continue;
@@ -192,28 +193,13 @@ FloorMap WorldFloor::mapFor(Vec3 start, GroundArea area, const std::vector<const
         print.add(box->center);
         print.add(box->size);
       } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(c)) {
-        for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-          Vec3 corner[3];
-          for (std::size_t k = 0; k < 3; ++k)
-            corner[k] = t.transformPoint(mesh->vertices.at(static_cast<std::size_t>(mesh->indices[i + k])));
-          const float high = std::max({corner[0].y, corner[1].y, corner[2].y});
-          if (high < lowestHigh) {
-            lowestHigh = high;
-            lowest = (corner[0] + corner[1] + corner[2]) * (1.0f / 3);
-          }
-        }
-        for (const Vec3& v : mesh->vertices) {
-          const Vec3 p = t.transformPoint(v);
-          world.minX = std::min(world.minX, static_cast<double>(p.x));
-          world.maxX = std::max(world.maxX, static_cast<double>(p.x));
-          world.minZ = std::min(world.minZ, static_cast<double>(p.z));
-          world.maxZ = std::max(world.maxZ, static_cast<double>(p.z));
-          print.add(v);
-        }
+        meshes.emplace_back(&t, mesh);
+        for (const Vec3& v : mesh->vertices) print.add(v);
+        groundMeshes = groundMeshes || !mesh->vertices.empty();
       }
     }
   });
-  if (!onlyBoxes || world.minX > world.maxX) {
+  if (!onlyBoxes || !groundMeshes) {
     // Obstacles of shapes the map cannot lay down, or a world without ground meshes: the level surveyed as it stands.
     return FloorScan(engine_.physics(), settings_).scan(start, area.minX, area.minZ, area.maxX, area.maxZ);
   }
@@ -228,6 +214,30 @@ FloorMap WorldFloor::mapFor(Vec3 start, GroundArea area, const std::vector<const
   };
   if (!kept.map || kept.fingerprint != print.value() || !holdsStart()) {
     kept.fingerprint = print.value();
+    // The survey starts on the middle of the lowest piece of ground, whatever level came first.
+    GroundArea world{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                     std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+    Vec3 lowest;
+    float lowestHigh = std::numeric_limits<float>::max();
+    for (const auto& [t, mesh] : meshes) {
+      for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+        Vec3 corner[3];
+        for (std::size_t k = 0; k < 3; ++k)
+          corner[k] = t->transformPoint(mesh->vertices.at(static_cast<std::size_t>(mesh->indices[i + k])));
+        const float high = std::max({corner[0].y, corner[1].y, corner[2].y});
+        if (high < lowestHigh) {
+          lowestHigh = high;
+          lowest = (corner[0] + corner[1] + corner[2]) * (1.0f / 3);
+        }
+      }
+      for (const Vec3& v : mesh->vertices) {
+        const Vec3 p = t->transformPoint(v);
+        world.minX = std::min(world.minX, static_cast<double>(p.x));
+        world.maxX = std::max(world.maxX, static_cast<double>(p.x));
+        world.minZ = std::min(world.minZ, static_cast<double>(p.z));
+        world.maxZ = std::max(world.maxZ, static_cast<double>(p.z));
+      }
+    }
     const PhysicsFloorProbe physics(engine_.physics(), settings_, level);
     const FloorScan survey(physics, settings_);
     kept.map = survey.scan(lowest, world.minX, world.minZ, world.maxX, world.maxZ, &kept.ways);

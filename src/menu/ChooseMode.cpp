@@ -59,8 +59,8 @@ void ChooseMode::describe(Describe<ChooseMode>& d) {
       .field("MusicOn_Off", asFieldOf<ChooseMode>(&MenuSoundSwitches::MusicOn_Off))
       .field("SubModeLocks", asFieldOf<ChooseMode>(&MenuProgressBoard::SubModeLocks))
       .field("LevelLocks", asFieldOf<ChooseMode>(&MenuProgressBoard::LevelLocks))
-      .field("Mode", &ChooseMode::Mode)
-      .field("SubMode", &ChooseMode::SubMode)
+      .field("Mode", &ChooseMode::mode_)
+      .field("SubMode", &ChooseMode::subMode_)
       .op("ModeSelect", static_cast<IntOp>(&ChooseMode::ModeSelect))
       .op("SubModeClick", static_cast<IntOp>(&ChooseMode::SubModeClick))
       .op("SelectLevel", static_cast<IntOp>(&ChooseMode::SelectLevel))
@@ -108,8 +108,8 @@ void ChooseMode::Start() {
   // A play scene left while paused must not leave the menu frozen.
   engine().time().setTimeScale(1);
   showModeStars(progress());
-  showLevelScores(progress(), Mode, SubMode);
-  showLevelStars(progress(), Mode, SubMode);
+  showLevelScores(progress(), mode_, subMode_);
+  showLevelStars(progress(), mode_, subMode_);
   CheckMode();
   SetSubModeLocks();
   ClearUnlock();
@@ -158,43 +158,43 @@ void ChooseMode::CheckMode() {
   setShown(ExitAlert, false);
 }
 
-void ChooseMode::SetSubModeLocks() { showSubModeLocks(progress(), Mode); }
+void ChooseMode::SetSubModeLocks() { showSubModeLocks(progress(), mode_); }
 
-void ChooseMode::ClearUnlock() { showLevelLocks(progress(), Mode, SubMode); }
+void ChooseMode::ClearUnlock() { showLevelLocks(progress(), mode_, subMode_); }
 
 // --- navigation -------------------------------------------------------------------
 
 void ChooseMode::ModeSelect(int ModeNo) {
   BTPlay();
   engine().prefs().setInt(keys::kMode, ModeNo);
-  Mode = ModeNo;
+  mode_ = ModeNo;
   setShown(ModeAlert, false);
   setShown(SubModeAlert, true);
   SetSubModeLocks();
-  logTap(AnalyticEventParamNames::get(engine()).ScreenButtonTapMode, std::to_string(Mode));
+  logTap(AnalyticEventParamNames::get(engine()).ScreenButtonTapMode, std::to_string(mode_));
 }
 
 void ChooseMode::SubModeClick(int SubModeNo) {
   BTPlay();
-  SubMode = SubModeNo;
-  if (!progress().subModeUnlocked(Mode, SubModeNo)) return;
-  showLevelStars(progress(), Mode, SubMode);
-  showLevelScores(progress(), Mode, SubMode);
+  subMode_ = SubModeNo;
+  if (!progress().subModeUnlocked(mode_, SubModeNo)) return;
+  showLevelStars(progress(), mode_, subMode_);
+  showLevelScores(progress(), mode_, subMode_);
   setShown(SubModeAlert, false);
   setShown(LevelAlert, true);
   engine().prefs().setInt(keys::kSubMode, SubModeNo);
   ClearUnlock();
   logTap(AnalyticEventParamNames::get(engine()).ScreenButtonTapMode,
-         std::to_string(Mode) + "SubMode" + std::to_string(SubMode));
+         std::to_string(mode_) + "SubMode" + std::to_string(subMode_));
 }
 
 void ChooseMode::SelectLevel(int LevelNo) {
   BTPlay();
-  if (LevelNo > progress().openLevels(Mode, SubMode)) return;
+  if (LevelNo > progress().openLevels(mode_, subMode_)) return;
   engine().prefs().setInt(keys::kLevel, LevelNo);
   engine().loadScene("Loading");
   logTap(AnalyticEventParamNames::get(engine()).ScreenButtonTapLevel,
-         std::to_string(Mode) + "SubMode" + std::to_string(SubMode) + std::to_string(LevelNo));
+         std::to_string(mode_) + "SubMode" + std::to_string(subMode_) + std::to_string(LevelNo));
 }
 
 void ChooseMode::BackSubMode() {

@@ -51,9 +51,6 @@ class ChooseMode : public MarketingPosterMenu,
   Ref<Panel> ExitAlert;
   /// One image per controller choice; the chosen one is tinted green.
   std::vector<Ref<RawImage>> ControllerImg;
-  /// The menu's current mode and sub-mode.
-  int Mode = 1;
-  int SubMode = 1;
 
   // --- engine hooks ------------------------------------------------------------
   void Awake() override;
@@ -99,6 +96,10 @@ class ChooseMode : public MarketingPosterMenu,
   void applyControllerTint(int chosen);
   void BTPlay();
   void logTap(EventParamsString& descriptor, const std::string& value);
+
+  // The menu's current mode and sub-mode, described as "Mode" and "SubMode".
+  int mode_ = 1;
+  int subMode_ = 1;
 };
 
 }  // namespace vm

@@ -4,35 +4,13 @@
 #include "online/RewardedVideoClients.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/PrefsStore.h"
 #include "platform/services/AdsService.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Panel.h"
-#include "state/LevelTable.h"
-#include "state/PrefsKeys.h"
+#include "state/RewardRequests.h"
 #include "state/Tags.h"
 
 namespace vm {
-
-namespace keys = prefs_keys;
-
-namespace {
-
-/// The pending free unlock of the stored mode and sub-mode: its key, and whether it holds a level.
-struct PendingUnlock {
-  std::string key;
-  bool pending = false;
-};
-
-PendingUnlock pendingUnlock(PrefsStore& prefs) {
-  PendingUnlock unlock;
-  unlock.key = keys::freeUnlockKey(prefs.getInt(keys::kMode), prefs.getInt(keys::kSubMode));
-  const int level = prefs.getInt(unlock.key);
-  unlock.pending = level >= 1 && level <= kLevelsPerMode;
-  return unlock;
-}
-
-}  // namespace
 
 void GoogleMobileAdsDemoScript::Start() {
   Engine& e = engine();
@@ -75,14 +53,14 @@ void GoogleMobileAdsDemoScript::Show_R() {
     ads.showRewardedVideo();
     return;
   }
-  PrefsStore& prefs = e.prefs();
+  RewardRequests requests(e.prefs());
   // The pending unlock is tested before the pending rewind here, the other way round in the reward.
-  if (const PendingUnlock unlock = pendingUnlock(prefs); unlock.pending) {
+  if (requests.freeUnlockPending()) {
     showTryAgain();
-    prefs.setInt(unlock.key, keys::kDoneMarker);
-  } else if (prefs.getInt(keys::kRewind) == 1) {
+    requests.dropFreeUnlock();
+  } else if (requests.rewindPending()) {
     showTryAgain();
-    prefs.setInt(keys::kRewind, 0);
+    requests.clearRewind();
   }
 }
 
@@ -94,19 +72,15 @@ void GoogleMobileAdsDemoScript::RewardedVideoAdRewardedEvent(const RewardPlaceme
   Engine& e = engine();
   e.log().log("RewardedVideoAdRewardedEvent: amount = " + std::to_string(ssp.rewardAmount) +
               ", name = " + ssp.rewardName);
-  PrefsStore& prefs = e.prefs();
-  if (prefs.getInt(keys::kRewind) == 1) {
-    prefs.setInt(keys::kRewind, 0);
+  RewardRequests requests(e.prefs());
+  if (requests.rewindPending()) {
+    requests.clearRewind();
     if (SceneObject* camera = e.findWithTag(tags::kMainCamera))
       if (auto* area = camera->getComponent<RewardedVideoPlayScene>()) area->Rewind();
     return;
   }
-  if (const PendingUnlock unlock = pendingUnlock(prefs); unlock.pending) {
-    const PrefsTransaction freeUnlock(prefs);
-    const int level = prefs.getInt(keys::kLevel) + 1;
-    prefs.setInt(keys::kLevel, level);
-    prefs.setInt(keys::unlockLevelKey(prefs.getInt(keys::kMode), prefs.getInt(keys::kSubMode)), level);
-    prefs.setInt(unlock.key, keys::kDoneMarker);
+  if (requests.freeUnlockPending()) {
+    requests.grantFreeUnlock();
     e.loadScene("Loading");
   }
 }

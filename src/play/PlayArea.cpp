@@ -28,7 +28,7 @@ void PlayArea::describe(Describe<PlayArea>& d) {
       .field("PlayerController", asFieldOf<PlayArea>(&PlayerCar::PlayerController))
       .field("RewindSlider", asFieldOf<PlayArea>(&RewindControls::RewindSlider))
       .field("GearButton", &PlayArea::GearButton)
-      .field("GameOver", &PlayArea::GameOver)
+      .field("GameOver", &PlayArea::gameOver_)
       .field("OneTimeRewind", asFieldOf<PlayArea>(&RewindControls::OneTimeRewind))
       .field("ShowAdd", asFieldOf<PlayArea>(&RewindControls::ShowAdd))
       .field("AI_Rewind", asFieldOf<PlayArea>(&RewindControls::AI_Rewind))

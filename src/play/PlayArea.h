@@ -56,7 +56,9 @@ class PlayArea : public RewardedVideoPlayScene,
   Ref<SceneObject> nextBT;
   Ref<SceneObject> nextBT1;
   Ref<RawImage> GearButton;
-  bool GameOver = false;
+
+  /// The level is over (won, lost or crashed): the clock stands and the car's controls rest.
+  bool gameOver() const { return gameOver_; }
 
   // --- engine hooks ------------------------------------------------------------
   void Awake() override;
@@ -132,6 +134,7 @@ class PlayArea : public RewardedVideoPlayScene,
   void unfreeze() override;
   int playedSubMode() const override;
 
+  bool gameOver_ = false;  // described as "GameOver"
   GamePause pause_{*this, *this};
   CrashRewindFlow crashFlow_{*this, *this, *this, *this, *this};
   LevelResults results_{*this, *this, *this, *this, *this, nextBT, nextBT1};

@@ -28,7 +28,7 @@ void PlayArea::CloseInternetAlert() {
 }
 
 void PlayArea::setRunning(bool running) {
-  GameOver = !running;
+  gameOver_ = !running;
   tellCourse();
 }
 

@@ -82,7 +82,7 @@ void PlayArea::startCrash() { startRoutine("GameCrashMethod"); }
 
 void PlayArea::tellCourse() {
   tellCollision(
-      {.running = !GameOver, .routeComplete = complete(), .crashes = subModeRules(shared(engine()).subMode).crashes});
+      {.running = !gameOver_, .routeComplete = complete(), .crashes = subModeRules(shared(engine()).subMode).crashes});
 }
 
 void PlayArea::EnableDisable() {
@@ -90,8 +90,8 @@ void PlayArea::EnableDisable() {
 }
 
 void PlayArea::Update() {
-  if (engine().input().backPressed()) pause_.answerBackKey(!GameOver);
-  if (!GameOver) {
+  if (engine().input().backPressed()) pause_.answerBackKey(!gameOver_);
+  if (!gameOver_) {
     advance(static_cast<float>(engine().time().deltaTime()));
     if (Text* clock = TimeText.get()) clock->text = clockText(TimerCounter);
     if (const auto star = emptiedLiveStar(TimerCounter)) emptyLiveStar(*star);

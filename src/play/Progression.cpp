@@ -3,6 +3,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "state/LevelTable.h"
 #include "state/PrefsKeys.h"
+#include "state/RewardRequests.h"
 
 namespace vm {
 
@@ -65,13 +66,10 @@ bool Progression::askToRate() const {
 
 void Progression::markRated() { prefs_.setInt(keys::kRateClick, 1); }
 
-void Progression::requestFreeUnlock() {
-  const LevelChoice now = stored();
-  prefs_.setInt(keys::freeUnlockKey(now.mode, now.subMode), now.level + 1);
-}
+void Progression::requestFreeUnlock() { RewardRequests(prefs_).requestFreeUnlock(); }
 
-void Progression::requestRewindVideo() { prefs_.setInt(keys::kRewind, 1); }
+void Progression::requestRewindVideo() { RewardRequests(prefs_).requestRewind(); }
 
-void Progression::clearRewindRequest() { prefs_.setInt(keys::kRewind, 0); }
+void Progression::clearRewindRequest() { RewardRequests(prefs_).clearRewind(); }
 
 }  // namespace vm

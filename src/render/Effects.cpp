@@ -70,7 +70,7 @@ void Effects::watchCheckpoints(Engine& engine) {
 
 void Effects::watchCrash(Engine& engine) {
   const PlayArea* area = engine.findObjectOfType<PlayArea>();
-  const bool crashed = area && area->GameOver;
+  const bool crashed = area && area->gameOver();
   if (crashed && !crashed_ && all_)
     if (SceneObject* car = engine.findWithTag("Player"))
       spawn(car->transform().position() + Vec3{0, 0.7f, 0}, 70, kSpark, 7, 0.6f, 0.06f, true, 9);

@@ -1,9 +1,8 @@
 #include "render/SteeringPrompt.h"
 
 #include <imgui.h>
-#include <nlohmann/json.hpp>
 
-#include "platform/core/Component.h"
+#include "menu/ChooseMode.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PrefsStore.h"
 #include "render/CanvasLayout.h"
@@ -32,8 +31,10 @@ OnScreenSteering::Style SteeringPrompt::style(Engine& engine) {
 
 void SteeringPrompt::choose(Engine& engine, OnScreenSteering::Style style) {
   const int choice = static_cast<int>(style);
-  Component* menu = engine.findComponentNamed("ChooseMode");
-  if (!menu || !menu->call("ChangeController", nlohmann::json::array({choice})))
+  // The menu, when it is up, stores the choice and shows it; else the choice is stored here.
+  if (ChooseMode* menu = ChooseMode::instance(engine); menu && menu->isActiveAndEnabled())
+    menu->ChangeController(choice);
+  else
     engine.prefs().setInt(prefs_keys::kController, choice);
   engine.prefs().setInt(kAnsweredKey, 1);
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "app/content-server/ContentServer.h"
@@ -219,6 +220,7 @@ class RawClient {
   RawClient& operator=(const RawClient&) = delete;
 
   bool connected() const { return connected_; }
+  int fd() const { return fd_; }
   /// Sends `bytes` in `chunk`-sized pieces; returns how many went out before the server closed.
   std::size_t send(const std::string& bytes, std::size_t chunk = 64 * 1024) {
     std::size_t sent = 0;
@@ -286,6 +288,34 @@ TEST(ContentServerLimits, SlowClientsAreCutOffAtTheTimeLimitSoTheyHoldNoWorkerFo
   ASSERT_TRUE(idle.connected());
   idle.send("GET /generate_204 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
   EXPECT_TRUE(idle.closedByServer()) << "a kept-alive connection is closed once idle";
+}
+
+TEST(ContentServerLimits, StoppingClosesIdleKeptAliveConnectionsAtOnce) {
+  test::TempDir folder;
+  ContentServerOptions options{folder.path()};
+  options.port = 0;
+  options.limits.keepAliveIdle = std::chrono::hours(1);
+  ContentServer server(options);
+  server.bind();
+  std::thread serving([&] { server.serve(); });
+  while (!server.running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // One client kept alive after its answer, as a game's web client keeps its connection.
+  RawClient idle(server.port());
+  ASSERT_TRUE(idle.connected());
+  idle.send("GET /generate_204 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  char answer[256] = {};
+  ASSERT_GT(::recv(idle.fd(), answer, sizeof answer - 1, 0), 0);
+  EXPECT_EQ(std::string(answer).rfind("HTTP/1.1 204", 0), 0u) << answer;
+
+  auto stopped = std::async(std::launch::async, [&] {
+    server.stop();
+    serving.join();
+  });
+  // Far sooner than the hour the connection may idle; a server that waits for it would hang here.
+  const bool done = stopped.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  EXPECT_TRUE(done) << "the stopping server waited for its idle client";
+  EXPECT_TRUE(idle.closedByServer());
+  if (!done) std::quick_exit(1);  // the serving thread cannot be joined: end here, not in a hang
 }
 
 TEST(ContentServerProgram, PrintsItsAddressServesAndStopsOnSigterm) {

@@ -104,5 +104,21 @@ TEST(Readme, TheLayoutTableAndTheHouseStyleDescribeEveryFolderOfSrc) {
   EXPECT_GE(folders, 10);
 }
 
+TEST(Readme, TheHouseStyleOrdersEveryLibraryOfTheEngine) {
+  const std::string readme = readFile(kRoot / "README.md");
+  const std::string style = readFile(kRoot / "docs" / "style.md");
+  int folders = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kRoot / "src" / "platform")) {
+    if (!entry.is_directory()) continue;
+    ++folders;
+    const std::string name = entry.path().filename().string();
+    EXPECT_NE(style.find("`platform/" + name + "`"), std::string::npos)
+        << "src/platform/" << name << "/ is missing from the engine's order in docs/style.md";
+    EXPECT_NE(readme.find("`" + name + "/`"), std::string::npos)
+        << "src/platform/" << name << "/ is missing from the README's layout table";
+  }
+  EXPECT_GE(folders, 10);
+}
+
 }  // namespace
 }  // namespace vm

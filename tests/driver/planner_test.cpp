@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "driver/HybridAStar.h"
 #include "driver/RouteGoals.h"
@@ -152,6 +154,40 @@ TEST(RoutePlanner, ParksStraightBetweenNeighboursWhenTheHeadingThatSuitsTheAppro
   EXPECT_GT(route.parkingMargin, 0);
   EXPECT_TRUE(CarCollision::headingPasses(180, static_cast<int>(headingOfTheta(route.parkedMiddle.theta))));
   EXPECT_NEAR(route.parkedMiddle.x, 10, 0.3);
+}
+
+TEST(RoutePlanner, APlanWithAStepBudgetStopsWhereItsSearchesUsedItUp) {
+  // Around a wall to a gate, then on to a second one: a few hundred search steps in all.
+  OccupancyGrid grid = openFloor();
+  blockBox(grid, 8, -15, 9, 6);
+  grid.updateClearance();
+  const FloorMap map(grid);
+  const CarGeometry car = sedan();
+  auto gate = [](double x, double y) {
+    LevelBox box;
+    box.center = {static_cast<float>(x), 0.5f, static_cast<float>(y)};
+    box.heading = 90;
+    box.size = {6, 1, 1};
+    return box;
+  };
+  const std::vector<LevelBox> gates{gate(20, -8), gate(20, 8)};
+  const Pose2 from{0, -8, 0};
+  auto planWith = [&](std::optional<int> budget) {
+    return RoutePlanner(car, PlannerSettings{}, 0.3, 0.08, budget).plan(map, from, 0, gates, 0, std::nullopt, 0);
+  };
+  const RoutePlan unbounded = planWith(std::nullopt);
+  ASSERT_TRUE(unbounded.complete);
+  ASSERT_EQ(unbounded.crossings.size(), 2u);
+
+  const RoutePlan starved = planWith(1);
+  EXPECT_FALSE(starved.complete);
+  EXPECT_TRUE(starved.crossings.empty()) << "one step reaches no gate round the wall";
+
+  const RoutePlan ample = planWith(1'000'000);
+  ASSERT_TRUE(ample.complete);
+  ASSERT_EQ(ample.samples.size(), unbounded.samples.size()) << "a budget never reached changes nothing";
+  for (std::size_t i = 0; i < ample.samples.size(); ++i)
+    EXPECT_EQ(ample.samples[i].pose.x, unbounded.samples[i].pose.x);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "driver/ReedsShepp.h"
 
@@ -62,6 +63,77 @@ TEST(ReedsShepp, SidewaysShiftNeedsAReversal) {
   ASSERT_TRUE(path);
   EXPECT_GE(path->cusps(), 1);
   EXPECT_FALSE(shortestReedsShepp({0, 0, 0}, {1, 1, 0}, 0));
+}
+
+TEST(ReedsShepp, TheLengthTestAgreesWithTheFullSearchOnEitherSideOfTheLength) {
+  // The test may stop at the first short enough family: its answer must still be the full
+  // search's, bit for bit where it reports a length, however close the limit lies.
+  const Pose2 starts[] = {{0, 0, 0}, {3, -2, 1.0}, {-5, 4, -2.5}};
+  const Pose2 goals[] = {{1, 0.5, 3.0}, {-2, 0, 0}, {0, 3, -std::numbers::pi / 2}, {10, -6, 2.0}, {30, 1, 0.1}};
+  for (const Pose2& s : starts) {
+    for (const Pose2& g : goals) {
+      const double full = shortestReedsShepp(s, g, 5.5)->length();
+      for (double limit : {0.0, full - 1, std::nextafter(full, 0.0), full, full + 1e-7, full + 1, 1e4}) {
+        double length = -1;
+        const bool longer = reedsSheppLongerThan(s, g, 5.5, limit, length);
+        EXPECT_EQ(longer, full > limit) << "limit " << limit << " of " << full;
+        if (longer) {
+          EXPECT_EQ(length, full);
+        }
+      }
+    }
+  }
+  double length = 0;
+  EXPECT_FALSE(reedsSheppLongerThan({0, 0, 0}, {5, 0, 0}, 0, 1, length));
+}
+
+TEST(ReedsShepp, VisitingAPathHandsOverTheSampledPosesAndStopsWhenAsked) {
+  const Pose2 from{1, 2, 0.5};
+  const auto path = shortestReedsShepp(from, {-4, 6, 2.5}, 3);
+  ASSERT_TRUE(path);
+  const std::vector<PathSample> samples = samplePath(from, *path, 3, 0.2);
+  ASSERT_GT(samples.size(), 10u);
+  std::vector<PathSample> seen;
+  EXPECT_FALSE(visitPath(from, *path, 3, 0.2, [&](const PathSample& s) {
+    seen.push_back(s);
+    return seen.size() < 7;
+  }));
+  ASSERT_EQ(seen.size(), 7u);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].pose.x, samples[i].pose.x);
+    EXPECT_EQ(seen[i].pose.theta, samples[i].pose.theta);
+    EXPECT_EQ(seen[i].reverse, samples[i].reverse);
+  }
+  // A path of no segments is its start alone.
+  int visits = 0;
+  EXPECT_TRUE(visitPath(from, ReedsSheppPath{}, 3, 0.2, [&](const PathSample& s) {
+    EXPECT_EQ(s.pose.x, from.x);
+    return ++visits > 0;
+  }));
+  EXPECT_EQ(visits, 1);
+}
+
+TEST(Pose2, WrappingAnAngleMatchesTheRemainderToTheLastBit) {
+  // The quick wrap of small angles must give exactly what the remainder gives, signed zeros included.
+  auto byRemainder = [](double a) {
+    a = std::remainder(a, 2 * std::numbers::pi);
+    return a <= -std::numbers::pi ? a + 2 * std::numbers::pi : a;
+  };
+  const double pi = std::numbers::pi;
+  std::vector<double> angles{0.0,     -0.0,   pi,      -pi,    2 * pi, -2 * pi, 3 * pi,
+                             -3 * pi, 4 * pi, -4 * pi, 100.25, -77.5,  1e-300,  -1e-300};
+  for (double a : {pi, -pi, 3 * pi, -3 * pi}) {
+    angles.push_back(std::nextafter(a, 0.0));
+    angles.push_back(std::nextafter(a, a * 2));
+  }
+  for (int i = -2000; i <= 2000; ++i) angles.push_back(i * 0.00731);
+  for (double a : angles) {
+    const double wrapped = wrapAngle(a);
+    EXPECT_EQ(wrapped, byRemainder(a)) << a;
+    EXPECT_EQ(std::signbit(wrapped), std::signbit(byRemainder(a))) << a;
+    EXPECT_GT(wrapped, -pi) << a;
+    EXPECT_LE(wrapped, pi) << a;
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(CrashFlow, ACrashWithARewindLeftFreezesTheLevelAndOffersTheRewindAfterThe
   seconds(1);
   PlayArea& a = area();
   crash(a);
-  EXPECT_TRUE(a.GameOver);
+  EXPECT_TRUE(a.gameOver());
   EXPECT_TRUE(shown(a.CrashAlert));
   EXPECT_FALSE(shown(a.PlayAreaAlert));
   EXPECT_FALSE(a.PlayerController->inputEnabled);
@@ -71,7 +71,7 @@ TEST_F(CrashFlow, WithoutARewindLeftTheClockRunsDuringTheNoticeAndTheLevelIsLost
   PlayArea& a = area();
   a.OneTimeRewind = 0;
   crash(a);
-  EXPECT_FALSE(a.GameOver);
+  EXPECT_FALSE(a.gameOver());
   EXPECT_FALSE(a.CarSounds->activeSelf());
   const float at = a.TimerCounter;
   seconds(1.0);
@@ -79,7 +79,7 @@ TEST_F(CrashFlow, WithoutARewindLeftTheClockRunsDuringTheNoticeAndTheLevelIsLost
   seconds(0.6);
   EXPECT_TRUE(shown(a.GameLossAlert));
   EXPECT_FALSE(shown(a.CrashAlert));
-  EXPECT_TRUE(a.GameOver);
+  EXPECT_TRUE(a.gameOver());
 }
 
 /// The game's text catalogue of `language`, from the source tree.
@@ -158,7 +158,7 @@ TEST_F(CrashFlow, SubModeTwoGivesOneFreeRewindThenLoses) {
   EXPECT_TRUE(a.RewindObject->activeSelf());
   seconds(0.5);
   a.ResumeRewind();
-  EXPECT_FALSE(a.GameOver);
+  EXPECT_FALSE(a.gameOver());
   crash(a);
   seconds(1.6);
   EXPECT_FALSE(shown(a.RewindAlert));
@@ -246,7 +246,7 @@ TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshW
       << "the stand-still check runs again";
   EXPECT_EQ(keeper.indexVal, 0);
   EXPECT_TRUE(keeper.isRecording);
-  EXPECT_FALSE(a.GameOver);
+  EXPECT_FALSE(a.gameOver());
   EXPECT_TRUE(a.PlayerController->inputEnabled);
   EXPECT_FALSE(car.getComponent<RigidBody>()->isKinematic());
   EXPECT_TRUE(ai.object().getComponent<AICarDriving>()->IsRunnable);

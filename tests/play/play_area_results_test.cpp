@@ -38,7 +38,7 @@ TEST_F(PlayAreaResults, StarsScoreAndPictureFollowTheFinishingTime) {
     EXPECT_LE(score / (c.stars * whole), c.maxFactor) << c.time;
     EXPECT_EQ(text(area().GameWinScoreTxt), std::to_string(score));
     EXPECT_EQ(area().GameWinStars->texture->name, c.picture);
-    EXPECT_TRUE(area().GameOver);
+    EXPECT_TRUE(area().gameOver());
     EXPECT_TRUE(shown(area().GameWinAlert));
     EXPECT_FALSE(shown(area().PlayAreaAlert));
     EXPECT_EQ(text(area().GameWinTargetTimeTxt), "00:25.00");
@@ -176,7 +176,7 @@ TEST_F(PlayAreaResults, ALossFillsTheLossPanel) {
   engine.prefs().setFloat(keys::bestTimeKey(1, 1, 10), 0);
   play(1, 1, 10);
   area().GameLossMethod();
-  EXPECT_TRUE(area().GameOver);
+  EXPECT_TRUE(area().gameOver());
   EXPECT_TRUE(shown(area().GameLossAlert));
   EXPECT_FALSE(shown(area().PlayAreaAlert));
   EXPECT_EQ(text(area().GameLossBestTimeTxt), "00:00.00") << "a level never won";

@@ -110,7 +110,7 @@ TEST_F(PlayAreaSetup, TheClockRunsWithScaledTimeAndStandsStillWhenPausedOrOver) 
   seconds(1.0);
   EXPECT_NEAR(area().TimerCounter, 1.0f, 0.02f);
   engine.time().setTimeScale(1);
-  area().GameOver = true;
+  area().type().field("GameOver")->set(area(), true);  // as a script sets it
   seconds(1.0);
   EXPECT_NEAR(area().TimerCounter, 1.0f, 0.02f);
   EXPECT_EQ(text(area().TimeText).substr(0, 6), "00:01.");

@@ -2,6 +2,7 @@
 #include <imgui.h>
 
 #include "hud/TouchControl.h"
+#include "menu/MenuRun.h"
 #include "platform/core/Component.h"
 #include "platform/core/Describe.h"
 #include "platform/prefs/PrefsStore.h"
@@ -276,6 +277,17 @@ TEST(SteeringPrompt, AsksOnceAndTheAnswerIsTheMenusControllerChoice) {
   SteeringPrompt nextRun(true);
   EXPECT_FALSE(frame(nextRun));
   EXPECT_EQ(nextRun.style(engine), OnScreenSteering::Style::Tilt);
+}
+
+TEST(SteeringPrompt, WithTheMenuUpTheAnswerIsTheMenusOwnChoiceTintedAndSent) {
+  test::MenuRun run;
+  ChooseMode& menu = run.open();
+  SteeringPrompt::choose(*run.engine, OnScreenSteering::Style::Steer);
+  EXPECT_EQ(run.pref(prefs_keys::kController), 1);
+  const Color green = Color::rgba8(104, 255, 0, 255);
+  EXPECT_EQ(menu.ControllerImg[1]->color, green) << "the menu shows the choice";
+  EXPECT_NE(menu.ControllerImg[0]->color, green);
+  EXPECT_EQ(run.takeEvents(), std::vector<std::string>{"driving_mode/controller=Steer"});
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ std::string scriptedWin(std::uint64_t seed) {
   car.transform().setRotation(Quat::angleAxis(90, Vec3::up()));
   car.getComponent<RigidBody>()->setVelocity({});
   engine->runFor(3);
-  EXPECT_TRUE(area.GameOver) << "the car parked and the level was won";
+  EXPECT_TRUE(area.gameOver()) << "the car parked and the level was won";
   EXPECT_GT(engine->prefs().getInt(keys::bestScoreKey(1, 1, 1)), 0) << "the win was scored";
   return stateHashText(*engine);
 }

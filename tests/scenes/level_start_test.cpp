@@ -32,7 +32,7 @@ TEST(LevelStart, TheCarOfEveryLevelSettlesOnAllFourWheelsWhereItStarts) {
       engine.runFor(1.5);
 
       PlayArea& area = *PlayArea::shared(engine).instance;
-      EXPECT_FALSE(area.GameOver) << "level " << name << " crashed while standing still";
+      EXPECT_FALSE(area.gameOver()) << "level " << name << " crashed while standing still";
       VehicleController& controller = *area.PlayerController;
       for (const auto& wheel : controller.wheels) EXPECT_TRUE(wheel->isGrounded()) << "level " << name;
       const Vec3 start = startPose(mode, level)->position;

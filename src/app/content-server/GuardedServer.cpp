@@ -15,6 +15,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// How often a kept-alive connection waiting for its next request looks whether the server stops.
+constexpr std::chrono::milliseconds kStopCheck{50};
+
 /// Waits until `fd` is ready for `events` or `deadline` passes; false on the deadline or an error.
 bool waitFor(int fd, short events, Clock::time_point deadline) {
   for (;;) {
@@ -118,9 +121,18 @@ class LimitedStream final : public httplib::Stream {
     deadline_ = Clock::now() + limits_.requestTime;
     received_ = 0;
   }
-  /// True when a next request starts within the keep-alive limit.
-  bool nextRequestArrives() {
-    return buffered_ > 0 || transport_.hasBuffered() || waitFor(fd_, POLLIN, Clock::now() + limits_.keepAliveIdle);
+  /// True when a next request starts within the keep-alive limit; false at once when
+  /// `stopping` turns true meanwhile, so that a stopping server waits for no idle client.
+  template <class Stopping>
+  bool nextRequestArrives(Stopping stopping) {
+    if (buffered_ > 0 || transport_.hasBuffered()) return true;
+    const Clock::time_point deadline = Clock::now() + limits_.keepAliveIdle;
+    while (!stopping()) {
+      const Clock::time_point slice = std::min(deadline, Clock::now() + kStopCheck);
+      if (waitFor(fd_, POLLIN, slice)) return true;
+      if (Clock::now() < slice || slice == deadline) return false;  // an error, or the limit
+    }
+    return false;
   }
 
   bool is_readable() const override {
@@ -174,13 +186,15 @@ class LimitedStream final : public httplib::Stream {
   std::size_t buffered_ = 0;
 };
 
-/// Serves the requests of one connection within the limits, then closes it.
-template <class Processor>
-void serveConnection(int fd, Transport& transport, const ConnectionLimits& limits, Processor processRequest) {
+/// Serves the requests of one connection within the limits, then closes it; between
+/// requests it ends once `stopping` says the server stops.
+template <class Processor, class Stopping>
+void serveConnection(int fd, Transport& transport, const ConnectionLimits& limits, Processor processRequest,
+                     Stopping stopping) {
   LimitedStream stream(fd, transport, limits);
   bool closed = false;
   for (std::size_t served = 0; served < limits.requestsPerConnection && !closed; ++served) {
-    if (served > 0 && !stream.nextRequestArrives()) break;
+    if (served > 0 && !stream.nextRequestArrives(stopping)) break;
     stream.startRequest();
     const bool last = served + 1 == limits.requestsPerConnection;
     if (!processRequest(stream, last, closed)) break;
@@ -206,9 +220,12 @@ class GuardedServer final : public httplib::Server {
  private:
   bool process_and_close_socket(int fd) override {
     PlainTransport transport(fd);
-    serveConnection(fd, transport, limits_, [this](httplib::Stream& s, bool last, bool& closed) {
-      return process_request(s, last, closed, [](httplib::Request&) {});
-    });
+    serveConnection(
+        fd, transport, limits_,
+        [this](httplib::Stream& s, bool last, bool& closed) {
+          return process_request(s, last, closed, [](httplib::Request&) {});
+        },
+        [this] { return svr_sock_ == INVALID_SOCKET; });
     closeSocket(fd);
     return true;
   }
@@ -228,9 +245,12 @@ class GuardedTlsServer final : public httplib::SSLServer {
     {
       TlsTransport transport(ssl_context(), fd);
       if (transport.handshake(Clock::now() + limits_.requestTime)) {
-        serveConnection(fd, transport, limits_, [this](httplib::Stream& s, bool last, bool& closed) {
-          return process_request(s, last, closed, [](httplib::Request&) {});
-        });
+        serveConnection(
+            fd, transport, limits_,
+            [this](httplib::Stream& s, bool last, bool& closed) {
+              return process_request(s, last, closed, [](httplib::Request&) {});
+            },
+            [this] { return svr_sock_ == INVALID_SOCKET; });
       }
     }
     closeSocket(fd);

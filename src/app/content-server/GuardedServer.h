@@ -13,7 +13,8 @@ namespace vm {
 /// What one connection to the content server may cost it. Every request must arrive
 /// whole within `requestTime` and `requestBytes`, head and body together, however
 /// slowly its bytes drip in: a client past either limit is cut off. An idle kept-alive
-/// connection is closed after `keepAliveIdle`, and an answer that the client does not
+/// connection is closed after `keepAliveIdle` (at once when the server stops, which then
+/// waits for no idle client), and an answer that the client does not
 /// take within `writeTime` is dropped. So a slow client holds one of the `workers`
 /// for a bounded time, and no request can make the server hold more than
 /// `requestBytes` of it.

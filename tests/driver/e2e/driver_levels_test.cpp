@@ -102,14 +102,14 @@ TEST_P(DriverAfterACrash, TakesAFreeRewindAndDeclinesAPaidOne) {
     if (!target || distance(o->transform().position(), start) < distance(target->transform().position(), start))
       target = o;
   ASSERT_NE(target, nullptr);
-  for (int frame = 0; frame < 600 && !area.GameOver && !shown(area.CrashAlert); ++frame) {
+  for (int frame = 0; frame < 600 && !area.gameOver() && !shown(area.CrashAlert); ++frame) {
     const Pose2 car = *level.carMiddle();
     const Vec3 aim = target->transform().position();
     const double turn = wrapAngle(std::atan2(aim.z - car.y, aim.x - car.x) - car.theta);
     engine->input().setDriving({1, 0, static_cast<float>(std::clamp(-3 * turn, -1.0, 1.0)), 0});
     engine->tick();
   }
-  ASSERT_TRUE(area.GameOver) << "the car hit the obstacle";
+  ASSERT_TRUE(area.gameOver()) << "the car hit the obstacle";
   engine->input().setDriving({});
 
   const LevelResult result = playLevel(*engine, 1, c.subMode, 1, kLimit);
