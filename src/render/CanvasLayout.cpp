@@ -1,34 +1,254 @@
 #include "render/CanvasLayout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Panel.h"
 
 namespace vm {
 
-CanvasLayout::CanvasLayout(int windowWidth, int windowHeight) : windowWidth_(windowWidth), windowHeight_(windowHeight) {
+namespace {
+
+/// Room kept between the edge of an upright window and what is scaled down to fit it, in canvas units.
+constexpr float kEdgeUnits = 8;
+
+/// An element as large as the reference canvas, centred: the canvas itself or a screen.
+bool isScreenSized(const RectTransform& rect) {
+  const Vec3 scale = rect.object().transform().localScale();
+  return rect.sizeDelta == RectTransform::kReferenceCanvas && rect.anchorMin == rect.anchorMax &&
+         rect.anchoredPosition == Vec2{} && scale.x == 1 && scale.y == 1;
+}
+
+/// A card shown over a screen: a panel smaller than the canvas, drawn on a layer of its own.
+bool isCard(const SceneObject& object) {
+  const RectTransform* rect = object.getComponent<RectTransform>();
+  return rect && object.getComponent<Panel>() && !isScreenSized(*rect);
+}
+
+/// One axis of a box on a screen that grew from `from` to `to` units, decided by the extent `[groupLow, groupLow +
+/// groupSize)` of the column it stands in: one off the middle keeps its distance from the edge on its side, one in
+/// the middle its distance from the middle.
+float pinnedLow(float low, float groupLow, float groupSize, float from, float to, CanvasLayout::Pin pin) {
+  constexpr float kMiddleUnits = 1;
+  const float centre = groupLow + groupSize / 2;
+  if (pin == CanvasLayout::Pin::NearestEdges && centre < from / 2 - kMiddleUnits) return low;
+  if (pin == CanvasLayout::Pin::NearestEdges && centre > from / 2 + kMiddleUnits) return to - (from - low);
+  return low + (to - from) / 2;
+}
+
+/// Elements of one column: the same size and anchors at the same place across, one above another (the view buttons).
+bool sameColumn(const RectTransform& a, const RectTransform& b) {
+  return a.sizeDelta == b.sizeDelta && a.anchorMin == b.anchorMin && a.anchorMax == b.anchorMax && a.pivot == b.pivot &&
+         a.anchoredPosition.x == b.anchoredPosition.x;
+}
+
+}  // namespace
+
+CanvasLayout::CanvasLayout(int windowWidth, int windowHeight, float pixelRatio)
+    : windowWidth_(windowWidth), windowHeight_(windowHeight), pixelRatio_(pixelRatio > 0 ? pixelRatio : 1) {
   const Vec2 ref = RectTransform::kReferenceCanvas;
-  scale_ = std::min(windowWidth / ref.x, windowHeight / ref.y);
-  offsetX_ = (windowWidth - ref.x * scale_) / 2;
-  offsetY_ = (windowHeight - ref.y * scale_) / 2;
+  upright_ = windowHeight > windowWidth && windowWidth > 0;
+  if (upright_) {
+    scale_ = windowWidth / ref.y;
+    canvas_ = {ref.y, windowHeight / scale_};
+  } else {
+    scale_ = std::min(windowWidth / ref.x, windowHeight / ref.y);
+  }
+  offsetX_ = (windowWidth - canvas_.x * scale_) / 2;
+  offsetY_ = (windowHeight - canvas_.y * scale_) / 2;
+}
+
+CanvasLayout::CanvasRect CanvasLayout::anchored(const RectTransform& rect, const CanvasRect& parent) {
+  const Vec2 lo{parent.innerMin.x + rect.anchorMin.x * parent.innerSize.x,
+                parent.innerMin.y + rect.anchorMin.y * parent.innerSize.y};
+  const Vec2 hi{parent.innerMin.x + rect.anchorMax.x * parent.innerSize.x,
+                parent.innerMin.y + rect.anchorMax.y * parent.innerSize.y};
+  const Vec3 scale = rect.object().transform().localScale();
+  const float u = parent.units;
+  const Vec2 size{(hi.x - lo.x + rect.sizeDelta.x * u) * scale.x, (hi.y - lo.y + rect.sizeDelta.y * u) * scale.y};
+  const Vec2 pivotAt{lo.x + (hi.x - lo.x) * rect.pivot.x + rect.anchoredPosition.x * u,
+                     lo.y + (hi.y - lo.y) * rect.pivot.y + rect.anchoredPosition.y * u};
+  CanvasRect out;
+  out.min = {pivotAt.x - size.x * rect.pivot.x, pivotAt.y - size.y * rect.pivot.y};
+  out.size = size;
+  out.units = u;
+  out.innerMin = out.min;
+  out.innerSize = out.size;
+  return out;
+}
+
+CanvasLayout::CanvasRect CanvasLayout::pinnedBox(Vec2 min, Vec2 size, const CanvasRect& screen, Pin pin, Vec2 columnMin,
+                                                 float columnHeight) const {
+  const Vec2 ref = RectTransform::kReferenceCanvas;
+  const Vec2 low{min.x - screen.min.x, min.y - screen.min.y};
+  CanvasRect out;
+  out.size = size;
+  out.min = {screen.min.x + pinnedLow(low.x, low.x, size.x, ref.x, screen.size.x, pin),
+             screen.min.y + pinnedLow(low.y, columnMin.y - screen.min.y, columnHeight, ref.y, screen.size.y, pin)};
+  const float room = screen.size.x - 2 * kEdgeUnits;
+  if (std::abs(size.x) > room) {
+    const float fit = room / std::abs(size.x);
+    const Vec2 centre{screen.min.x + screen.size.x / 2, out.min.y + size.y / 2};
+    out.size = {size.x * fit, size.y * fit};
+    out.min = {centre.x - out.size.x / 2, centre.y - out.size.y / 2};
+    out.units = fit;
+  }
+  out.innerMin = out.min;
+  out.innerSize = out.size;
+  return out;
+}
+
+CanvasLayout::CanvasRect CanvasLayout::pinned(const RectTransform& rect, const CanvasRect& screen) const {
+  // Laid out as on the reference canvas, then moved to the screen's edges.
+  CanvasRect reference = screen;
+  reference.innerSize = RectTransform::kReferenceCanvas;
+  const CanvasRect at = anchored(rect, reference);
+  float columnLow = at.min.y, columnHigh = at.min.y + at.size.y;
+  if (const SceneObject* holder = rect.object().parent())
+    for (const auto& sibling : holder->children()) {
+      const RectTransform* other = sibling->getComponent<RectTransform>();
+      if (!other || other == &rect || !sibling->activeInHierarchy() || !sameColumn(rect, *other)) continue;
+      const CanvasRect in = anchored(*other, reference);
+      columnLow = std::min(columnLow, in.min.y);
+      columnHigh = std::max(columnHigh, in.min.y + in.size.y);
+    }
+  CanvasRect out = pinnedBox(at.min, at.size, screen, Pin::NearestEdges, {at.min.x, columnLow}, columnHigh - columnLow);
+  out.units *= at.units;
+  return out;
+}
+
+namespace {
+
+bool covers(const Vec2& aMin, const Vec2& aSize, const Vec2& bMin, const Vec2& bSize) {
+  const float across = std::min(aMin.x + aSize.x, bMin.x + bSize.x) - std::max(aMin.x, bMin.x);
+  const float up = std::min(aMin.y + aSize.y, bMin.y + bSize.y) - std::max(aMin.y, bMin.y);
+  return across > 0 && up > 0;
+}
+
+}  // namespace
+
+void CanvasLayout::reserve(const std::vector<ScreenRect>& drawnOver) {
+  reserved_.clear();
+  for (const ScreenRect& r : drawnOver) {
+    const Vec2 lo = toCanvas(r.x0, r.y1);
+    const Vec2 hi = toCanvas(r.x1, r.y0);
+    reserved_.push_back({lo, {hi.x - lo.x, hi.y - lo.y}});
+  }
+  arrangements_.clear();
+}
+
+bool CanvasLayout::isScreen(const RectTransform& rect) const {
+  return upright_ && isScreenSized(rect) && (!rect.parentRect() || isScreen(*rect.parentRect()));
+}
+
+const RectTransform& CanvasLayout::outermostScreen(const RectTransform& screen) const {
+  const RectTransform* at = &screen;
+  while (at->parentRect() && isScreen(*at->parentRect())) at = at->parentRect();
+  return *at;
+}
+
+const CanvasLayout::Arrangement* CanvasLayout::arranged(const RectTransform& outermost, const CanvasRect& at) const {
+  if (const auto known = arrangements_.find(&outermost); known != arrangements_.end())
+    return known->second ? &*known->second : nullptr;
+  // The shown elements of the screen and of the screens it holds (they all fill the same window) are each pinned to
+  // their edges; those nearest an edge keep their place, and one that would then cover another, or what the window
+  // draws over the screen, moves away from its edge past it (a row too wide to fit wraps onto the next).
+  struct Placed {
+    const RectTransform* rect;
+    CanvasRect box;
+    float fromEdge;
+    float away;  // +1 up, -1 down
+  };
+  std::vector<Placed> order;
+  std::vector<const RectTransform*> screens{&outermost};
+  for (std::size_t s = 0; s < screens.size(); ++s)
+    for (const auto& child : screens[s]->object().children()) {
+      const RectTransform* rect = child->getComponent<RectTransform>();
+      if (!rect || !child->activeInHierarchy() || Panel::isHidden(*child)) continue;
+      if (isScreenSized(*rect)) {
+        screens.push_back(rect);
+        continue;
+      }
+      // Cards are layers of their own, drawn over the screen.
+      if (isCard(*child)) continue;
+      const CanvasRect box = pinned(*rect, at);
+      const float low = box.min.y - at.min.y;
+      const float high = at.size.y - (low + box.size.y);
+      // What kept its distance from the middle is placed last, and gives way downwards.
+      const float fromEdge = std::abs(low - high) < 2 ? at.size.y : std::min(low, high);
+      order.push_back({rect, box, fromEdge, low < high ? 1.0f : -1.0f});
+    }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Placed& a, const Placed& b) { return a.fromEdge < b.fromEdge; });
+  constexpr float kGapUnits = 4;
+  Arrangement done;
+  for (const Box& r : reserved_) {
+    CanvasRect box;
+    box.min = r.min;
+    box.size = r.size;
+    done.emplace_back(nullptr, box);
+  }
+  bool fits = true;
+  for (Placed& p : order) {
+    for (bool moved = true; moved && fits;) {
+      moved = false;
+      for (const auto& [other, box] : done)
+        if (covers(p.box.min, p.box.size, box.min, box.size)) {
+          p.box.min.y = p.away > 0 ? box.min.y + box.size.y + kGapUnits : box.min.y - p.box.size.y - kGapUnits;
+          p.box.innerMin = p.box.min;
+          moved = true;
+        }
+      fits = p.box.min.y >= at.min.y && p.box.min.y + p.box.size.y <= at.min.y + at.size.y;
+    }
+    if (!fits) break;
+    done.emplace_back(p.rect, p.box);
+  }
+  auto& stored = arrangements_[&outermost];
+  if (fits) stored = std::move(done);
+  return stored ? &*stored : nullptr;
+}
+
+CanvasLayout::CanvasRect CanvasLayout::parentOf(const RectTransform& rect) const {
+  if (const RectTransform* above = rect.parentRect()) return canvasRectOf(*above);
+  CanvasRect root;
+  root.size = canvas_;
+  root.innerSize = canvas_;
+  root.screen = upright_;
+  return root;
 }
 
 CanvasLayout::CanvasRect CanvasLayout::canvasRectOf(const RectTransform& rect) const {
-  CanvasRect parent{{0, 0}, RectTransform::kReferenceCanvas};
-  if (const RectTransform* above = rect.parentRect()) parent = canvasRectOf(*above);
-  const Vec2 anchorLo{parent.min.x + rect.anchorMin.x * parent.size.x, parent.min.y + rect.anchorMin.y * parent.size.y};
-  const Vec2 anchorHi{parent.min.x + rect.anchorMax.x * parent.size.x, parent.min.y + rect.anchorMax.y * parent.size.y};
-  const Vec3 scale = rect.object().transform().localScale();
-  const Vec2 size{(anchorHi.x - anchorLo.x + rect.sizeDelta.x) * scale.x,
-                  (anchorHi.y - anchorLo.y + rect.sizeDelta.y) * scale.y};
-  const Vec2 pivotAt{anchorLo.x + (anchorHi.x - anchorLo.x) * rect.pivot.x + rect.anchoredPosition.x,
-                     anchorLo.y + (anchorHi.y - anchorLo.y) * rect.pivot.y + rect.anchoredPosition.y};
-  return {{pivotAt.x - size.x * rect.pivot.x, pivotAt.y - size.y * rect.pivot.y}, size};
+  if (upright_ && isCard(rect.object()) && rect.parentRect() && isScreen(*rect.parentRect())) {
+    // A card is drawn over its screen on a layer of its own: at the window's own scale, whatever the screen's.
+    CanvasRect window;
+    window.size = window.innerSize = canvas_;
+    return pinned(rect, window);
+  }
+  const CanvasRect parent = parentOf(rect);
+  if (!parent.screen) return anchored(rect, parent);
+  if (isScreenSized(rect)) {
+    CanvasRect out = parent;
+    if (!arranged(outermostScreen(rect), out)) {
+      // Shown whole: the reference layout scaled down to the screen's width, centred.
+      const Vec2 ref = RectTransform::kReferenceCanvas;
+      out.units = std::min(out.size.x / ref.x, out.size.y / ref.y);
+      out.innerSize = {ref.x * out.units, ref.y * out.units};
+      out.innerMin = {out.min.x + (out.size.x - out.innerSize.x) / 2, out.min.y + (out.size.y - out.innerSize.y) / 2};
+      out.screen = false;
+    }
+    return out;
+  }
+  if (const RectTransform* screen = rect.parentRect())
+    if (const Arrangement* placed = arranged(outermostScreen(*screen), parent))
+      for (const auto& [element, box] : *placed)
+        if (element == &rect) return box;
+  return pinned(rect, parent);
 }
 
-ScreenRect CanvasLayout::rectOf(const RectTransform& rect) const {
-  const CanvasRect c = canvasRectOf(rect);
-  const float top = RectTransform::kReferenceCanvas.y - (c.min.y + c.size.y);
+ScreenRect CanvasLayout::toWindow(const CanvasRect& c) const {
+  const float top = canvas_.y - (c.min.y + c.size.y);
   ScreenRect r{offsetX_ + c.min.x * scale_, offsetY_ + top * scale_, 0, 0};
   r.x1 = r.x0 + c.size.x * scale_;
   r.y1 = r.y0 + c.size.y * scale_;
@@ -37,20 +257,34 @@ ScreenRect CanvasLayout::rectOf(const RectTransform& rect) const {
   return r;
 }
 
+ScreenRect CanvasLayout::rectOf(const RectTransform& rect) const { return toWindow(canvasRectOf(rect)); }
+
+float CanvasLayout::scaleOf(const RectTransform& rect) const { return scale_ * canvasRectOf(rect).units; }
+
+ScreenRect CanvasLayout::onScreen(Vec2 centre, Vec2 size, Pin pin) const {
+  const Vec2 ref = RectTransform::kReferenceCanvas;
+  const Vec2 min{ref.x / 2 + centre.x - size.x / 2, ref.y / 2 + centre.y - size.y / 2};
+  if (!upright_) return toWindow({min, size, 1, false, min, size});
+  CanvasRect screen;
+  screen.size = canvas_;
+  screen.innerSize = canvas_;
+  return toWindow(pinnedBox(min, size, screen, pin, min, size.y));
+}
+
 ScreenRect CanvasLayout::fillOf(const SceneObject& object) const {
   for (const SceneObject* o = object.parent(); o; o = o->parent())
     if (const auto* rect = o->getComponent<RectTransform>()) return rectOf(*rect);
-  const Vec2 lo = toScreen({0, RectTransform::kReferenceCanvas.y});
-  const Vec2 hi = toScreen({RectTransform::kReferenceCanvas.x, 0});
+  const Vec2 lo = toScreen({0, canvas_.y});
+  const Vec2 hi = toScreen({canvas_.x, 0});
   return {lo.x, lo.y, hi.x, hi.y};
 }
 
 Vec2 CanvasLayout::toCanvas(float x, float y) const {
-  return {(x - offsetX_) / scale_, RectTransform::kReferenceCanvas.y - (y - offsetY_) / scale_};
+  return {(x - offsetX_) / scale_, canvas_.y - (y - offsetY_) / scale_};
 }
 
 Vec2 CanvasLayout::toScreen(Vec2 canvas) const {
-  return {offsetX_ + canvas.x * scale_, offsetY_ + (RectTransform::kReferenceCanvas.y - canvas.y) * scale_};
+  return {offsetX_ + canvas.x * scale_, offsetY_ + (canvas_.y - canvas.y) * scale_};
 }
 
 }  // namespace vm

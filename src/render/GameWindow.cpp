@@ -35,6 +35,13 @@ namespace vm {
 
 namespace {
 
+/// Drawable pixels per window point: 1, or more on a high-density screen.
+float pixelRatio(const Window& window) {
+  int pointsW = 1, pointsH = 1;
+  SDL_GetWindowSize(window.sdl(), &pointsW, &pointsH);
+  return pointsW > 0 ? static_cast<float>(window.width()) / pointsW : 1;
+}
+
 KeyBindings bindingsFor(Engine& engine, const ControlsSettings& controls) {
   std::vector<std::string> warnings;
   KeyBindings bindings = KeyBindings::fromSettings(controls, warnings);
@@ -118,11 +125,9 @@ bool GameWindow::pumpEvents() {
   Parts& p = *parts_;
   bool open = true;
   SDL_Event event;
-  const CanvasLayout layout(p.window.width(), p.window.height());
   // Mouse events come in window points; drawing is in drawable pixels (they differ on high-density screens).
-  int pointsW = 1, pointsH = 1;
-  SDL_GetWindowSize(p.window.sdl(), &pointsW, &pointsH);
-  const float toPixels = pointsW > 0 ? static_cast<float>(p.window.width()) / pointsW : 1;
+  const float toPixels = pixelRatio(p.window);
+  const CanvasLayout layout(p.window.width(), p.window.height(), toPixels);
   while (SDL_PollEvent(&event)) {
     ImGui_ImplSDL2_ProcessEvent(&event);
     const bool promptHasPointer = p.prompt.showing() && ImGui::GetIO().WantCaptureMouse;
@@ -211,7 +216,8 @@ void GameWindow::draw() {
   Sky::addTo(p.mesh, view.eye, WorldRenderer::toSun());
   p.world.draw(p.mesh, view, w, h);
 
-  const CanvasLayout layout(w, h);
+  CanvasLayout layout(w, h, pixelRatio(p.window));
+  layout.reserve(p.steering.footprint(layout));
   ImGui_ImplOpenGL3_NewFrame();  // creates the first atlas's texture, so a new size is built after it
   if (p.fonts.fitTo(layout.scale() * p.ui.textScale())) {
     ImGui_ImplOpenGL3_DestroyFontsTexture();

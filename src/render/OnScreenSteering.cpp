@@ -14,12 +14,8 @@ namespace vm {
 
 namespace {
 
-/// A box given in canvas units from the canvas's middle, y up, like the scene's own layout.
-ScreenRect canvasBox(const CanvasLayout& layout, float cx, float cy, float w, float h) {
-  const Vec2 ref = RectTransform::kReferenceCanvas;
-  const Vec2 topLeft = layout.toScreen({ref.x / 2 + cx - w / 2, ref.y / 2 + cy + h / 2});
-  return {topLeft.x, topLeft.y, topLeft.x + w * layout.scale(), topLeft.y + h * layout.scale()};
-}
+/// The tilt readout stays over the view of the car: on an upright window the top is the driving display's.
+constexpr CanvasLayout::Pin kTiltPin = CanvasLayout::Pin::Middle;
 
 }  // namespace
 
@@ -32,18 +28,24 @@ void OnScreenSteering::setShown(bool shown) {
 }
 
 ScreenRect OnScreenSteering::leftArrow(const CanvasLayout& layout) const {
-  return canvasBox(layout, -430, -215, 100, 100);
+  return layout.onScreen({-430, -215}, {100, 100});
 }
 
 ScreenRect OnScreenSteering::rightArrow(const CanvasLayout& layout) const {
-  return canvasBox(layout, -310, -215, 100, 100);
+  return layout.onScreen({-310, -215}, {100, 100});
 }
 
-ScreenRect OnScreenSteering::wheel(const CanvasLayout& layout) const { return canvasBox(layout, -370, -190, 180, 180); }
+ScreenRect OnScreenSteering::wheel(const CanvasLayout& layout) const {
+  return layout.onScreen({-370, -190}, {180, 180});
+}
 
-ScreenRect OnScreenSteering::tiltBar(const CanvasLayout& layout) const { return canvasBox(layout, 0, 150, 300, 30); }
+ScreenRect OnScreenSteering::tiltBar(const CanvasLayout& layout) const {
+  return layout.onScreen({0, 150}, {300, 30}, kTiltPin);
+}
 
-ScreenRect OnScreenSteering::tiltHint(const CanvasLayout& layout) const { return canvasBox(layout, 0, 120, 360, 28); }
+ScreenRect OnScreenSteering::tiltHint(const CanvasLayout& layout) const {
+  return layout.onScreen({0, 120}, {360, 28}, kTiltPin);
+}
 
 std::vector<ScreenRect> OnScreenSteering::footprint(const CanvasLayout& layout) const {
   if (!shown_) return {};

@@ -8,6 +8,7 @@
 #include "hud/TouchControl.h"
 #include "platform/core/Engine.h"
 #include "platform/text/TextCatalogue.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Caption.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RawImage.h"
@@ -54,6 +55,16 @@ std::vector<std::string> wrapped(ImFont& font, float pixels, const std::string& 
   return lines;
 }
 
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+  return std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
+}
+
+ScreenRect touchArea(const ScreenRect& r, float least) {
+  const float growX = std::max(0.0f, least - r.width()) / 2;
+  const float growY = std::max(0.0f, least - r.height()) / 2;
+  return {r.x0 - growX, r.y0 - growY, r.x1 + growX, r.y1 + growY};
+}
+
 const SceneObject* alertOf(const SceneObject& object) {
   for (const SceneObject* o = &object; o; o = o->parent())
     if (ScreenPlan::isAlertPanel(*o)) return o;
@@ -80,6 +91,7 @@ void ScreenPlan::collect(Engine& engine, const CanvasLayout& layout) {
     e.object = &object;
     e.rectTransform = object.getComponent<RectTransform>();
     e.rect = e.rectTransform ? layout_.rectOf(*e.rectTransform) : layout_.fillOf(object);
+    e.scale = e.rectTransform ? layout_.scaleOf(*e.rectTransform) : layout_.scale();
     if (const RawImage* image = object.getComponent<RawImage>();
         image && e.rectTransform && image->texture && image->texture->name == kGearPicture) {
       // The pivot (0.125, -0.5) or (0.125, 1.5) says which gear is engaged; both halves are drawn in one place.
@@ -87,6 +99,7 @@ void ScreenPlan::collect(Engine& engine, const CanvasLayout& layout) {
       e.rect.y0 -= shift;
       e.rect.y1 -= shift;
     }
+    e.touch = touchArea(e.rect, layout_.touchPixels());
     e.bounds = layout_.window();
     if (const SceneObject* alert = alertOf(object)) {
       auto known = std::find(alerts.begin(), alerts.end(), alert);
@@ -100,6 +113,39 @@ void ScreenPlan::collect(Engine& engine, const CanvasLayout& layout) {
   });
   std::stable_sort(elements_.begin(), elements_.end(),
                    [](const PlannedElement& a, const PlannedElement& b) { return a.layer < b.layer; });
+  keepPressesApart();
+}
+
+void ScreenPlan::keepPressesApart() {
+  std::vector<PlannedElement*> pressable;
+  for (PlannedElement& e : elements_)
+    if (isPressable(*e.object)) pressable.push_back(&e);
+  // A press area grown past its button stops halfway to its neighbour's, so no press lands on the wrong one.
+  for (std::size_t i = 0; i < pressable.size(); ++i)
+    for (std::size_t j = i + 1; j < pressable.size(); ++j) {
+      PlannedElement& a = *pressable[i];
+      PlannedElement& b = *pressable[j];
+      if (a.layer != b.layer || !overlap(a.touch, b.touch)) continue;
+      auto split = [](float& aHigh, float& bLow, float aDrawnHigh, float bDrawnLow) {
+        const float middle = (aDrawnHigh + bDrawnLow) / 2;
+        aHigh = std::min(aHigh, middle);
+        bLow = std::max(bLow, middle);
+      };
+      if (a.rect.y1 <= b.rect.y0)
+        split(a.touch.y1, b.touch.y0, a.rect.y1, b.rect.y0);
+      else if (b.rect.y1 <= a.rect.y0)
+        split(b.touch.y1, a.touch.y0, b.rect.y1, a.rect.y0);
+      else if (a.rect.x1 <= b.rect.x0)
+        split(a.touch.x1, b.touch.x0, a.rect.x1, b.rect.x0);
+      else if (b.rect.x1 <= a.rect.x0)
+        split(b.touch.x1, a.touch.x0, b.rect.x1, a.rect.x0);
+    }
+}
+
+bool ScreenPlan::isPressable(const SceneObject& object) {
+  const Button* button = object.getComponent<Button>();
+  const TouchControl* pedal = object.getComponent<TouchControl>();
+  return (button && button->enabled()) || (pedal && pedal->enabled());
 }
 
 const PlannedElement* ScreenPlan::find(const SceneObject& object) const {
@@ -108,14 +154,14 @@ const PlannedElement* ScreenPlan::find(const SceneObject& object) const {
   return nullptr;
 }
 
-PlannedText ScreenPlan::place(const std::string& words, const ScreenRect& room, float units, bool wrap,
+PlannedText ScreenPlan::place(const std::string& words, const ScreenRect& room, float units, float scale, bool wrap,
                               int align) const {
   PlannedText out;
   out.words = words;
   out.room = room;
   out.logo = units >= UiFonts::kLogoUnits;
   ImFont& font = *(out.logo ? fonts_.logo() : fonts_.text());
-  const float smallest = units * layout_.scale();
+  const float smallest = units * scale;
   float pixels = smallest * textScale_;
   std::vector<std::string> lines;
   float width = 0, height = 0;
@@ -152,10 +198,10 @@ void ScreenPlan::planWords(PlannedElement& e) const {
   if (const RawImage* picture = e.object->getComponent<RawImage>(); picture && !picture->enabled()) return;
   if (own && !own->enabled()) own = nullptr;
   if (!caption) {
-    if (own && !own->text.empty()) e.texts.push_back(place(own->text, e.rect, kDisplayUnits, false, 0));
+    if (own && !own->text.empty()) e.texts.push_back(place(own->text, e.rect, kDisplayUnits, e.scale, false, 0));
     return;
   }
-  const float pad = kPadUnits * layout_.scale();
+  const float pad = kPadUnits * e.scale;
   std::string words = captionWords(words_, *caption, own);
   if (const std::string icon = UiFonts::icon(caption->icon); !icon.empty())
     words = words.empty() ? icon : icon + "  " + words;
@@ -163,35 +209,36 @@ void ScreenPlan::planWords(PlannedElement& e) const {
   const ScreenRect& r = e.rect;
   switch (caption->style) {
     case Caption::Style::Title: {
-      const ScreenRect top{r.x0 + pad, r.y0 + pad, r.x1 - pad, r.y0 + pad + kTitleUnits * 1.5f * layout_.scale()};
-      e.texts.push_back(place(words, top, kTitleUnits, false, 0));
+      const ScreenRect top{r.x0 + pad, r.y0 + pad, r.x1 - pad, r.y0 + pad + kTitleUnits * 1.5f * e.scale};
+      e.texts.push_back(place(words, top, kTitleUnits, e.scale, false, 0));
       break;
     }
     case Caption::Style::Button:
-      e.texts.push_back(place(words, inset(r, pad), kLineUnits, false, 0));
+      e.texts.push_back(place(words, inset(r, pad), kLineUnits, e.scale, false, 0));
       break;
     case Caption::Style::Heading:
-      e.texts.push_back(place(words, inset(r, pad / 2), kHeadingUnits, false, 0));
+      e.texts.push_back(place(words, inset(r, pad / 2), kHeadingUnits, e.scale, false, 0));
       break;
     case Caption::Style::ButtonLeft:
-      e.texts.push_back(place(words, {r.x0 + pad, r.y0, r.x0 + r.width() * 0.6f, r.y1}, kLineUnits, false, -1));
+      e.texts.push_back(
+          place(words, {r.x0 + pad, r.y0, r.x0 + r.width() * 0.6f, r.y1}, kLineUnits, e.scale, false, -1));
       break;
     case Caption::Style::Row: {
       const float split = r.x0 + r.width() * 0.6f;
-      e.texts.push_back(
-          place(words_.text(caption->key, caption->values), {r.x0, r.y0, split - pad, r.y1}, kLineUnits, false, -1));
+      e.texts.push_back(place(words_.text(caption->key, caption->values), {r.x0, r.y0, split - pad, r.y1}, kLineUnits,
+                              e.scale, false, -1));
       if (own && !own->text.empty())
-        e.texts.push_back(place(own->text, {split, r.y0, r.x1, r.y1}, kLineUnits, false, 1));
+        e.texts.push_back(place(own->text, {split, r.y0, r.x1, r.y1}, kLineUnits, e.scale, false, 1));
       break;
     }
     case Caption::Style::Line:
-      e.texts.push_back(place(words, r, kLineUnits, true, 0));
+      e.texts.push_back(place(words, r, kLineUnits, e.scale, true, 0));
       break;
     case Caption::Style::Note:
-      e.texts.push_back(place(words, r, kNoteUnits, true, 0));
+      e.texts.push_back(place(words, r, kNoteUnits, e.scale, true, 0));
       break;
     case Caption::Style::Logo:
-      e.texts.push_back(place(words, r, UiFonts::kLogoUnits, false, 0));
+      e.texts.push_back(place(words, r, UiFonts::kLogoUnits, e.scale, false, 0));
       break;
   }
 }

@@ -36,6 +36,11 @@ struct PlannedElement {
   SceneObject* object = nullptr;
   const RectTransform* rectTransform = nullptr;
   ScreenRect rect;
+  /// Where a finger presses it (a button or a pedal): its rectangle grown about its middle to the touch size, short
+  /// of halfway to a neighbour's.
+  ScreenRect touch;
+  /// Pixels per canvas unit of its words and contents (less where a card is scaled down to fit the window).
+  float scale = 1;
   /// 0 for the screen and the driving display; each shown alert panel opens the next layer, drawn above.
   int layer = 0;
   /// The card of an alert panel (its own rectangle), or of the screen.
@@ -68,14 +73,19 @@ class ScreenPlan {
   const std::vector<PlannedElement>& elements() const { return elements_; }
   /// The plan's element of `object`, or null when it is not shown.
   const PlannedElement* find(const SceneObject& object) const;
-  /// Words measured and placed in `room` as the plan places them: centred, shrunk to fit down to the unscaled size.
-  PlannedText place(const std::string& words, const ScreenRect& room, float units, bool wrap, int align) const;
+  /// Words of `units` (at `scale` pixels per unit) placed in `room` as the plan places them: centred, shrunk to fit
+  /// down to the unscaled size.
+  PlannedText place(const std::string& words, const ScreenRect& room, float units, float scale, bool wrap,
+                    int align) const;
 
   /// True when a shown alert is an element's panel or one of its ancestors'.
   static bool isAlertPanel(const SceneObject& object);
+  /// A button or a pedal that is switched on: something a finger presses.
+  static bool isPressable(const SceneObject& object);
 
  private:
   void planWords(PlannedElement& e) const;
+  void keepPressesApart();
 
   CanvasLayout layout_{0, 0};
   const TextCatalogue& words_;

@@ -75,7 +75,7 @@ void UiPainter::paint(Engine& engine, ImDrawList& list, const CanvasLayout& layo
     if (p.layer > 0 && layer == 0 && overDisplay) overDisplay();
     layer = p.layer;
     SceneObject& object = *p.object;
-    const Element e{p, p.rect.contains(pointerX, pointerY), layout.scale()};
+    const Element e{p, p.rect.contains(pointerX, pointerY), p.scale};
     if (const Panel* panel = object.getComponent<Panel>(); panel && panel->enabled()) paintCard(list, layout, e);
     if (const RawImage* image = object.getComponent<RawImage>(); image && image->enabled())
       paintPicture(list, e, *image);
@@ -87,7 +87,7 @@ void UiPainter::paint(Engine& engine, ImDrawList& list, const CanvasLayout& layo
     for (const PlannedText& words : p.texts)
       paintWords(list, words, label ? colourOf(label->color) : IM_COL32(255, 255, 255, 255));
     if (TouchControl* pedal = object.getComponent<TouchControl>(); pedal && pedal->enabled())
-      targets_.push_back({PointerTarget::Kind::Pedal, p.rect, pedal, p.layer});
+      targets_.push_back({PointerTarget::Kind::Pedal, p.touch, pedal, p.layer});
   }
   if (layer == 0 && overDisplay) overDisplay();
 }
@@ -156,7 +156,7 @@ void UiPainter::paintButton(ImDrawList& list, const Element& e, Button& button) 
     // A picture button tinted to mark it (the view in use) also gets a heavy frame, not only a colour.
     list.AddRect(lo(inset(rect, -4)), hi(inset(rect, -4)), IM_COL32(255, 220, 80, 255), 12 * s, 0, 4 * s);
   }
-  if (pressable) targets_.push_back({PointerTarget::Kind::Button, rect, &button, e.plan.layer});
+  if (pressable) targets_.push_back({PointerTarget::Kind::Button, e.plan.touch, &button, e.plan.layer});
 }
 
 }  // namespace vm

@@ -11,7 +11,7 @@
 namespace vm {
 
 ScreenRect VideoPanel::closeButton(const CanvasLayout& layout) {
-  const Vec2 corner = layout.toScreen({RectTransform::kReferenceCanvas.x - 70, RectTransform::kReferenceCanvas.y - 20});
+  const Vec2 corner = layout.toScreen({layout.canvas().x - 70, layout.canvas().y - 20});
   const float size = 50 * layout.scale();
   return {corner.x, corner.y, corner.x + size, corner.y + size};
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/program/Program.h"
 #include "render/CanvasLayout.h"
 
@@ -79,6 +82,89 @@ TEST(CanvasLayout, AnchorsPivotsAndScalesPlaceElementsInTheirParents) {
   const Vec2 back = wide.toScreen(canvas);
   EXPECT_NEAR(back.x, 640, 0.01f);
   EXPECT_NEAR(back.y, 360, 0.01f);
+}
+
+/// A screen on the canvas with boxes placed from its middle, as the game's scenes build them.
+struct ScreenScene {
+  Program engine;
+  std::vector<RectTransform*> boxes;
+
+  explicit ScreenScene(std::vector<std::pair<Vec2, Vec2>> placed) {
+    engine.registerScene("Ui", [this, placed](Scene& scene) {
+      SceneObject& canvas = scene.createObject("Canvas");
+      canvas.addComponent<RectTransform>().sizeDelta = RectTransform::kReferenceCanvas;
+      SceneObject& screen = scene.createObject("Screen", &canvas);
+      screen.addComponent<RectTransform>().sizeDelta = RectTransform::kReferenceCanvas;
+      for (const auto& [at, size] : placed) {
+        RectTransform& box = scene.createObject("Box", &screen).addComponent<RectTransform>();
+        box.anchoredPosition = at;
+        box.sizeDelta = size;
+        boxes.push_back(&box);
+      }
+    });
+    engine.loadScene("Ui");
+    engine.tick();
+  }
+};
+
+TEST(CanvasLayout, AnUprightWindowGetsACanvasOfItsShapeWithElementsAtTheirNearestEdges) {
+  // 720 x 1280: 1.2 pixels per unit, as at 1280 x 720; the canvas is 600 units across and 1066.7 high.
+  ScreenScene ui({{{-430, -215}, {100, 100}},  // bottom left: a steering arrow
+                  {{412, -205}, {104, 150}},   // bottom right: the gas pedal
+                  {{484, 268}, {56, 46}},      // top right: the pause button
+                  {{0, 0}, {300, 60}},         // the middle: a notice
+                  {{0, 185}, {700, 100}}});    // wider than the window: scaled down to fit
+  const CanvasLayout layout(720, 1280);
+  EXPECT_TRUE(layout.upright());
+  EXPECT_NEAR(layout.scale(), 1.2f, 1e-4f);
+  EXPECT_NEAR(layout.canvas().x, 600, 0.01f);
+  EXPECT_NEAR(layout.canvas().y, 1280 / 1.2f, 0.01f);
+  // Each keeps its landscape distance (in units, so in pixels too) from the edges it lay nearest.
+  expectRect(layout.rectOf(*ui.boxes[0]), 36 * 1.2f, 1280 - 135 * 1.2f, 136 * 1.2f, 1280 - 35 * 1.2f);
+  expectRect(layout.rectOf(*ui.boxes[1]), 720 - 156 * 1.2f, 1280 - 170 * 1.2f, 720 - 52 * 1.2f, 1280 - 20 * 1.2f);
+  expectRect(layout.rectOf(*ui.boxes[2]), 720 - 60 * 1.2f, 9 * 1.2f, 720 - 4 * 1.2f, 55 * 1.2f);
+  expectRect(layout.rectOf(*ui.boxes[3]), 360 - 150 * 1.2f, 640 - 30 * 1.2f, 360 + 150 * 1.2f, 640 + 30 * 1.2f);
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(layout.scaleOf(*ui.boxes[i]), 1.2f, 1e-4f);
+  const ScreenRect wide = layout.rectOf(*ui.boxes[4]);
+  EXPECT_NEAR(wide.x0, 8 * 1.2f, 0.01f);
+  EXPECT_NEAR(wide.x1, 720 - 8 * 1.2f, 0.01f);
+  EXPECT_NEAR(layout.scaleOf(*ui.boxes[4]), 1.2f * 584 / 700, 1e-4f);
+  // The on-screen steering drawn by the window lies on the screen the same way.
+  expectRect(layout.onScreen({-430, -215}, {100, 100}), 36 * 1.2f, 1280 - 135 * 1.2f, 136 * 1.2f, 1280 - 35 * 1.2f);
+  // Points convert both ways on the upright canvas.
+  const Vec2 back = layout.toScreen(layout.toCanvas(100, 1000));
+  EXPECT_NEAR(back.x, 100, 0.01f);
+  EXPECT_NEAR(back.y, 1000, 0.01f);
+}
+
+TEST(CanvasLayout, OnAnUprightScreenARowTooWideWrapsAndWhatCannotFitIsShownWholeScaledDown) {
+  {
+    // Two cards side by side, pinned to their edges across 600 units, would overlap: the second goes under the first.
+    ScreenScene ui({{{-330, 0}, {300, 300}}, {{330, 0}, {300, 300}}});
+    const CanvasLayout layout(720, 1280);
+    const float middle = 1280 / 1.2f / 2;
+    expectRect(layout.rectOf(*ui.boxes[0]), 36 * 1.2f, (middle - 150) * 1.2f, 336 * 1.2f, (middle + 150) * 1.2f);
+    expectRect(layout.rectOf(*ui.boxes[1]), 264 * 1.2f, (middle + 154) * 1.2f, 564 * 1.2f, (middle + 454) * 1.2f);
+    EXPECT_NEAR(layout.scaleOf(*ui.boxes[1]), 1.2f, 1e-4f);
+  }
+  {
+    // Three tall cards cannot be stacked in 1066 units: the screen is shown as in landscape, scaled to the width.
+    ScreenScene ui({{{-330, 0}, {300, 400}}, {{0, 0}, {300, 400}}, {{330, 0}, {300, 400}}});
+    const CanvasLayout layout(720, 1280);
+    const float band = 720 / 1032.0f;
+    const float top = (1280 - 600 * band) / 2;
+    EXPECT_NEAR(layout.scaleOf(*ui.boxes[0]), band, 1e-4f);
+    expectRect(layout.rectOf(*ui.boxes[0]), 36 * band, top + 100 * band, 336 * band, top + 500 * band);
+    expectRect(layout.rectOf(*ui.boxes[2]), 696 * band, top + 100 * band, 996 * band, top + 500 * band);
+  }
+  {
+    // What the window draws over the screen (the steering) is kept clear as well.
+    ScreenScene ui({{{-430, -215}, {100, 100}}});
+    CanvasLayout layout(720, 1280);
+    const ScreenRect steering = layout.onScreen({-430, -215}, {100, 100});
+    layout.reserve({steering});
+    EXPECT_LE(layout.rectOf(*ui.boxes[0]).y1, steering.y0 + 0.01f);
+  }
 }
 
 }  // namespace

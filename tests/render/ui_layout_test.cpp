@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 #include "hud/TouchControl.h"
 #include "platform/core/Scene.h"
@@ -42,7 +43,7 @@ struct WindowShape {
   int width;
   int height;
 };
-constexpr WindowShape kShapes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {720, 1280}};
+constexpr WindowShape kShapes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}, {720, 1280}, {1080, 1920}};
 constexpr float kTextScales[] = {1.0f, 1.5f};
 const char* const kLanguages[] = {"en", "de"};
 
@@ -331,7 +332,6 @@ TEST(ScreenLayout, EveryScreenFitsEveryWindowLanguageAndTextSize) {
         for (const char* language : kLanguages) {
           const Typeset& t = *typesets.at({shape.width * 10000 + shape.height, textScale});
           ScreenPlan plan(catalogues.at(language), t.fonts, textScale);
-          plan.collect(*engine, layout);
           std::vector<OnScreenSteering::Style> styles = {OnScreenSteering::Style::Arrow};
           if (screen.driving)
             styles = {OnScreenSteering::Style::Arrow, OnScreenSteering::Style::Steer, OnScreenSteering::Style::Tilt};
@@ -339,8 +339,11 @@ TEST(ScreenLayout, EveryScreenFitsEveryWindowLanguageAndTextSize) {
             OnScreenSteering steering;
             steering.setStyle(style);
             steering.setShown(screen.driving);
+            CanvasLayout drawn = layout;
+            drawn.reserve(steering.footprint(layout));
+            plan.collect(*engine, drawn);
             const std::vector<std::string> faults =
-                faultsOf(plan, layout, catalogues.at(language), steering.footprint(layout));
+                faultsOf(plan, drawn, catalogues.at(language), steering.footprint(drawn));
             std::string all;
             for (const std::string& f : faults) all += "\n  " + f;
             EXPECT_TRUE(faults.empty()) << screen.name << " at " << shape.width << " x " << shape.height << ", "
@@ -350,6 +353,67 @@ TEST(ScreenLayout, EveryScreenFitsEveryWindowLanguageAndTextSize) {
         }
     }
   }
+}
+
+TEST(ScreenLayout, UprightTheDrivingControlsAreAtTheBottomTheDialsAtTheTopAndEveryPressIsNineMillimetres) {
+  const TextCatalogue words = TextCatalogue::load(test::textFolder(), "en");
+  std::unique_ptr<Engine> engine = offlineEngine();
+  play(*engine, 1);
+  const char* const dials[] = {"TimeText", "MissionNo0",       "LevelCaption", "Star0",
+                               "Star2",    "ControllerButton", "PauseButton"};
+  for (const WindowShape shape : {WindowShape{720, 1280}, WindowShape{1080, 1920}})
+    for (const float pixelRatio : {1.0f, 1.5f})
+      for (const auto style :
+           {OnScreenSteering::Style::Arrow, OnScreenSteering::Style::Steer, OnScreenSteering::Style::Tilt}) {
+        SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) + " at pixel ratio " +
+                     std::to_string(pixelRatio) + ", steering " + std::to_string(static_cast<int>(style)));
+        Typeset t;
+        CanvasLayout layout(shape.width, shape.height, pixelRatio);
+        t.fonts.fitTo(layout.scale());
+        OnScreenSteering steering;
+        steering.setStyle(style);
+        steering.setShown(true);
+        layout.reserve(steering.footprint(layout));
+        ScreenPlan plan(words, t.fonts, 1);
+        plan.collect(*engine, layout);
+        const float least = layout.touchPixels();
+        EXPECT_NEAR(least, 56.69f * pixelRatio, 0.01f);
+        // The pedals and the steering lie in the bottom third, within the thumbs' reach; the gear, a half above the
+        // pedals, in the bottom half.
+        std::vector<std::tuple<std::string, ScreenRect, float>> pressed;
+        for (const char* name : {"Accelerator", "Brake"})
+          pressed.push_back({name, plan.find(object(*engine, name))->rect, shape.height * 2 / 3.0f});
+        pressed.push_back({"GearButton", plan.find(object(*engine, "GearButton"))->rect, shape.height / 2.0f});
+        if (style != OnScreenSteering::Style::Tilt)
+          for (const ScreenRect& r : steering.footprint(layout))
+            pressed.push_back({"the steering", r, shape.height * 2 / 3.0f});
+        for (const auto& [name, r, from] : pressed) {
+          EXPECT_GE(r.y0, from) << name << " " << show(r) << " is out of the thumbs' reach";
+          EXPECT_GE(std::min(r.width(), r.height()), least) << name << " " << show(r) << " is drawn too small to press";
+        }
+        for (const char* name : dials) {
+          const ScreenRect r = plan.find(object(*engine, name))->rect;
+          EXPECT_LE(r.y1, shape.height / 5.0f) << name << " " << show(r) << " is below the top fifth";
+        }
+        // No press lands on a neighbour's button; at 160 points per inch every one takes a press 9 mm across (on a
+        // denser screen the view buttons, 52 units apart, share what lies between them).
+        std::vector<const PlannedElement*> pressable;
+        for (const PlannedElement& e : plan.elements())
+          if (ScreenPlan::isPressable(*e.object)) {
+            if (pixelRatio == 1) {
+              EXPECT_GE(std::min(e.touch.width(), e.touch.height()), least - 0.01f)
+                  << e.object->name() << " " << show(e.touch);
+            }
+            EXPECT_TRUE(inside(e.rect, e.touch)) << e.object->name() << " is pressed only on part of it";
+            for (const PlannedElement* other : pressable) {
+              EXPECT_FALSE(other->layer == e.layer && overlaps(other->touch, e.touch))
+                  << e.object->name() << " " << show(e.touch) << " takes presses meant for " << other->object->name()
+                  << " " << show(other->touch);
+            }
+            pressable.push_back(&e);
+          }
+        EXPECT_GE(pressable.size(), 10u) << "the view buttons, the pedals, the gear and the top bar's buttons";
+      }
 }
 
 TEST(ScreenLayout, TheCheckSeesOverlapsAndTextThatDoesNotFit) {
