@@ -167,7 +167,8 @@ std::vector<WorldFloor::Kept::Cell> keptCells(const FloorMap& map, const FloorWa
           cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(shape.cols()) + static_cast<std::size_t>(c)];
       cell.height.fill(std::numeric_limits<float>::quiet_NaN());
       for (int layer = 0; layer < map.layers(); ++layer)
-        if (const auto h = map.ownHeight(layer, c, r)) cell.height[static_cast<std::size_t>(layer)] = static_cast<float>(*h);
+        if (const auto h = map.ownHeight(layer, c, r))
+          cell.height[static_cast<std::size_t>(layer)] = static_cast<float>(*h);
       cell.ways = ways.bits(c, r);
     }
   }
