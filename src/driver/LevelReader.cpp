@@ -31,22 +31,22 @@ constexpr double kSteerHalfSpeed = 20;
 
 /// The course, speed, state and trigger of a traffic car from the component that drives it.
 void readRoute(const AICarDriving& driving, TrafficView& view) {
-  view.topSpeed = driving.TopSpeed / 3.6;
-  view.runnable = driving.IsRunnable && !driving.isRewinding;
+  view.topSpeed = driving.topSpeed() / 3.6;
+  view.runnable = driving.isRunnable() && !driving.isRewinding();
   for (const auto& child : driving.object().children())
     if (child->getComponent<AITrigger>() && child->activeInHierarchy()) {
       const LevelBox box = levelBoxOf(*child);
       view.trigger = GroundRect{poseOf(box.center, box.heading), box.size.z / 2, box.size.x / 2};
     }
-  const std::size_t waypoints = driving.Path.size();
-  if (driving.currentObj < 0 || static_cast<std::size_t>(driving.currentObj) >= waypoints) return;
-  const bool loops = driving.CurrentLoop == AICarDriving::Loop::Yes;
+  const std::size_t waypoints = driving.path().size();
+  if (driving.waypointIndex() < 0 || static_cast<std::size_t>(driving.waypointIndex()) >= waypoints) return;
+  const bool loops = driving.loop() == AICarDriving::Loop::Yes;
   view.course.push_back({view.position.x, view.position.z, 0});
   double length = 0;
-  std::size_t next = static_cast<std::size_t>(driving.currentObj);
+  std::size_t next = static_cast<std::size_t>(driving.waypointIndex());
   // Two laps at most, so that a route whose waypoints all stand in one spot still ends.
   for (std::size_t visited = 0; visited < 2 * waypoints && length < TrafficView::kCourseAhead; ++visited) {
-    const SceneObject* waypoint = driving.Path[next].get();
+    const SceneObject* waypoint = driving.path()[next].get();
     if (!waypoint) break;
     const Vec3 p = waypoint->transform().position();
     Pose2& last = view.course.back();
@@ -62,7 +62,7 @@ void readRoute(const AICarDriving& driving, TrafficView& view) {
     }
   }
   // Driven as the car steers: from within reach of a waypoint straight for the next one.
-  const double reach = std::max(0.0, static_cast<double>(driving.distance));
+  const double reach = std::max(0.0, static_cast<double>(driving.reachDistance()));
   view.cutCourse.push_back(view.course.front());
   for (std::size_t i = 1; i < view.course.size(); ++i) {
     Pose2& from = view.cutCourse.back();

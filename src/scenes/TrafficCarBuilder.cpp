@@ -52,16 +52,18 @@ TrafficCarParts addTrafficCar(Scene& scene, const TrafficCarPlan& plan, SceneObj
   out.trigger->addComponent<AITrigger>();
 
   AICarDriving& driver = car.addComponent<AICarDriving>();
-  for (std::size_t i = 0; i < 4; ++i) driver.WC[i] = out.parts.wheels[i];
-  driver.COM = out.parts.centerOfMass;
-  driver.PathGroup = plan.route;
-  driver.CurrentLoop = plan.loop;
-  driver.TopSpeed = plan.topSpeed;
-  driver.TurnSpeed = plan.turnSpeed;
-  driver.distance = plan.reachDistance;
-  driver.maxTorque = plan.motorTorque;
-  driver.deaccelarationSpeed = plan.brakeTorque;
-  driver.IsRunnable = plan.runnable;
+  AICarDriving::Setup setup;
+  for (std::size_t i = 0; i < 4; ++i) setup.wheels[i] = out.parts.wheels[i];
+  setup.centerOfMass = out.parts.centerOfMass;
+  setup.route = plan.route;
+  setup.loop = plan.loop;
+  setup.topSpeed = plan.topSpeed;
+  setup.turnSpeed = plan.turnSpeed;
+  setup.reachDistance = plan.reachDistance;
+  setup.motorTorque = plan.motorTorque;
+  setup.brakeTorque = plan.brakeTorque;
+  setup.runnable = plan.runnable;
+  driver.setUp(setup);
   out.driver = &driver;
   out.recorder = &car.addComponent<TimeKeeper_AI>();
   return out;

@@ -26,57 +26,76 @@ bool isTrafficOrPlayer(const Contact& contact) {
 VM_DEFINE_COMPONENT(AICarDriving)
 
 void AICarDriving::describe(Describe<AICarDriving>& d) {
-  d.field("Speed", &AICarDriving::Speed)
-      .field("TurnSpeed", &AICarDriving::TurnSpeed)
-      .field("maxTorque", &AICarDriving::maxTorque)
-      .field("brakeTroue", &AICarDriving::brakeTroue)
-      .field("deaccelarationSpeed", &AICarDriving::deaccelarationSpeed)
-      .field("distance", &AICarDriving::distance)
-      .field("TopSpeed", &AICarDriving::TopSpeed)
-      .field("TurnRotate", &AICarDriving::TurnRotate)
-      .field("COM", &AICarDriving::COM)
-      .field("WC", &AICarDriving::WC)
-      .field("Path", &AICarDriving::Path)
-      .field("PathGroup", &AICarDriving::PathGroup)
-      .field("currentObj", &AICarDriving::currentObj)
-      .field("maxSteer", &AICarDriving::maxSteer)
-      .field("IsRunnable", &AICarDriving::IsRunnable)
-      .field("CurrentLoop", &AICarDriving::CurrentLoop)
-      .field("isRewinding", &AICarDriving::isRewinding)
+  d.field("Speed", &AICarDriving::speed_)
+      .field("TurnSpeed", &AICarDriving::turnSpeed_)
+      .field("maxTorque", &AICarDriving::motorTorque_)
+      .field("brakeTroue", &AICarDriving::unusedBrakeTorque_)
+      .field("deaccelarationSpeed", &AICarDriving::brakeTorque_)
+      .field("distance", &AICarDriving::reachDistance_)
+      .field("TopSpeed", &AICarDriving::topSpeed_)
+      .field("TurnRotate", &AICarDriving::turnRotate_)
+      .field("COM", &AICarDriving::centerOfMass_)
+      .field("WC", &AICarDriving::wheels_)
+      .field("Path", &AICarDriving::path_)
+      .field("PathGroup", &AICarDriving::route_)
+      .field("currentObj", &AICarDriving::waypoint_)
+      .field("maxSteer", &AICarDriving::maxSteer_)
+      .field("IsRunnable", &AICarDriving::runnable_)
+      .field("CurrentLoop", &AICarDriving::loop_)
+      .field("isRewinding", &AICarDriving::rewinding_)
       .property("newSteer", [](const AICarDriving& c) { return c.newSteer_; })
       .op("ResetMe", &AICarDriving::ResetMe)
       .op("brakeCar", &AICarDriving::brakeCar)
       .routine("AccidentCheck", &AICarDriving::AccidentCheck);
 }
 
+void AICarDriving::setUp(const Setup& setup) {
+  wheels_ = setup.wheels;
+  centerOfMass_ = setup.centerOfMass;
+  route_ = setup.route;
+  loop_ = setup.loop;
+  topSpeed_ = setup.topSpeed;
+  turnSpeed_ = setup.turnSpeed;
+  reachDistance_ = setup.reachDistance;
+  motorTorque_ = setup.motorTorque;
+  brakeTorque_ = setup.brakeTorque;
+  runnable_ = setup.runnable;
+}
+
+void AICarDriving::startDriving() {
+  runnable_ = true;
+  startRoutine("AccidentCheck");
+}
+
 void AICarDriving::Start() {
   startPosition_ = transform().position();
   startRotation_ = transform().rotation();
   body_ = object().getComponent<RigidBody>();
-  if (body_ && COM) body_->setCenterOfMass(transform().inverseTransformPoint(COM->transform().position()));
+  if (body_ && centerOfMass_)
+    body_->setCenterOfMass(transform().inverseTransformPoint(centerOfMass_->transform().position()));
   collectPath();
   lastCheckPosition_ = transform().position();
   startWaypoint_ = 0;
-  if (IsRunnable) startRoutine("AccidentCheck");
+  if (runnable_) startRoutine("AccidentCheck");
 }
 
 void AICarDriving::collectPath() {
-  Path.clear();
-  SceneObject* group = PathGroup.get();
+  path_.clear();
+  SceneObject* group = route_.get();
   if (!group) return;
   SceneObject* self = &object();
   group->walk(
       [&](SceneObject& o) {
-        if (&o != self) Path.emplace_back(&o);
+        if (&o != self) path_.emplace_back(&o);
       },
       Visit::ActiveOnly);
 }
 
 void AICarDriving::Update() {
-  const bool rewinding = isRewinding;
+  const bool rewinding = rewinding_;
   // A car at its route's end (or without a route) has nowhere to steer to:
   // made runnable again, it stays where it is, braked.
-  if (IsRunnable && hasTarget()) {
+  if (runnable_ && hasTarget()) {
     steerAtWaypoint();
     if (!rewinding) {
       driveAtTargetSpeed();
@@ -89,60 +108,60 @@ void AICarDriving::Update() {
 }
 
 bool AICarDriving::hasTarget() const {
-  return currentObj >= 0 && static_cast<std::size_t>(currentObj) < Path.size() &&
-         Path[static_cast<std::size_t>(currentObj)];
+  return waypoint_ >= 0 && static_cast<std::size_t>(waypoint_) < path_.size() &&
+         path_[static_cast<std::size_t>(waypoint_)];
 }
 
 void AICarDriving::holdForRewind() {
-  IsRunnable = false;
+  runnable_ = false;
   stopRoutine("AccidentCheck");
 }
 
 void AICarDriving::carryBack() {
-  IsRunnable = true;
-  isRewinding = true;
+  runnable_ = true;
+  rewinding_ = true;
 }
 
 void AICarDriving::driveOn() {
-  IsRunnable = true;
-  isRewinding = false;
+  runnable_ = true;
+  rewinding_ = false;
   startRoutine("AccidentCheck");
 }
 
 void AICarDriving::steerAtWaypoint() {
-  Vec3 target = Path[static_cast<std::size_t>(currentObj)]->transform().position();
+  Vec3 target = path_[static_cast<std::size_t>(waypoint_)]->transform().position();
   target.y = transform().position().y;
   const Vec3 rel = transform().inverseTransformPoint(target);
   const float reach = rel.length();
   // Standing on the waypoint gives no direction: steer straight rather than NaN.
-  newSteer_ = reach > 0 ? maxSteer * rel.x / reach : 0;
+  newSteer_ = reach > 0 ? maxSteer_ * rel.x / reach : 0;
   for (std::size_t i = 0; i < 2; ++i)
-    if (WC[i]) WC[i]->steerAngle = newSteer_;
-  if (reach <= distance) ++currentObj;
-  if (static_cast<std::size_t>(currentObj) >= Path.size()) {
-    if (CurrentLoop == Loop::No) {
-      IsRunnable = false;
+    if (wheels_[i]) wheels_[i]->steerAngle = newSteer_;
+  if (reach <= reachDistance_) ++waypoint_;
+  if (static_cast<std::size_t>(waypoint_) >= path_.size()) {
+    if (loop_ == Loop::No) {
+      runnable_ = false;
     } else {
-      currentObj = 0;
+      waypoint_ = 0;
     }
   }
 }
 
 void AICarDriving::driveAtTargetSpeed() {
-  Speed = body_ ? body_->velocity().length() * 3.6f : 0;
-  float target = TopSpeed;
+  speed_ = body_ ? body_->velocity().length() * 3.6f : 0;
+  float target = topSpeed_;
   float turnHelp = 0;
   if (newSteer_ > 1) {
-    target = TurnSpeed;
-    turnHelp = TurnRotate;
+    target = turnSpeed_;
+    turnHelp = turnRotate_;
   } else if (newSteer_ < -2) {
-    target = TurnSpeed;
-    turnHelp = -TurnRotate;
+    target = turnSpeed_;
+    turnHelp = -turnRotate_;
   }
-  if (Speed < target) {
-    setWheelTorques(0, maxTorque);
+  if (speed_ < target) {
+    setWheelTorques(0, motorTorque_);
   } else {
-    setWheelTorques(deaccelarationSpeed, 0);
+    setWheelTorques(brakeTorque_, 0);
   }
   if (turnHelp != 0) {
     transform().rotateLocal(Vec3::up(), turnHelp * static_cast<float>(engine().time().deltaTime()));
@@ -150,7 +169,7 @@ void AICarDriving::driveAtTargetSpeed() {
 }
 
 void AICarDriving::setWheelTorques(float brake, float motor) {
-  for (const auto& wheel : WC) {
+  for (const auto& wheel : wheels_) {
     if (!wheel) continue;
     wheel->brakeTorque = brake;
     wheel->motorTorque = motor;
@@ -163,8 +182,8 @@ void AICarDriving::ResetMe() {
   if (!resettable_) return;
   transform().setPosition(startPosition_);
   transform().setRotation(startRotation_);
-  IsRunnable = true;
-  currentObj = startWaypoint_;
+  runnable_ = true;
+  waypoint_ = startWaypoint_;
 }
 
 Routine AICarDriving::AccidentCheck() {
@@ -178,13 +197,13 @@ Routine AICarDriving::AccidentCheck() {
 }
 
 void AICarDriving::OnTriggerEnter(const Contact& contact) {
-  if (isRewinding || !isTrafficOrPlayer(contact)) return;
-  IsRunnable = false;
+  if (rewinding_ || !isTrafficOrPlayer(contact)) return;
+  runnable_ = false;
   brakeCar();
 }
 
 void AICarDriving::OnTriggerExit(const Contact& contact) {
-  if (isTrafficOrPlayer(contact) && !isRewinding) IsRunnable = true;
+  if (isTrafficOrPlayer(contact) && !rewinding_) runnable_ = true;
 }
 
 }  // namespace vm

@@ -33,40 +33,45 @@ class AICarDriving : public RewindableDriver {
   /// Brake torque of a full stop.
   static constexpr float kFullBrakeTorque = 90000;
 
+  /// What the scene builder hands a traffic car once: its parts, its route and its tuning.
+  struct Setup {
+    /// The wheels; 0 and 1 are the steered front wheels.
+    std::array<Ref<WheelCollider>, 4> wheels;
+    /// Marker of the car's centre of mass.
+    Ref<SceneObject> centerOfMass;
+    /// The root of the car's route; its own position is the first waypoint.
+    Ref<SceneObject> route;
+    Loop loop = Loop::No;
+    /// Target speed in km/h when not turning, and while turning.
+    float topSpeed = 0;
+    float turnSpeed = 5;
+    /// Radius within which a waypoint counts as reached, metres.
+    float reachDistance = 0;
+    /// Motor torque on each wheel below the target speed, brake torque at or above it.
+    float motorTorque = 20;
+    float brakeTorque = 20;
+    /// The car drives from the start; else it waits to be woken.
+    bool runnable = false;
+  };
+
+  /// Takes the car's parts, route and tuning; called once, before the car starts.
+  void setUp(const Setup& setup);
+  /// Drives on (woken by the player) and starts the accident check.
+  void startDriving();
+
   /// Current speed in km/h, written by every driving step.
-  float Speed = 0;
-  /// Target speed in km/h while turning.
-  float TurnSpeed = 5;
-  /// Motor torque put on each wheel below the target speed.
-  float maxTorque = 20;
-  /// Kept for the scenes that set it; it takes no part in driving.
-  float brakeTroue = 20;
-  /// Brake torque put on each wheel at or above the target speed.
-  float deaccelarationSpeed = 20;
-  /// Radius within which a waypoint counts as reached, metres.
-  float distance = 0;
+  float speed() const { return speed_; }
   /// Target speed in km/h when not turning.
-  float TopSpeed = 0;
-  /// Extra yaw rate of the body while turning, degrees per second.
-  float TurnRotate = 15;
-  /// Marker of the car's centre of mass.
-  Ref<SceneObject> COM;
-  /// The wheels; 0 and 1 are the steered front wheels.
-  std::array<Ref<WheelCollider>, 4> WC;
-  /// The waypoints, built from PathGroup when the car starts.
-  std::vector<Ref<SceneObject>> Path;
-  /// The root of the car's route; its own position is the first waypoint.
-  Ref<SceneObject> PathGroup;
-  /// Index in Path of the waypoint being driven to.
-  int currentObj = 0;
-  /// Steer angle in degrees when the waypoint lies straight to the side.
-  float maxSteer = 50;
+  float topSpeed() const { return topSpeed_; }
+  /// Radius within which a waypoint counts as reached, metres.
+  float reachDistance() const { return reachDistance_; }
+  Loop loop() const { return loop_; }
   /// The car drives.
-  bool IsRunnable = false;
-  /// What happens at the end of the route.
-  Loop CurrentLoop = Loop::No;
+  bool isRunnable() const { return runnable_; }
   /// A rewind carries the car: wheels roll free, triggers are ignored.
-  bool isRewinding = false;
+  bool isRewinding() const { return rewinding_; }
+  /// The waypoints, built from the route group when the car starts.
+  const std::vector<Ref<SceneObject>>& path() const { return path_; }
 
   void Start() override;
   void Update() override;
@@ -81,8 +86,8 @@ class AICarDriving : public RewindableDriver {
   Routine AccidentCheck();
 
   // --- the rewind's moves: see RewindableDriver ---------------------------------
-  int waypointIndex() const override { return currentObj; }
-  void setWaypointIndex(int index) override { currentObj = index; }
+  int waypointIndex() const override { return waypoint_; }
+  void setWaypointIndex(int index) override { waypoint_ = index; }
   /// Stops driving and the accident check.
   void holdForRewind() override;
   /// Runnable but rewinding: the recorder carries the car, its wheels roll free.
@@ -103,6 +108,28 @@ class AICarDriving : public RewindableDriver {
   void setWheelTorques(float brake, float motor);
   /// A waypoint to drive to: false at the route's end, without a route, or when the waypoint is gone.
   bool hasTarget() const;
+
+  float speed_ = 0;
+  float turnSpeed_ = 5;
+  float motorTorque_ = 20;
+  /// Kept for the scenes that set it; it takes no part in driving.
+  float unusedBrakeTorque_ = 20;
+  float brakeTorque_ = 20;
+  float reachDistance_ = 0;
+  float topSpeed_ = 0;
+  /// Extra yaw rate of the body while turning, degrees per second.
+  float turnRotate_ = 15;
+  Ref<SceneObject> centerOfMass_;
+  std::array<Ref<WheelCollider>, 4> wheels_;
+  std::vector<Ref<SceneObject>> path_;
+  Ref<SceneObject> route_;
+  /// Index in the path of the waypoint being driven to.
+  int waypoint_ = 0;
+  /// Steer angle in degrees when the waypoint lies straight to the side.
+  float maxSteer_ = 50;
+  bool runnable_ = false;
+  Loop loop_ = Loop::No;
+  bool rewinding_ = false;
 
   Ref<RigidBody> body_;
   Vec3 lastCheckPosition_;

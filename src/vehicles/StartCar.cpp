@@ -14,8 +14,7 @@ void StartCar::describe(Describe<StartCar>& d) { d.field("AICar", &StartCar::AIC
 void StartCar::OnTriggerEnter(const Contact& contact) {
   AICarDriving* car = AICar.get();
   if (!car || !contact.otherHasTag(tags::kPlayer)) return;
-  car->IsRunnable = true;
-  car->startRoutine("AccidentCheck");
+  car->startDriving();
 }
 
 }  // namespace vm

@@ -43,7 +43,7 @@ TEST_F(CrashFlow, ACrashWithARewindLeftFreezesTheLevelAndOffersTheRewindAfterThe
   ASSERT_EQ(a.rewoundTraffic().size(), 1u);
   TimeKeeper_AI& recorder = *a.rewoundTraffic()[0];
   EXPECT_FALSE(recorder.isRecording);
-  EXPECT_FALSE(recorder.object().getComponent<AICarDriving>()->IsRunnable);
+  EXPECT_FALSE(recorder.object().getComponent<AICarDriving>()->isRunnable());
   EXPECT_TRUE(recorder.object().getComponent<RigidBody>()->isKinematic());
   const float frozenAt = a.elapsed();
 
@@ -236,7 +236,7 @@ TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshW
   const float clockAtCrash = a.elapsed();
   a.ShowAddRewind();
   EXPECT_EQ(timeline.phase(), RewindPhase::AutomaticRewind);
-  EXPECT_TRUE(ai.object().getComponent<AICarDriving>()->isRewinding) << "the AI car is carried";
+  EXPECT_TRUE(ai.object().getComponent<AICarDriving>()->isRewinding()) << "the AI car is carried";
   EXPECT_EQ(keeper.indexVal, 199);
   EXPECT_EQ(keeper.rewindTill, 99);
   EXPECT_EQ(a.rewindSlider()->minValue(), 1);
@@ -257,7 +257,7 @@ TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshW
   a.ResumeRewind();
   EXPECT_EQ(timeline.phase(), RewindPhase::Resumed);
   EXPECT_FALSE(ai.object().getComponent<RigidBody>()->isKinematic());
-  EXPECT_FALSE(ai.object().getComponent<AICarDriving>()->isRewinding);
+  EXPECT_FALSE(ai.object().getComponent<AICarDriving>()->isRewinding());
   EXPECT_EQ(ai.object().getComponent<AICarDriving>()->runningRoutines("AccidentCheck"), 1u)
       << "the stand-still check runs again";
   EXPECT_EQ(keeper.indexVal, 0);
@@ -265,7 +265,7 @@ TEST_F(CrashFlow, ARewindFromAFullWindowCarriesEveryCarBackAndResumesWithAFreshW
   EXPECT_FALSE(a.gameOver());
   EXPECT_TRUE(a.playerController()->inputEnabled);
   EXPECT_FALSE(car.getComponent<RigidBody>()->isKinematic());
-  EXPECT_TRUE(ai.object().getComponent<AICarDriving>()->IsRunnable);
+  EXPECT_TRUE(ai.object().getComponent<AICarDriving>()->isRunnable());
   EXPECT_NEAR(a.elapsed(), clockAtCrash, 1e-4f) << "the clock runs on from where it stopped";
   seconds(0.5);
   EXPECT_GT(a.elapsed(), clockAtCrash + 0.4f);

@@ -27,11 +27,11 @@ TEST_F(AIRecorder, RecordsFromItsStartAndTheDriversWaypointIndexTravelsWithThePo
   EXPECT_EQ(keeper->AICar.get(), engine.findObjectOfType<AICarDriving>());
 
   recordFrames(1, 120);
-  driver_->currentObj = -1;
+  driver_->setWaypointIndex(-1);
   aiKeeper_->isRewinding = true;
   aiKeeper_->indexVal = 40;
   aiKeeper_->Rewind();
-  EXPECT_EQ(driver_->currentObj, 40) << "sample 39 was taken in frame 40";
+  EXPECT_EQ(driver_->waypointIndex(), 40) << "sample 39 was taken in frame 40";
 }
 
 TEST_F(AIRecorder, OutsideItsOwnPlaybackItTakesOverThePlayersCursor) {
@@ -49,7 +49,7 @@ TEST_F(AIRecorder, OutsideItsOwnPlaybackItTakesOverThePlayersCursor) {
   EXPECT_EQ(aiKeeper_->indexVal, 148);
   EXPECT_FLOAT_EQ(player_->transform().position().x, player.samples[149].position.x);
   EXPECT_FLOAT_EQ(ai_->transform().position().x, aiKeeper_->samples()[148].pose.position.x);
-  EXPECT_EQ(driver_->currentObj, aiKeeper_->samples()[148].currentObj);
+  EXPECT_EQ(driver_->waypointIndex(), aiKeeper_->samples()[148].currentObj);
 
   // A player's cursor at 0 is still copied, and then nothing moves.
   player.indexVal = 0;
@@ -64,14 +64,14 @@ TEST_F(AIRecorder, ACarWithFewerSamplesThanThePlayerIsLeftWhereItIsByAScrub) {
   aiKeeper_->Reset();
   recordFrames(251, 260);  // the AI window holds 10 samples, the player's 199
   ASSERT_EQ(aiKeeper_->samples().size(), 10u);
-  driver_->currentObj = 3;
+  driver_->setWaypointIndex(3);
   ai_->transform().setPosition({-5, 0, 0});
 
   TimeKeeper::state(engine_).indexVal = 150;
   aiKeeper_->Rewind();
   EXPECT_EQ(aiKeeper_->indexVal, 149);
   EXPECT_FLOAT_EQ(ai_->transform().position().x, -5);
-  EXPECT_EQ(driver_->currentObj, 3);
+  EXPECT_EQ(driver_->waypointIndex(), 3);
 
   // On its own playback from beyond its samples it steps into range and plays on.
   aiKeeper_->indexVal = 11;

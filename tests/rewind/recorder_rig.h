@@ -58,7 +58,7 @@ class RecorderRig : public testing::Test {
         car->transform().setEulerAngles({0, static_cast<float>(k % 360), 0});
         car->getComponent<RigidBody>()->setVelocity({0, 0, static_cast<float>(k)});
       }
-      driver_->currentObj = k;
+      driver_->setWaypointIndex(k);
       engine_.tick();
     }
   }

@@ -18,13 +18,13 @@ TEST_F(RewindTimelineTest, FreezeRewindScrubAndResumeMoveEveryCarThroughThePhase
   EXPECT_FALSE(player.isRecording);
   EXPECT_FALSE(aiKeeper_->isRecording);
   EXPECT_TRUE(aiBody.isKinematic());
-  EXPECT_FALSE(driver_->IsRunnable);
+  EXPECT_FALSE(driver_->isRunnable());
 
   EXPECT_EQ(timeline.startAutomaticRewind(), 49) << "the cursor steps off the newest sample";
   EXPECT_EQ(timeline.phase(), RewindPhase::AutomaticRewind);
   EXPECT_EQ(player.rewindTill, 24);
   EXPECT_EQ(aiKeeper_->rewindTill, 24);
-  EXPECT_TRUE(driver_->isRewinding);
+  EXPECT_TRUE(driver_->isRewinding());
   for (int i = 0; i < 40; ++i) engine_.tick();
   EXPECT_FALSE(player.isRewinding) << "the playback holds at half the window";
   EXPECT_FALSE(aiKeeper_->isRewinding);
@@ -34,13 +34,13 @@ TEST_F(RewindTimelineTest, FreezeRewindScrubAndResumeMoveEveryCarThroughThePhase
   EXPECT_EQ(player_->transform().position().x, 10.0f) << "sample 9 was taken in frame 10";
   // The AI car steps back from the player's cursor once the player's has moved: one sample behind.
   EXPECT_EQ(ai_->transform().position().x, 9.0f) << "the AI car follows the player's cursor";
-  EXPECT_EQ(driver_->currentObj, 9) << "with its waypoint index";
+  EXPECT_EQ(driver_->waypointIndex(), 9) << "with its waypoint index";
 
   timeline.resume();
   EXPECT_EQ(timeline.phase(), RewindPhase::Resumed);
   EXPECT_FALSE(aiBody.isKinematic());
-  EXPECT_TRUE(driver_->IsRunnable);
-  EXPECT_FALSE(driver_->isRewinding);
+  EXPECT_TRUE(driver_->isRunnable());
+  EXPECT_FALSE(driver_->isRewinding());
   EXPECT_EQ(driver_->runningRoutines("AccidentCheck"), 1u);
   EXPECT_TRUE(player.isRecording);
   EXPECT_TRUE(aiKeeper_->isRecording);

@@ -11,6 +11,7 @@
 #include "state/LevelTable.h"
 #include "state/Loading.h"
 #include "state/PrefsKeys.h"
+#include "support/ScriptFields.h"
 #include "vehicles/AICarDriving.h"
 
 namespace vm {
@@ -39,8 +40,8 @@ LevelTraffic driveLevelTraffic(int mode, int level) {
   std::vector<AICarDriving*> drivers = engine.findObjectsOfType<AICarDriving>();
   out.cars = static_cast<int>(drivers.size());
   for (AICarDriving* driver : drivers) {
-    driver->IsRunnable = true;
-    out.bestAndTarget.emplace_back(0.0f, driver->TopSpeed);
+    test::setScriptField(*driver, "IsRunnable", true);
+    out.bestAndTarget.emplace_back(0.0f, driver->topSpeed());
   }
   const int frames = static_cast<int>(5.0 / engine.frameTime());
   for (int f = 0; f < frames; ++f) {

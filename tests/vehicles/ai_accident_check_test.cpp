@@ -32,15 +32,15 @@ TEST(AIAccidentCheck, ACarThatHasNotMovedIsPutBackAtItsStartAfterFiveSeconds) {
   // Stuck where it stood, but turned, with its route half done.
   rig.pose().setPosition({2, 0.3f, 0});
   rig.pose().setEulerAngles({0, 40, 0});
-  driver.currentObj = 2;
+  driver.setWaypointIndex(2);
   rig.engine.runFor(2.9);
   EXPECT_NEAR(rig.pose().eulerAngles().y, 40, 1e-3) << "not yet: 4.9 s";
 
   rig.engine.runFor(0.2);
   EXPECT_EQ(rig.pose().position(), Vec3(2, 0, 0));
   EXPECT_LT(angleBetween(rig.pose().rotation(), Quat::identity()), 1e-3);
-  EXPECT_TRUE(driver.IsRunnable);
-  EXPECT_EQ(driver.currentObj, 0) << "it drives the route from waypoint 0";
+  EXPECT_TRUE(driver.isRunnable());
+  EXPECT_EQ(driver.waypointIndex(), 0) << "it drives the route from waypoint 0";
   EXPECT_EQ(driver.runningRoutines("AccidentCheck"), 0u) << "one check per start";
 }
 
@@ -50,10 +50,10 @@ TEST(AIAccidentCheck, ACarThatHasMovedIsLeftAloneAndGetsNoFurtherCheck) {
   ASSERT_EQ(driver.runningRoutines("AccidentCheck"), 1u);
   rig.engine.runFor(1);
   rig.pose().setPosition({0, 0, 1});
-  driver.currentObj = 3;
+  driver.setWaypointIndex(3);
   rig.engine.runFor(4.1);
   EXPECT_EQ(rig.pose().position(), Vec3(0, 0, 1));
-  EXPECT_EQ(driver.currentObj, 3);
+  EXPECT_EQ(driver.waypointIndex(), 3);
   EXPECT_EQ(driver.positionAtLastCheck(), Vec3(0, 0, 1));
   EXPECT_EQ(driver.runningRoutines("AccidentCheck"), 0u);
 

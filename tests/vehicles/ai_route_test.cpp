@@ -6,6 +6,7 @@
 
 #include "ai_world.h"
 #include "platform/program/Program.h"
+#include "support/ScriptFields.h"
 
 namespace vm {
 namespace {
@@ -44,17 +45,17 @@ class AIRoute : public testing::Test {
     const auto frames = static_cast<int>(seconds / engine_.frameTime());
     for (int f = 0; f < frames && !until(); ++f) {
       AICarDriving& d = *car_.driver;
-      if (trip.targets.empty() || trip.targets.back() != d.currentObj) trip.targets.push_back(d.currentObj);
-      if (d.currentObj >= 0 && d.currentObj < static_cast<int>(kRoute.size())) {
+      if (trip.targets.empty() || trip.targets.back() != d.waypointIndex()) trip.targets.push_back(d.waypointIndex());
+      if (d.waypointIndex() >= 0 && d.waypointIndex() < static_cast<int>(kRoute.size())) {
         Vec3 at = car_.parts.car->transform().position();
         at.y = 0;
-        float& c = trip.closest[static_cast<std::size_t>(d.currentObj)];
-        c = std::min(c, distance(at, kRoute[static_cast<std::size_t>(d.currentObj)]));
+        float& c = trip.closest[static_cast<std::size_t>(d.waypointIndex())];
+        c = std::min(c, distance(at, kRoute[static_cast<std::size_t>(d.waypointIndex())]));
       }
       engine_.tick();
-      trip.topSpeed = std::max(trip.topSpeed, d.Speed);
+      trip.topSpeed = std::max(trip.topSpeed, d.speed());
       bendFor = std::abs(d.steerOfLastStep()) > 20 ? bendFor + engine_.frameTime() : 0;
-      if (bendFor > 1) trip.bendSpeed = std::max(trip.bendSpeed, d.Speed);
+      if (bendFor > 1) trip.bendSpeed = std::max(trip.bendSpeed, d.speed());
     }
     return trip;
   }
@@ -66,25 +67,26 @@ class AIRoute : public testing::Test {
 TEST_F(AIRoute, WithoutLoopItDrivesTheWaypointsInOrderThenStopsBrakedAtTheLast) {
   load(AICarDriving::Loop::No);
   AICarDriving& d = *car_.driver;
-  const Trip trip = drive(90, [&] { return !d.IsRunnable; });
-  ASSERT_FALSE(d.IsRunnable) << "the route's end was not reached";
+  const Trip trip = drive(90, [&] { return !d.isRunnable(); });
+  ASSERT_FALSE(d.isRunnable()) << "the route's end was not reached";
   EXPECT_EQ(trip.targets, (std::vector<int>{0, 1, 2, 3}));
-  for (std::size_t i = 0; i < kRoute.size(); ++i) EXPECT_LE(trip.closest[i], d.distance + 0.5f) << "waypoint " << i;
+  for (std::size_t i = 0; i < kRoute.size(); ++i)
+    EXPECT_LE(trip.closest[i], d.reachDistance() + 0.5f) << "waypoint " << i;
   EXPECT_GT(trip.topSpeed, 20) << "it speeds up on the straights";
   EXPECT_LT(trip.topSpeed, 25 * 1.25f);
-  EXPECT_EQ(d.currentObj, 4);
+  EXPECT_EQ(d.waypointIndex(), 4);
 
   engine_.runFor(5);
   EXPECT_TRUE(wheelsAre(car_, AICarDriving::kFullBrakeTorque, 0));
   const Vec3 v = car_.parts.body->velocity();
   EXPECT_LT(std::hypot(v.x, v.z), 0.05f) << "it stands";
   const Vec3 stop = car_.parts.car->transform().position();
-  EXPECT_LT(distance({stop.x, 0, stop.z}, kRoute.back()), d.distance + 6) << "near its last waypoint";
+  EXPECT_LT(distance({stop.x, 0, stop.z}, kRoute.back()), d.reachDistance() + 6) << "near its last waypoint";
 
   // Made runnable again (a car leaving its volume), it stays where it is, braked.
-  d.IsRunnable = true;
+  test::setScriptField(d, "IsRunnable", true);
   engine_.runFor(3);
-  EXPECT_EQ(d.currentObj, 4);
+  EXPECT_EQ(d.waypointIndex(), 4);
   EXPECT_TRUE(wheelsAre(car_, AICarDriving::kFullBrakeTorque, 0));
   EXPECT_LT(distance(car_.parts.car->transform().position(), stop), 0.05f);
 }
@@ -95,13 +97,13 @@ TEST_F(AIRoute, WithLoopItHeadsBackToTheRouteGroupAfterTheLastWaypoint) {
   bool wrapped = false;
   int lastTarget = 0;
   const Trip trip = drive(150, [&] {
-    wrapped = wrapped || (lastTarget == 3 && d.currentObj == 0);
-    lastTarget = d.currentObj;
-    return wrapped && d.currentObj == 1;  // waypoint 0 reached once more
+    wrapped = wrapped || (lastTarget == 3 && d.waypointIndex() == 0);
+    lastTarget = d.waypointIndex();
+    return wrapped && d.waypointIndex() == 1;  // waypoint 0 reached once more
   });
   EXPECT_TRUE(wrapped);
-  EXPECT_TRUE(d.IsRunnable);
-  EXPECT_EQ(d.currentObj, 1);
+  EXPECT_TRUE(d.isRunnable());
+  EXPECT_EQ(d.waypointIndex(), 1);
   ASSERT_GE(trip.targets.size(), 5u);
   EXPECT_EQ(std::vector<int>(trip.targets.begin(), trip.targets.begin() + 5), (std::vector<int>{0, 1, 2, 3, 0}));
 }

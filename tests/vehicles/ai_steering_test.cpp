@@ -4,6 +4,7 @@
 
 #include "ai_world.h"
 #include "platform/program/Program.h"
+#include "support/ScriptFields.h"
 
 namespace vm {
 namespace {
@@ -50,14 +51,14 @@ TEST_P(AISteering, SteersAtTheWaypointAndPicksTheTargetSpeedAndTurnHelp) {
   EXPECT_NEAR(car.parts.wheels[0]->steerAngle, c.steer, 1e-3);
   EXPECT_NEAR(car.parts.wheels[1]->steerAngle, c.steer, 1e-3);
   EXPECT_EQ(car.parts.wheels[2]->steerAngle, 0) << "the rear wheels do not steer";
-  EXPECT_NEAR(driver.Speed, 15, 1e-3);
+  EXPECT_NEAR(driver.speed(), 15, 1e-3);
   if (c.turning) {
     EXPECT_TRUE(wheelsAre(car, 400, 0));
   } else {
     EXPECT_TRUE(wheelsAre(car, 0, 250));
   }
   EXPECT_NEAR(headingChange(before, car.parts.car->transform().eulerAngles().y), c.turnHelp, 1e-3);
-  EXPECT_EQ(driver.currentObj, 0);
+  EXPECT_EQ(driver.waypointIndex(), 0);
 }
 
 constexpr float kHelp = 15.0f / 60.0f;
@@ -96,9 +97,9 @@ TEST(AIDriving, AReachedWaypointMovesTheCarOnToTheNext) {
   plan.reachDistance = 4;
   registerOneCarScene(engine, {{0, 0, 3.9f}, {0, 0, 30}, {10, 0, 40}}, plan, &car);
   engine.tick();
-  EXPECT_EQ(car.driver->currentObj, 1);
-  ASSERT_EQ(car.driver->Path.size(), 3u);
-  EXPECT_EQ(car.driver->Path[0].get()->name(), "Route") << "the route group is the first waypoint";
+  EXPECT_EQ(car.driver->waypointIndex(), 1);
+  ASSERT_EQ(car.driver->path().size(), 3u);
+  EXPECT_EQ(car.driver->path()[0].get()->name(), "Route") << "the route group is the first waypoint";
 }
 
 TEST(AIDriving, ACarStandingExactlyOnItsWaypointSteersStraightAndMovesOn) {
@@ -108,7 +109,7 @@ TEST(AIDriving, ACarStandingExactlyOnItsWaypointSteersStraightAndMovesOn) {
   engine.tick();
   EXPECT_EQ(car.driver->steerOfLastStep(), 0) << "no direction to the waypoint: straight, not NaN";
   EXPECT_EQ(car.parts.wheels[0]->steerAngle, 0);
-  EXPECT_EQ(car.driver->currentObj, 1);
+  EXPECT_EQ(car.driver->waypointIndex(), 1);
 }
 
 TEST(AIDriving, HeldOrCarriedTheWheelsAreBrakedOrFree) {
@@ -117,16 +118,16 @@ TEST(AIDriving, HeldOrCarriedTheWheelsAreBrakedOrFree) {
   registerOneCarScene(engine, {{20, 0, 20}}, TrafficCarPlan{}, &car);
   engine.tick();
 
-  car.driver->IsRunnable = false;
+  test::setScriptField(*car.driver, "IsRunnable", false);
   engine.tick();
   EXPECT_TRUE(wheelsAre(car, AICarDriving::kFullBrakeTorque, 0)) << "held: full brake every frame";
 
-  car.driver->isRewinding = true;
+  test::setScriptField(*car.driver, "isRewinding", true);
   for (WheelCollider* w : car.parts.wheels) w->brakeTorque = 7;
   engine.tick();
   EXPECT_TRUE(wheelsAre(car, 7, 0)) << "held during a rewind: the driver leaves the wheels alone";
 
-  car.driver->IsRunnable = true;
+  test::setScriptField(*car.driver, "IsRunnable", true);
   car.parts.car->transform().setRotation(Quat::identity());
   const float before = car.parts.car->transform().eulerAngles().y;
   engine.tick();

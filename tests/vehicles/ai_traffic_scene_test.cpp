@@ -30,7 +30,7 @@ TEST(TrafficTestScene, TheAICarDrivesItsLoopAndRecordsAsAutomationSeesIt) {
   int last = 0;
   for (int second = 0; second < 40; ++second) {
     engine.runFor(1);
-    const int now = engine.findObjectOfType<AICarDriving>()->currentObj;
+    const int now = engine.findObjectOfType<AICarDriving>()->waypointIndex();
     if (now != last) ++waypointsReached;
     last = now;
   }

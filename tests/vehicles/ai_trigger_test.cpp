@@ -5,6 +5,7 @@
 #include "ai_world.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/program/Program.h"
+#include "support/ScriptFields.h"
 #include "vehicles/StartCar.h"
 
 namespace vm {
@@ -62,42 +63,42 @@ class AITriggers : public testing::Test {
 };
 
 TEST_F(AITriggers, ACarInTheVolumeHoldsItAndTheFirstToLeaveReleasesIt) {
-  ASSERT_TRUE(car_.driver->IsRunnable);
+  ASSERT_TRUE(car_.driver->isRunnable());
   moveInto(*player_);
-  EXPECT_FALSE(car_.driver->IsRunnable);
+  EXPECT_FALSE(car_.driver->isRunnable());
   EXPECT_TRUE(wheelsAre(car_, AICarDriving::kFullBrakeTorque, 0));
 
   moveInto(*other_);
-  EXPECT_FALSE(car_.driver->IsRunnable);
+  EXPECT_FALSE(car_.driver->isRunnable());
 
   moveTo(*player_, {20, 1, 0});
-  EXPECT_TRUE(car_.driver->IsRunnable) << "released although the other car is still inside";
+  EXPECT_TRUE(car_.driver->isRunnable()) << "released although the other car is still inside";
 }
 
 TEST_F(AITriggers, AnUntaggedBodyInTheVolumeChangesNothing) {
   player_->setTag("Untagged");
   moveInto(*player_);
-  EXPECT_TRUE(car_.driver->IsRunnable);
+  EXPECT_TRUE(car_.driver->isRunnable());
 }
 
 TEST_F(AITriggers, DuringARewindEnteringAndLeavingChangeNothing) {
-  car_.driver->isRewinding = true;
+  test::setScriptField(*car_.driver, "isRewinding", true);
   moveInto(*player_);
-  EXPECT_TRUE(car_.driver->IsRunnable);
+  EXPECT_TRUE(car_.driver->isRunnable());
 
-  car_.driver->IsRunnable = false;
+  test::setScriptField(*car_.driver, "IsRunnable", false);
   moveTo(*player_, {20, 1, 0});
-  EXPECT_FALSE(car_.driver->IsRunnable);
+  EXPECT_FALSE(car_.driver->isRunnable());
 }
 
 TEST_F(AITriggers, ThePlayersCarInAStartCarVolumeWakesItsCarWithAFreshCheckPerEntry) {
-  car_.driver->IsRunnable = false;
+  test::setScriptField(*car_.driver, "IsRunnable", false);
   car_.driver->stopRoutine("AccidentCheck");
   moveTo(*other_, {0, 1, -30});
-  EXPECT_FALSE(car_.driver->IsRunnable) << "only the player's car wakes it";
+  EXPECT_FALSE(car_.driver->isRunnable()) << "only the player's car wakes it";
 
   moveTo(*player_, {0, 1, -30});
-  EXPECT_TRUE(car_.driver->IsRunnable);
+  EXPECT_TRUE(car_.driver->isRunnable());
   EXPECT_EQ(car_.driver->runningRoutines("AccidentCheck"), 1u);
 
   moveTo(*player_, {20, 1, 0});

@@ -6,6 +6,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/program/Program.h"
 #include "scenes/SceneCatalog.h"
+#include "support/ScriptFields.h"
 #include "vehicles/AICarDriving.h"
 
 namespace vm {
@@ -45,7 +46,7 @@ TEST(DriverEndToEnd, PlansRoundACarStandingHalfInItsLaneWithoutWaiting) {
   ASSERT_TRUE(openPlayArea(engine));
   SceneObject* car = engine.findWithTag("AICar");
   ASSERT_NE(car, nullptr);
-  car->getComponent<AICarDriving>()->IsRunnable = false;
+  test::setScriptField(*car->getComponent<AICarDriving>(), "IsRunnable", false);
   // Parked along the route between the first two checkpoints, half a metre into the lane.
   car->transform().setPositionAndRotation({4, car->transform().position().y, 14.3f}, Quat::euler(0, 90, 0));
   car->getComponent<RigidBody>()->setVelocity({});
