@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 #include "render/GlProgram.h"
 #include "render/SurfaceTextures.h"
@@ -50,6 +51,12 @@ void bindAttributes() {
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), at(offsetof(WorldVertex, surface)));
 }
 
+/// What the lit program is compiled with at a quality: its taps of the shadow map and whether it lays grain.
+std::string litDefines(const QualityPlan& plan) {
+  const int taps = plan.shadowMap ? plan.shadowTaps : plan.bakedShadows ? 1 : 0;
+  return "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define TEXTURES " + (plan.textures ? "1" : "0") + "\n";
+}
+
 }  // namespace
 
 Vec3 WorldRenderer::toSun() { return Vec3{-0.45f, 1.0f, -0.35f}.normalized(); }
@@ -57,7 +64,8 @@ Vec3 WorldRenderer::toSun() { return Vec3{-0.45f, 1.0f, -0.35f}.normalized(); }
 WorldRenderer::WorldRenderer(RenderOptions options)
     : options_(options),
       plan_(QualityPlan::of(options.quality)),
-      lit_(std::make_unique<GlProgram>(world_shaders::kLitVertex, world_shaders::kLitFragment)),
+      lit_(std::make_unique<GlProgram>(world_shaders::kLitVertex, world_shaders::kLitFragment, litDefines(plan_))),
+      sky_(std::make_unique<GlProgram>(world_shaders::kSkyVertex, world_shaders::kSkyFragment)),
       depth_(std::make_unique<GlProgram>(world_shaders::kDepthVertex, world_shaders::kDepthFragment)) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -202,17 +210,19 @@ void WorldRenderer::draw(const WorldMesh& mesh, const WorldView& view, int width
   lit_->set("uFog", kHorizon[0], kHorizon[1], kHorizon[2]);
   lit_->set("uFogNear", kFogNear);
   lit_->set("uFogFar", kFogFar);
-  lit_->set("uShadowTaps", plan_.shadowMap ? plan_.shadowTaps : plan_.bakedShadows ? 1 : 0);
-  lit_->set("uTextures", plan_.textures ? 1 : 0);
   lit_->set("uShadowMap", 0);
   lit_->set("uSurfaces", 1);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
-  glDrawArrays(GL_TRIANGLES, 0, stillCount_ + movingCount_ + groundCount_ + skyCount_);
+  glDrawArrays(GL_TRIANGLES, 0, stillCount_ + movingCount_ + groundCount_);
+  sky_->use();
+  sky_->set("uViewProjection", view.projection * view.view);
+  glDrawArrays(GL_TRIANGLES, stillCount_ + movingCount_ + groundCount_, skyCount_);
 
   if (seeThroughCount_ > 0) {
+    lit_->use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

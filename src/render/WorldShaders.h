@@ -30,9 +30,11 @@ void main() {
 )";
 
 /// Colours are taken as display colours and lit in linear light (squared, a gamma of 2): sunlight
-/// through the shadow map (none, one filtered tap or nine), ambient light from the sky above and the
-/// ground below, the surface's grain; then tone mapped, back to display colours, and fogged with
-/// distance towards the sky's horizon. Lamps shine by themselves; the sky is drawn as it is.
+/// through the shadow map, ambient light from the sky above and the ground below, the surface's grain;
+/// then tone mapped, back to display colours, and fogged with distance towards the sky's horizon. Lamps
+/// shine by themselves. What a quality leaves out is left out when the program is compiled
+/// (`SHADOW_TAPS` 0, 1 or 9; `TEXTURES` 0 or 1), not skipped by a branch: a software rasterizer runs
+/// every branch of a shader for every pixel, so a skipped tap would cost as much as a taken one.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
@@ -48,46 +50,65 @@ uniform vec3 uGroundLight;
 uniform vec3 uFog;
 uniform float uFogNear;
 uniform float uFogFar;
-uniform int uShadowTaps;
-uniform int uTextures;
 uniform sampler2DShadow uShadowMap;
 uniform mediump sampler2DArray uSurfaces;
 out vec4 fragColor;
 float sunlight() {
-  if (uShadowTaps == 0) return 1.0;
+#if SHADOW_TAPS == 0
+  return 1.0;
+#else
   vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
-  if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
-  if (uShadowTaps == 1) return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
-  float sum = 0.0;
+  // Outside the map's square (or beyond its depth) is sunlit; the lookup there is clamped and then not used.
+  bool outside = any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p, vec3(1.0)));
+#if SHADOW_TAPS == 1
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+#else
+  float lit = 0.0;
   vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
   for (int x = -1; x <= 1; ++x)
     for (int y = -1; y <= 1; ++y)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
-  return sum / 9.0;
+      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
+  lit /= 9.0;
+#endif
+  return outside ? 1.0 : lit;
+#endif
 }
 vec3 toneMap(vec3 c) {
   // Reinhard's curve with a white point of 4: highlights roll off instead of clipping.
   return c * (1.0 + c / 16.0) / (1.0 + c);
 }
 void main() {
-  if (vSurface < -1.5) {
-    fragColor = vColor;
-    return;
-  }
   vec3 base = vColor.rgb * vColor.rgb;
-  vec3 colour;
-  if (vSurface < -0.5) {
-    colour = base;
-  } else {
-    if (uTextures != 0) base *= texture(uSurfaces, vec3(vUv, vSurface)).rgb * 2.0;
-    vec3 n = normalize(vNormal);
-    vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
-    colour = base * (ambient + uSun * max(dot(n, uToLight), 0.0) * sunlight());
-  }
+#if TEXTURES
+  base *= texture(uSurfaces, vec3(vUv, max(vSurface, 0.0))).rgb * 2.0;
+#endif
+  vec3 n = normalize(vNormal);
+  vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);
+  vec3 lit = base * (ambient + uSun * max(dot(n, uToLight), 0.0) * sunlight());
+  // A lamp (a surface below 0) shines by itself, grain and light left out.
+  vec3 colour = vSurface < -0.5 ? vColor.rgb * vColor.rgb : lit;
   vec3 shown = sqrt(toneMap(colour));
   float fog = clamp((distance(vWorld, uEye) - uFogNear) / (uFogFar - uFogNear), 0.0, 1.0);
   fragColor = vec4(mix(shown, uFog, fog * fog), vColor.a);
 }
+)";
+
+/// The sky: drawn as it is, after everything else, where nothing covers it.
+inline constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 inline constexpr const char* kDepthVertex = R"(
