@@ -12,9 +12,9 @@ namespace vm {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source, const std::string& defines) {
+GLuint compile(GLenum kind, const char* source, const std::string& prelude) {
   const GLuint shader = glCreateShader(kind);
-  const char* parts[3] = {GlProgram::versionLine(), defines.c_str(), source};
+  const char* parts[3] = {GlProgram::versionLine(), prelude.c_str(), source};
   glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
@@ -32,9 +32,9 @@ GLuint compile(GLenum kind, const char* source, const std::string& defines) {
 
 const char* GlProgram::versionLine() { return kGlslHeader; }
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const std::string& defines) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, defines);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, defines);
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const std::string& prelude) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, prelude);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, prelude);
   id_ = glCreateProgram();
   glAttachShader(id_, vs);
   glAttachShader(id_, fs);
