@@ -12,10 +12,10 @@ namespace vm {
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const char* source, const std::string& prelude) {
   const GLuint shader = glCreateShader(kind);
-  const char* parts[2] = {GlProgram::versionLine(), source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[3] = {GlProgram::versionLine(), prelude.c_str(), source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -32,9 +32,9 @@ GLuint compile(GLenum kind, const char* source) {
 
 const char* GlProgram::versionLine() { return kGlslHeader; }
 
-GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+GlProgram::GlProgram(const char* vertexSource, const char* fragmentSource, const std::string& prelude) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, prelude);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, prelude);
   id_ = glCreateProgram();
   glAttachShader(id_, vs);
   glAttachShader(id_, fs);

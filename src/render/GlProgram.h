@@ -13,8 +13,9 @@ class GlProgram {
   /// The `#version` line (and, for OpenGL ES, the default precisions) every shader starts with.
   static const char* versionLine();
 
-  /// Compiles and links; throws std::runtime_error with the driver's log on failure.
-  GlProgram(const char* vertexSource, const char* fragmentSource);
+  /// Compiles and links, with `prelude` (`#define` lines, functions both stages share) after the version
+  /// line of both shaders; throws std::runtime_error with the driver's log on failure.
+  GlProgram(const char* vertexSource, const char* fragmentSource, const std::string& prelude = {});
   ~GlProgram();
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;

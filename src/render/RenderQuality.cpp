@@ -13,11 +13,14 @@ QualityPlan QualityPlan::of(RenderQuality quality) {
     case RenderQuality::Low:
       return {};
     case RenderQuality::Medium:
-      return {
-          .shadowMap = false, .shadowTaps = 1, .samples = 1, .particles = true, .bakedShadows = true, .textures = true};
-    case RenderQuality::High:
-      return {
-          .shadowMap = true, .shadowTaps = 9, .samples = 4, .particles = true, .bakedShadows = true, .textures = true};
+      return {.particles = true, .bakedShadows = true, .textures = true, .depthFirst = true};
+    case RenderQuality::High: {
+      QualityPlan plan = of(RenderQuality::Medium);
+      plan.shadowMap = true;
+      plan.shadowTaps = 9;
+      plan.samples = 4;
+      return plan;
+    }
   }
   return {};
 }

@@ -24,6 +24,9 @@ struct QualityPlan {
   bool bakedShadows = false;
   /// Grain and wear of the asphalt and concrete (textures); flat colours without.
   bool textures = false;
+  /// The camera's depth is drawn before the lit pass, so that each pixel is lit once, for the nearest
+  /// surface: worth its second pass over the triangles only where lighting a pixel is dear.
+  bool depthFirst = false;
 
   static QualityPlan of(RenderQuality quality);
 };

@@ -77,12 +77,15 @@ void addSkyline(WorldMesh& mesh, Vec3 centre) {
     const Quat turn = Quat::angleAxis(-angle * 180 / std::numbers::pi_v<float>, Vec3::up());
     const Mat4 place = Mat4::trs(foot + Vec3{0, size.y / 2 - 2, 0}, turn, Vec3::one());
     mesh.addBox(place * Mat4::scaling(size), wall);
-    // Rows of windows on the side that faces the car park.
+    // Rows of windows on the side that faces the car park: flat panes on the wall, since only their
+    // front is ever seen from the car park.
     const Color glass{0.25f, 0.3f, 0.38f, 1};
-    for (float y = 4; y < size.y - 3; y += 3.5f)
-      mesh.addBox(place * Mat4::translation({-size.x / 2 - 0.05f, y - size.y / 2, 0}) *
-                      Mat4::scaling({0.1f, 1.4f, size.z * 0.86f}),
-                  glass);
+    const float face = -size.x / 2 - 0.05f, half = size.z * 0.43f;
+    for (float y = 4; y < size.y - 3; y += 3.5f) {
+      const float low = y - size.y / 2 - 0.7f, high = low + 1.4f;
+      mesh.addQuad(place.transformPoint({face, low, -half}), place.transformPoint({face, low, half}),
+                   place.transformPoint({face, high, half}), place.transformPoint({face, high, -half}), glass);
+    }
   }
   mesh.setSurface(Surface::Paint);
 }

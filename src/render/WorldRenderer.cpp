@@ -41,15 +41,6 @@ std::uint64_t fingerprint(const std::vector<WorldVertex>& still) {
   return h;
 }
 
-/// The lit pass's fragment shader for a quality, its shadow taps and grain fixed when it is compiled: a
-/// software renderer (Mesa's llvmpipe, the browser's) runs both sides of a branch on a uniform, so
-/// choices made by uniforms would cost every pixel the nine taps and the grain at every quality.
-std::string litFragment(const QualityPlan& plan) {
-  const int taps = plan.shadowMap ? plan.shadowTaps : plan.bakedShadows ? 1 : 0;
-  return "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define TEXTURES " + (plan.textures ? "1" : "0") + "\n" +
-         world_shaders::kLitFragment;
-}
-
 void bindAttributes() {
   const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
   for (GLuint i = 0; i < 5; ++i) glEnableVertexAttribArray(i);
@@ -60,6 +51,14 @@ void bindAttributes() {
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), at(offsetof(WorldVertex, surface)));
 }
 
+/// What the lit program is compiled with at a quality (its taps of the shadow map, whether it lays grain) and the
+/// light both its stages share.
+std::string litDefines(const QualityPlan& plan) {
+  const int taps = plan.shadowMap ? plan.shadowTaps : plan.bakedShadows ? 1 : 0;
+  return "#define SHADOW_TAPS " + std::to_string(taps) + "\n#define TEXTURES " + (plan.textures ? "1" : "0") + "\n" +
+         world_shaders::kLitCommon;
+}
+
 }  // namespace
 
 Vec3 WorldRenderer::toSun() { return Vec3{-0.45f, 1.0f, -0.35f}.normalized(); }
@@ -67,7 +66,8 @@ Vec3 WorldRenderer::toSun() { return Vec3{-0.45f, 1.0f, -0.35f}.normalized(); }
 WorldRenderer::WorldRenderer(RenderOptions options)
     : options_(options),
       plan_(QualityPlan::of(options.quality)),
-      lit_(std::make_unique<GlProgram>(world_shaders::kLitVertex, litFragment(plan_).c_str())),
+      lit_(std::make_unique<GlProgram>(world_shaders::kLitVertex, world_shaders::kLitFragment, litDefines(plan_))),
+      sky_(std::make_unique<GlProgram>(world_shaders::kSkyVertex, world_shaders::kSkyFragment)),
       depth_(std::make_unique<GlProgram>(world_shaders::kDepthVertex, world_shaders::kDepthFragment)) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -204,6 +204,16 @@ void WorldRenderer::draw(const WorldMesh& mesh, const WorldView& view, int width
   target_.begin(width, height, options_.scale, plan_.samples, viewWidth, viewHeight);
   glClearColor(kHorizon[0], kHorizon[1], kHorizon[2], 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const int solids = stillCount_ + movingCount_ + groundCount_;
+  if (plan_.depthFirst) {
+    depth_->use();
+    depth_->set("uLightViewProjection", view.projection * view.view);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, solids);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+  }
   lit_->use();
   lit_->set("uViewProjection", view.projection * view.view);
   lit_->set("uLightViewProjection", light);
@@ -221,16 +231,21 @@ void WorldRenderer::draw(const WorldMesh& mesh, const WorldView& view, int width
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
-  glDrawArrays(GL_TRIANGLES, 0, stillCount_ + movingCount_ + groundCount_ + skyCount_);
+  glDrawArrays(GL_TRIANGLES, 0, solids);
+  sky_->use();
+  sky_->set("uViewProjection", view.projection * view.view);
+  glDrawArrays(GL_TRIANGLES, solids, skyCount_);
 
   if (seeThroughCount_ > 0) {
+    lit_->use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, stillCount_ + movingCount_ + groundCount_ + skyCount_, seeThroughCount_);
-    glDepthMask(GL_TRUE);
+    glDrawArrays(GL_TRIANGLES, solids + skyCount_, seeThroughCount_);
     glDisable(GL_BLEND);
   }
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   glActiveTexture(GL_TEXTURE0);

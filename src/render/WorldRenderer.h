@@ -56,6 +56,7 @@ class WorldRenderer {
   RenderOptions options_;
   QualityPlan plan_;
   std::unique_ptr<GlProgram> lit_;
+  std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> depth_;
   ViewTarget target_;
   unsigned vao_ = 0;
