@@ -206,58 +206,57 @@ void closeSocket(int fd) {
   ::close(fd);
 }
 
+/// A server of cpp-httplib (`Base`, plain or TLS) whose connections are served within the limits.
 template <class Base>
-void applyLimits(Base& server, const ConnectionLimits& limits) {
-  server.set_payload_max_length(limits.requestBytes);
-  const std::size_t workers = limits.workers;
-  server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
-}
+class Guarded : public Base {
+ protected:
+  template <class... BaseArguments>
+  explicit Guarded(const ConnectionLimits& limits, BaseArguments... arguments) : Base(arguments...), limits_(limits) {
+    this->set_payload_max_length(limits_.requestBytes);
+    const std::size_t workers = limits_.workers;
+    this->new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+  }
 
-class GuardedServer final : public httplib::Server {
+  /// Serves the connection's requests over `transport` until it ends or the server stops.
+  void serve(int fd, Transport& transport) {
+    serveConnection(
+        fd, transport, limits_,
+        [this](httplib::Stream& s, bool last, bool& closed) {
+          return this->process_request(s, last, closed, [](httplib::Request&) {});
+        },
+        [this] { return this->svr_sock_ == INVALID_SOCKET; });
+  }
+
+  const ConnectionLimits limits_;
+};
+
+class GuardedServer final : public Guarded<httplib::Server> {
  public:
-  explicit GuardedServer(const ConnectionLimits& limits) : limits_(limits) { applyLimits(*this, limits_); }
+  explicit GuardedServer(const ConnectionLimits& limits) : Guarded(limits) {}
 
  private:
   bool process_and_close_socket(int fd) override {
     PlainTransport transport(fd);
-    serveConnection(
-        fd, transport, limits_,
-        [this](httplib::Stream& s, bool last, bool& closed) {
-          return process_request(s, last, closed, [](httplib::Request&) {});
-        },
-        [this] { return svr_sock_ == INVALID_SOCKET; });
+    serve(fd, transport);
     closeSocket(fd);
     return true;
   }
-
-  ConnectionLimits limits_;
 };
 
-class GuardedTlsServer final : public httplib::SSLServer {
+class GuardedTlsServer final : public Guarded<httplib::SSLServer> {
  public:
   GuardedTlsServer(const ConnectionLimits& limits, const char* certificate, const char* key)
-      : httplib::SSLServer(certificate, key), limits_(limits) {
-    applyLimits(*this, limits_);
-  }
+      : Guarded(limits, certificate, key) {}
 
  private:
   bool process_and_close_socket(int fd) override {
     {
       TlsTransport transport(ssl_context(), fd);
-      if (transport.handshake(Clock::now() + limits_.requestTime)) {
-        serveConnection(
-            fd, transport, limits_,
-            [this](httplib::Stream& s, bool last, bool& closed) {
-              return process_request(s, last, closed, [](httplib::Request&) {});
-            },
-            [this] { return svr_sock_ == INVALID_SOCKET; });
-      }
+      if (transport.handshake(Clock::now() + limits_.requestTime)) serve(fd, transport);
     }
     closeSocket(fd);
     return true;
   }
-
-  ConnectionLimits limits_;
 };
 
 }  // namespace
