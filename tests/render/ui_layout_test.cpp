@@ -111,12 +111,16 @@ void showMoreGames(Engine& engine) {
   }
 }
 
-/// The more-games row before its pictures arrive: each slot's place holds the game's name, the longest listed.
+/// Names of games as the cross-promotion sheet may list them: short, long, one long word, far too long.
+const char* const kGameNames[] = {"Harbour Park", "Midnight Garage Tycoon", "Parkhausmeisterschaft",
+                                  "Tow Truck Hero: The Grand Parking Championship Deluxe Edition"};
+
+/// The more-games row before its pictures arrive: each slot's place holds the game's name.
 void moreGamesOnTheirWay(Engine& engine) {
   menu(engine, false);
   for (int i = 0; i < 4; ++i) {
     activate(engine, "MoreGamesWaiting" + std::to_string(i));
-    object(engine, "MoreGamesWaiting" + std::to_string(i)).getComponent<Text>()->text = "Midnight Garage Tycoon";
+    object(engine, "MoreGamesWaiting" + std::to_string(i)).getComponent<Text>()->text = kGameNames[i];
   }
 }
 
@@ -473,6 +477,40 @@ TEST(ScreenLayout, UprightTheDrivingControlsAreAtTheBottomTheDialsAtTheTopAndEve
         EXPECT_GE(expectPressesApart(plan, pixelRatio == 1 ? least : 0), 10u)
             << "the view buttons, the pedals, the gear and the top bar's buttons";
       }
+}
+
+TEST(ScreenLayout, AGamesNameStandingInForItsPictureKeepsClearOfTheSlotsEdgesAndIsCutShortWhenTooLong) {
+  const TextCatalogue words = TextCatalogue::load(test::textFolder(), "en");
+  std::unique_ptr<Engine> engine = offlineEngine();
+  moreGamesOnTheirWay(*engine);
+  for (const WindowShape shape : {WindowShape{1280, 720}, WindowShape{720, 1280}})
+    for (const float textScale : kTextScales) {
+      SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) + ", text x" +
+                   std::to_string(textScale));
+      Typeset t;
+      const CanvasLayout layout(shape.width, shape.height);
+      t.fonts.fitTo(layout.scale() * textScale);
+      ScreenPlan plan(words, t.fonts, textScale);
+      plan.collect(*engine, layout);
+      for (int i = 0; i < 4; ++i) {
+        const PlannedElement* slot = plan.find(object(*engine, "MoreGamesWaiting" + std::to_string(i)));
+        ASSERT_NE(slot, nullptr);
+        ASSERT_EQ(slot->texts.size(), 1u);
+        const PlannedText& name = slot->texts.front();
+        const float margin = 3 * slot->scale;
+        EXPECT_TRUE(name.fits) << kGameNames[i];
+        EXPECT_GE(name.at.x0, slot->rect.x0 + margin) << kGameNames[i] << " runs to the slot's left edge";
+        EXPECT_LE(name.at.x1, slot->rect.x1 - margin) << kGameNames[i] << " runs to the slot's right edge";
+        std::string shown;
+        for (const auto& [line, at] : name.lines) shown += (shown.empty() ? "" : " ") + line;
+        if (i < 2) {
+          EXPECT_EQ(shown, kGameNames[i]) << "a name that fits is shown whole";
+        } else {
+          EXPECT_NE(shown, kGameNames[i]);
+          EXPECT_TRUE(shown.ends_with("\u2026")) << shown << ": a name cut short says so";
+        }
+      }
+    }
 }
 
 TEST(ScreenLayout, TheCheckSeesOverlapsAndTextThatDoesNotFit) {
