@@ -377,22 +377,18 @@ std::size_t expectPressesApart(const ScreenPlan& plan, float least) {
   return pressable.size();
 }
 
-TEST(ScreenLayout, UprightTheChoosersStackTheirCardsAtNearlyFullSizeAndEveryPressIsNineMillimetres) {
+TEST(ScreenLayout, UprightTheChoosersLayTheirCardsOutAsAColumnOrAGridDrawnLargeAndEveryPressIsNineMillimetres) {
   const TextCatalogue words = TextCatalogue::load(test::textFolder(), "de");
   const struct {
     const char* panel;
     const char* card;
-    int cards;
     /// Where each card stands in the grid the upright window makes of them: row and column.
     std::vector<std::pair<int, float>> rowAndColumn;
   } choosers[] = {
-      {"ModeAlert", "ModeButton", 3, {{0, 0}, {1, 0}, {2, 0}}},
+      {"ModeAlert", "ModeButton", {{0, 0}, {1, 0}, {2, 0}}},
       // Three over two, the short row centred.
-      {"SubModeAlert", "SubModeButton", 5, {{0, 0}, {0, 1}, {0, 2}, {1, 0.5f}, {1, 1.5f}}},
-      {"LevelAlert",
-       "LevelButton",
-       10,
-       {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {3, 1}}},
+      {"SubModeAlert", "SubModeButton", {{0, 0}, {0, 1}, {0, 2}, {1, 0.5f}, {1, 1.5f}}},
+      {"LevelAlert", "LevelButton", {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {3, 1}}},
   };
   for (const auto& chooser : choosers) {
     std::unique_ptr<Engine> engine = offlineEngine();
@@ -407,7 +403,7 @@ TEST(ScreenLayout, UprightTheChoosersStackTheirCardsAtNearlyFullSizeAndEveryPres
         ScreenPlan plan(words, t.fonts, 1.5f);
         plan.collect(*engine, layout);
         std::vector<ScreenRect> cards;
-        for (int c = 1; c <= chooser.cards; ++c) {
+        for (std::size_t c = 1; c <= chooser.rowAndColumn.size(); ++c) {
           const PlannedElement* card = plan.find(object(*engine, chooser.card + std::to_string(c)));
           ASSERT_NE(card, nullptr);
           // Shown whole, the landscape screen would draw them at 58 % of the canvas's scale.
