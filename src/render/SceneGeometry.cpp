@@ -287,11 +287,25 @@ void addMarking(WorldMesh& mesh, SceneObject& object, Color paint, int& bays) {
   }
 }
 
-/// Whether an object is drawn with what moves: cars and their wheels, and the checkpoints and the bay,
-/// which come and go during a level. Everything else is the still car park.
-bool drawnMoving(SceneObject& object) {
+/// Whether an object moves or comes and goes by itself: a car or a wheel, a checkpoint, the bay.
+bool movesItself(SceneObject& object) {
   if (const WheelAlignment* wheel = object.getComponent<WheelAlignment>(); wheel && wheel->enabled()) return true;
   return object.getComponent<ParticleSystem>() || object.tag() == tags::kParkingPlace || halfTrackOf(object) > 0;
+}
+
+/// Whether an object is drawn with what moves: it or what it belongs to moves (a car's parts move with
+/// it). Everything else is the still car park.
+bool drawnMoving(SceneObject& object) {
+  for (SceneObject* o = &object; o; o = o->parent())
+    if (movesItself(*o)) return true;
+  return false;
+}
+
+/// Whether an object may draw anything at all: only a look or a solid shape is drawn.
+bool mayDraw(const SceneObject& object) {
+  if (object.getComponent<Renderer>()) return true;
+  const auto colliders = object.getComponents<Collider>();
+  return std::any_of(colliders.begin(), colliders.end(), [](const Collider* c) { return !c->isTrigger; });
 }
 
 void mix(std::uint64_t& h, float f) {
@@ -353,7 +367,7 @@ void addObject(WorldMesh& mesh, SceneObject& object, int headingRule, bool blobS
 std::uint64_t SceneGeometry::stillSignature(Engine& engine) {
   std::uint64_t h = 1469598103934665603ull;
   engine.walkActive([&](SceneObject& object) {
-    if (drawnMoving(object)) return;
+    if (!mayDraw(object) || drawnMoving(object)) return;
     const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(&object);
     h = (h ^ static_cast<std::uint64_t>(at)) * 1099511628211ull;
     const Transform& t = object.transform();

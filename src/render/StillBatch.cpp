@@ -3,6 +3,7 @@
 #include "render/GlApi.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -44,6 +45,15 @@ std::pair<int, int> chunkOf(const WorldVertex* triangle) {
   const float x = (triangle[0].position[0] + triangle[1].position[0] + triangle[2].position[0]) / 3;
   const float z = (triangle[0].position[2] + triangle[1].position[2] + triangle[2].position[2]) / 3;
   return {static_cast<int>(std::floor(x / kChunkMetres)), static_cast<int>(std::floor(z / kChunkMetres))};
+}
+
+/// The order of a triangle's corners that winds it counter-clockwise seen from where its normal points,
+/// so that its back can be culled: shapes are built with outward normals, not always in that winding.
+std::array<std::size_t, 3> cornersFacingTheirNormal(const WorldVertex* triangle) {
+  const Vec3 a = pointOf(triangle[0]), b = pointOf(triangle[1]), c = pointOf(triangle[2]);
+  const Vec3 n{triangle[0].normal[0], triangle[0].normal[1], triangle[0].normal[2]};
+  if ((b - a).cross(c - a).dot(n) < 0) return {0, 2, 1};
+  return {0, 1, 2};
 }
 
 }  // namespace
@@ -92,8 +102,8 @@ bool StillBatch::keep(const WorldMesh& mesh) {
       const Vec3 start = pointOf(list[triangles.front()]);
       Chunk chunk{start, start, static_cast<int>(order.size()), static_cast<int>(triangles.size() * 3)};
       for (std::size_t t : triangles)
-        for (std::size_t i = t; i < t + 3; ++i) {
-          const WorldVertex& v = list[i];
+        for (std::size_t i : cornersFacingTheirNormal(&list[t])) {
+          const WorldVertex& v = list[t + i];
           const Vec3 p = pointOf(v);
           chunk.low = {std::min(chunk.low.x, p.x), std::min(chunk.low.y, p.y), std::min(chunk.low.z, p.z)};
           chunk.high = {std::max(chunk.high.x, p.x), std::max(chunk.high.y, p.y), std::max(chunk.high.z, p.z)};
@@ -113,26 +123,28 @@ bool StillBatch::keep(const WorldMesh& mesh) {
   return true;
 }
 
-void StillBatch::draw(Part part, const ViewFrustum* seen) const {
+void StillBatch::draw(Part part, const ViewFrustum* seen, const Vec3* from) const {
   glBindVertexArray(vao_);
   const std::vector<Chunk>& chunks = chunks_[static_cast<int>(part)];
-  // Neighbouring chunks in view lie next to each other in the index buffer: drawn in one call.
-  int first = 0, count = 0;
-  const auto flush = [&] {
-    if (count > 0)
-      glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
-    count = 0;
-  };
-  for (const Chunk& chunk : chunks) {
-    if (seen && !seen->sees(chunk.low, chunk.high)) {
-      flush();
-      continue;
-    }
-    if (count == 0) first = chunk.first;
-    count += chunk.count;
+  shown_.clear();
+  for (const Chunk& chunk : chunks)
+    if (!seen || seen->sees(chunk.low, chunk.high)) shown_.push_back(&chunk);
+  if (from) {
+    const auto distance = [&](const Chunk* c) {
+      const Vec3 d = (c->low + c->high) * 0.5f - *from;
+      return d.dot(d);
+    };
+    std::sort(shown_.begin(), shown_.end(), [&](const Chunk* a, const Chunk* b) { return distance(a) < distance(b); });
   }
-  flush();
+  // Chunks that follow each other in the index buffer are drawn in one call.
+  std::size_t i = 0;
+  while (i < shown_.size()) {
+    const int first = shown_[i]->first;
+    int count = shown_[i]->count;
+    for (++i; i < shown_.size() && shown_[i]->first == first + count; ++i) count += shown_[i]->count;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
+  }
 }
 
 }  // namespace vm

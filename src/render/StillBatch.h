@@ -25,8 +25,9 @@ class StillBatch {
 
   /// Uploads the mesh's still layer unless it is the one kept already (the same stamp). True when it uploaded.
   bool keep(const WorldMesh& mesh);
-  /// Draws the part's chunks that `seen` sees, or all of them without one. Leaves its vertex array bound.
-  void draw(Part part, const ViewFrustum* seen) const;
+  /// Draws the part's chunks that `seen` sees, or all of them without one; with `from`, the nearest
+  /// first, so that the depth test spares the pixels of what lies behind them. Leaves its vertex array bound.
+  void draw(Part part, const ViewFrustum* seen, const Vec3* from = nullptr) const;
 
   /// The layout of a `WorldVertex` for the array buffer bound now, into the vertex array bound now.
   static void describeVertices();
@@ -44,6 +45,8 @@ class StillBatch {
   unsigned vertices_ = 0;
   unsigned indices_ = 0;
   std::vector<Chunk> chunks_[3];
+  /// The chunks a draw shows, kept to spare an allocation a frame.
+  mutable std::vector<const Chunk*> shown_;
   std::uint64_t stamp_ = 0;
   bool kept_ = false;
 };

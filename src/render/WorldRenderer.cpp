@@ -128,8 +128,14 @@ void WorldRenderer::drawMoving(int first, int count) const {
   glDrawArrays(GL_TRIANGLES, first, count);
 }
 
-void WorldRenderer::drawSolidsAndGround(const ViewFrustum& seen) const {
-  still_->draw(StillBatch::Part::Solids, &seen);
+void WorldRenderer::drawSolidsAndGround(const ViewFrustum& seen, Vec3 eye) const {
+  // The kept solids are wound to face their normals (and closed, or lying flat face up): their backs are
+  // never seen, and left out before they cost the rasterizer anything.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  still_->draw(StillBatch::Part::Solids, &seen, &eye);
+  glDisable(GL_CULL_FACE);
   drawMoving(0, movingCount_);
   still_->draw(StillBatch::Part::Ground, &seen);
   drawMoving(movingCount_, movingGroundCount_);
@@ -207,7 +213,7 @@ void WorldRenderer::draw(const WorldMesh& mesh, const WorldView& view, int width
     depth_->use();
     depth_->set("uLightViewProjection", viewProjection);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    drawSolidsAndGround(seen);
+    drawSolidsAndGround(seen, view.eye);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -229,7 +235,7 @@ void WorldRenderer::draw(const WorldMesh& mesh, const WorldView& view, int width
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
-  drawSolidsAndGround(seen);
+  drawSolidsAndGround(seen, view.eye);
   const int sky = movingCount_ + movingGroundCount_;
   sky_->use();
   sky_->set("uViewProjection", viewProjection);

@@ -52,7 +52,7 @@ class WorldRenderer {
  private:
   void uploadMoving(const WorldMesh& mesh);
   void drawMoving(int first, int count) const;
-  void drawSolidsAndGround(const ViewFrustum& seen) const;
+  void drawSolidsAndGround(const ViewFrustum& seen, Vec3 eye) const;
   void drawShadows(const WorldMesh& mesh, const WorldView& view, bool stillChanged, Mat4& light);
   Mat4 focusLight(const WorldView& view) const;
   Mat4 wholeLight(const WorldMesh& mesh) const;

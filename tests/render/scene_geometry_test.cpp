@@ -228,6 +228,20 @@ struct SlidingCar {
   }
 };
 
+// A car's parts (its wheels, its centre of mass, its cameras' mounts) move with it: were any of them
+// taken for the still car park, the kept car park would be built again every frame.
+TEST(SceneGeometry, ADrivingCarLeavesTheStillCarParksFingerprintAsItWas) {
+  SlidingCar car;
+  const std::uint64_t signature = SceneGeometry::stillSignature(car.engine);
+  car.parts.body->setVelocity({9, 0, 0});
+  car.engine.run(20);
+  EXPECT_EQ(SceneGeometry::stillSignature(car.engine), signature);
+  WorldMesh mesh;
+  SceneGeometry::collect(car.engine, mesh);
+  EXPECT_TRUE(mesh.still().solids.empty()) << "nothing of the car is in the still layer";
+  EXPECT_FALSE(mesh.moving().solids.empty());
+}
+
 TEST(SkidMarks, SlidingTyresMarkTheGroundUnlessMarksAreOff) {
   SlidingCar rolling;
   SkidMarks still;
