@@ -8,6 +8,8 @@
 #   defaults: mode 3, level 9, 1280x720, medium, cores 0,1 (a taskset list)
 # Prints the driver's result, the replay's "[fps] frames N: median ..., p95 ..." line
 # and whether the replay ended on the win panel as the driver's run did.
+# VELMARSH_BIN names another build of the game to measure (then nothing is built), so that
+# two builds can be compared on the same conditions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-3}
@@ -18,11 +20,12 @@ cores=${5:-0,1}
 width=${size%x*}
 height=${size#*x}
 
-cmake --build build -j "$(nproc)" --target velmarsh >/dev/null
+game=${VELMARSH_BIN:-./build/velmarsh}
+[[ -n ${VELMARSH_BIN:-} ]] || cmake --build build -j 3 --target velmarsh >/dev/null
 state=$(mktemp -d)
 trap 'rm -rf "$state"' EXIT
 
-echo "driver: $(./build/velmarsh --headless --autoplay --mode "$mode" --level "$level" \
+echo "driver: $("$game" --headless --autoplay --mode "$mode" --level "$level" \
   --record-drive "$state/drive.jsonl" 2>/dev/null || true)"
 {
   cat "$state/drive.jsonl"
@@ -32,7 +35,7 @@ echo "driver: $(./build/velmarsh --headless --autoplay --mode "$mode" --level "$
 
 export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 taskset -c "$cores" xvfb-run -a -s "-screen 0 $((width + 64))x$((height + 64))x24 -nolisten tcp" \
-  ./build/velmarsh --drive --fps-report --scene Loading --prefs "$state/prefs.sqlite3" \
+  "$game" --drive --fps-report --scene Loading --prefs "$state/prefs.sqlite3" \
   --set render.window_width="$width" --set render.window_height="$height" --set render.quality="$quality" \
   <"$state/replay.jsonl" >"$state/replies.jsonl" 2>"$state/log.txt" || true
 grep '^\[fps\]' "$state/log.txt" | sed "s/^\[fps\]/[fps] $mode-$level ${width}x$height $quality, cores $cores:/"

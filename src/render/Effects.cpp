@@ -144,9 +144,9 @@ void Effects::addTo(WorldMesh& mesh) const {
     const float pulse = 0.6f + 0.4f * std::sin(clock_ * (4 + 8 * bayGlow_));
     mesh.setSurface(Surface::Glow);
     const Color glow{kBayGlow.r, kBayGlow.g, kBayGlow.b, kBayGlow.a * pulse * (0.5f + bayGlow_)};
-    mesh.addBox(Mat4::trs(bayAt_ + Vec3{0, 0.06f, 0}, Quat::angleAxis(bayHeading_, Vec3::up()), Vec3::one()) *
-                    Mat4::scaling({baySize_.x, 0.02f, baySize_.z}),
-                glow);
+    mesh.addDecal(Mat4::trs(bayAt_ + Vec3{0, 0.07f, 0}, Quat::angleAxis(bayHeading_, Vec3::up()), Vec3::one()) *
+                      Mat4::scaling({baySize_.x, 1, baySize_.z}),
+                  glow);
   }
   mesh.setSurface(surface);
   mesh.setMoving(false);

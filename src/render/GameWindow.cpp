@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/core/Engine.h"
@@ -91,6 +92,9 @@ struct GameWindow::Parts {
   TextCatalogue words;
   WorldRenderer world;
   WorldMesh mesh;
+  /// What the still layer of `mesh` was built from.
+  std::uint64_t stillSignature = 0;
+  bool stillBuilt = false;
   SkidMarks skids;
   Effects effects;
   CameraPicker cameras;
@@ -208,8 +212,18 @@ void GameWindow::draw() {
   Parts& p = *parts_;
   const int w = p.window.width(), h = p.window.height();
   p.cameras.update(engine_);
-  p.mesh.clear();
-  SceneGeometry::collect(engine_, p.mesh, p.cameras.ridingIn(), !p.world.plan().shadowMap);
+  // The still car park is built again only when what it is drawn from changes; what moves, every frame.
+  const std::uint64_t still = SceneGeometry::stillSignature(engine_);
+  const bool rebuild = !p.stillBuilt || still != p.stillSignature;
+  if (rebuild)
+    p.mesh.clear();
+  else
+    p.mesh.clearMoving();
+  SceneGeometry::collect(engine_, p.mesh, p.cameras.ridingIn(), !p.world.plan().shadowMap,
+                         rebuild ? SceneGeometry::Layers::All : SceneGeometry::Layers::MovingOnly);
+  if (rebuild) Sky::addSkyline(p.mesh);
+  p.stillBuilt = true;
+  p.stillSignature = still;
   p.skids.addTo(p.mesh);
   p.effects.addTo(p.mesh);
   const WorldView view = p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1);

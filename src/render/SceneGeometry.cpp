@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -99,9 +101,7 @@ void addCar(WorldMesh& mesh, SceneObject& object, const BoxCollider& chassis, Co
     if (at.x < 0) continue;  // one arch place per axle; the body draws both sides
     arches.push_back({at.z, wheel->radius - bottom, wheel->radius});  // where it rests on its springs
   }
-  mesh.setMoving(true);
   CarModel::addBody(mesh, space, drivingBodyOf(object), {chassis.center, chassis.size}, paint, lampsOf(object), arches);
-  mesh.setMoving(false);
   if (blobShadow) {
     // A soft patch of shade on the ground under the car stands in for its shadow.
     const Vec3 half{chassis.size.x * 0.55f, 0, chassis.size.z * 0.54f};
@@ -197,11 +197,12 @@ void addParkingPlace(WorldMesh& mesh, SceneObject& object, Color paint, int head
   const Vec3 ground = t.position() + Vec3{0, 0.03f, 0};
   const Mat4 bay = Mat4::trs(ground, t.rotation(), t.lossyScale());
   const float line = 0.15f;
-  mesh.addBox(bay * Mat4::translation({-size.x / 2, 0, 0}) * Mat4::scaling({line, 0.04f, size.z}), kBayLine);
-  mesh.addBox(bay * Mat4::translation({size.x / 2, 0, 0}) * Mat4::scaling({line, 0.04f, size.z}), kBayLine);
-  mesh.addBox(bay * Mat4::translation({0, 0, -size.z / 2}) * Mat4::scaling({size.x, 0.04f, line}), kBayLine);
-  mesh.addBox(bay * Mat4::translation({0, 0, size.z / 2}) * Mat4::scaling({size.x, 0.04f, line}), kBayLine);
-  mesh.addBox(bay * Mat4::scaling({size.x - line, 0.02f, size.z - line}), paint);
+  // Painted on: flat quads, the lines a little above the bay's fill.
+  mesh.addDecal(bay * Mat4::translation({-size.x / 2, 0.02f, 0}) * Mat4::scaling({line, 1, size.z}), kBayLine);
+  mesh.addDecal(bay * Mat4::translation({size.x / 2, 0.02f, 0}) * Mat4::scaling({line, 1, size.z}), kBayLine);
+  mesh.addDecal(bay * Mat4::translation({0, 0.02f, -size.z / 2}) * Mat4::scaling({size.x, 1, line}), kBayLine);
+  mesh.addDecal(bay * Mat4::translation({0, 0.02f, size.z / 2}) * Mat4::scaling({size.x, 1, line}), kBayLine);
+  mesh.addDecal(bay * Mat4::translation({0, 0.01f, 0}) * Mat4::scaling({size.x - line, 1, size.z - line}), paint);
   const Mat4 flat = Mat4::translation(ground + Vec3{0, 0.05f, 0});
   const float length = std::min(size.x, size.z) * 0.9f;
   if (headingRule == 0) {
@@ -218,9 +219,7 @@ void addWheel(WorldMesh& mesh, SceneObject& object, const WheelAlignment& alignm
   const WheelCollider* wheel = alignment.wheelSource.get();
   const float radius = wheel ? wheel->radius * wheel->transform().lossyScale().y : 0.35f;
   const Transform& t = object.transform();
-  mesh.setMoving(true);
   CarModel::addWheel(mesh, Mat4::trs(t.position(), t.rotation(), Vec3::one()), radius, kTyreWidth);
-  mesh.setMoving(false);
 }
 
 void addObstacle(WorldMesh& mesh, SceneObject& object, const ObstacleModel& model, Color paint) {
@@ -259,9 +258,9 @@ void addNumber(WorldMesh& mesh, const Mat4& frame, int number, Color paint) {
     const unsigned char lit = kDigits[digits[i] - '0'];
     for (int s = 0; s < 7; ++s)
       if (lit & (1u << s))
-        mesh.addBox(frame * Mat4::translation({x + segments[s].x, 0, segments[s].z}) *
-                        Mat4::scaling({segments[s].w, 0.01f, segments[s].d}),
-                    paint);
+        mesh.addDecal(frame * Mat4::translation({x + segments[s].x, 0.005f, segments[s].z}) *
+                          Mat4::scaling({segments[s].w, 1, segments[s].d}),
+                      paint);
   }
 }
 
@@ -277,7 +276,8 @@ void addMarking(WorldMesh& mesh, SceneObject& object, Color paint, int& bays) {
                   paint);
     return;
   }
-  mesh.addBox(Mat4::trs(t.position(), t.rotation(), size), paint);
+  // Only the top of a painted line is ever seen.
+  mesh.addDecal(Mat4::trs(t.position(), t.rotation(), size) * Mat4::translation({0, 0.5f, 0}), paint);
   if (startsWith(object.name(), "BayLine")) {
     // The bay beside each line carries its number near the line's far end, read from the lane.
     const Mat4 bay = Mat4::trs(t.position(), t.rotation(), Vec3::one()) *
@@ -287,60 +287,114 @@ void addMarking(WorldMesh& mesh, SceneObject& object, Color paint, int& bays) {
   }
 }
 
+/// Whether an object moves or comes and goes by itself: a car or a wheel, a checkpoint, the bay.
+bool movesItself(SceneObject& object) {
+  if (const WheelAlignment* wheel = object.getComponent<WheelAlignment>(); wheel && wheel->enabled()) return true;
+  return object.getComponent<ParticleSystem>() || object.tag() == tags::kParkingPlace || halfTrackOf(object) > 0;
+}
+
+/// Whether an object is drawn with what moves: it or what it belongs to moves (a car's parts move with
+/// it). Everything else is the still car park.
+bool drawnMoving(SceneObject& object) {
+  for (SceneObject* o = &object; o; o = o->parent())
+    if (movesItself(*o)) return true;
+  return false;
+}
+
+/// Whether an object may draw anything at all: only a look or a solid shape is drawn.
+bool mayDraw(const SceneObject& object) {
+  if (object.getComponent<Renderer>()) return true;
+  const auto colliders = object.getComponents<Collider>();
+  return std::any_of(colliders.begin(), colliders.end(), [](const Collider* c) { return !c->isTrigger; });
+}
+
+void mix(std::uint64_t& h, float f) {
+  std::uint32_t bits = 0;
+  static_assert(sizeof bits == sizeof f);
+  std::memcpy(&bits, &f, sizeof f);
+  h = (h ^ bits) * 1099511628211ull;
+}
+
 bool isWithin(const SceneObject& object, const SceneObject* root) {
   for (const SceneObject* o = &object; o && root; o = o->parent())
     if (o == root) return true;
   return false;
 }
 
+/// Adds one object in its look (in the layer the caller picked).
+void addObject(WorldMesh& mesh, SceneObject& object, int headingRule, bool blobShadows, int& bays) {
+  if (const WheelAlignment* wheel = object.getComponent<WheelAlignment>(); wheel && wheel->enabled()) {
+    addWheel(mesh, object, *wheel);
+    return;
+  }
+  if (const ParticleSystem* particles = object.getComponent<ParticleSystem>()) {
+    addCheckpoint(mesh, object, *particles);
+    return;
+  }
+  const std::optional<Color> paint = paintOf(object);
+  if (!paint) return;
+  if (object.tag() == tags::kParkingPlace) {
+    addParkingPlace(mesh, object, *paint, headingRule);
+    return;
+  }
+
+  if (const ObstacleModel* model = object.getComponent<ObstacleModel>()) {
+    addObstacle(mesh, object, *model, *paint);
+    return;
+  }
+  const auto colliders = object.getComponents<Collider>();
+  if (colliders.empty() && object.getComponent<Renderer>()) {
+    addMarking(mesh, object, *paint, bays);
+    return;
+  }
+  const bool car = halfTrackOf(object) > 0;
+  mesh.setSurface(car ? Surface::Paint : groundSurfaceOf(object));
+  if (startsWith(object.name(), "Pavement")) mesh.setSurface(Surface::Pavement);
+  for (const Collider* collider : colliders) {
+    if (collider->isTrigger || !collider->enabled()) continue;
+    const auto* chassis = dynamic_cast<const BoxCollider*>(collider);
+    if (car && chassis) {
+      addCar(mesh, object, *chassis, *paint, blobShadows);
+      continue;
+    }
+    addCollider(mesh, object, *collider, *paint);
+  }
+  mesh.setSurface(Surface::Paint);
+}
+
 }  // namespace
 
-void SceneGeometry::collect(Engine& engine, WorldMesh& mesh, const SceneObject* hidden, bool blobShadows) {
+std::uint64_t SceneGeometry::stillSignature(Engine& engine) {
+  std::uint64_t h = 1469598103934665603ull;
+  engine.walkActive([&](SceneObject& object) {
+    if (!mayDraw(object) || drawnMoving(object)) return;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(&object);
+    h = (h ^ static_cast<std::uint64_t>(at)) * 1099511628211ull;
+    const Transform& t = object.transform();
+    const Vec3 p = t.position(), s = t.lossyScale();
+    const Quat q = t.rotation();
+    for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w, s.x, s.y, s.z}) mix(h, f);
+    const std::optional<Color> paint = paintOf(object);
+    for (float f :
+         {paint ? 1.0f : 0.0f, paint ? paint->r : 0, paint ? paint->g : 0, paint ? paint->b : 0, paint ? paint->a : 0})
+      mix(h, f);
+    for (const Collider* collider : object.getComponents<Collider>())
+      mix(h, static_cast<float>(collider->enabled() * 2 + collider->isTrigger));
+  });
+  return h;
+}
+
+void SceneGeometry::collect(Engine& engine, WorldMesh& mesh, const SceneObject* hidden, bool blobShadows,
+                            Layers layers) {
   const int headingRule = engine.prefs().getInt(prefs_keys::kTurnAround);
   int bays = 0;
   engine.walkActive([&](SceneObject& object) {
     if (isWithin(object, hidden)) return;
-    if (const WheelAlignment* wheel = object.getComponent<WheelAlignment>(); wheel && wheel->enabled()) {
-      addWheel(mesh, object, *wheel);
-      return;
-    }
-    // Checkpoints and the bay come and go during a level: they are not part of the still car park.
-    if (const ParticleSystem* particles = object.getComponent<ParticleSystem>()) {
-      mesh.setMoving(true);
-      addCheckpoint(mesh, object, *particles);
-      mesh.setMoving(false);
-      return;
-    }
-    const std::optional<Color> paint = paintOf(object);
-    if (!paint) return;
-    if (object.tag() == tags::kParkingPlace) {
-      mesh.setMoving(true);
-      addParkingPlace(mesh, object, *paint, headingRule);
-      mesh.setMoving(false);
-      return;
-    }
-    if (const ObstacleModel* model = object.getComponent<ObstacleModel>()) {
-      addObstacle(mesh, object, *model, *paint);
-      return;
-    }
-    const auto colliders = object.getComponents<Collider>();
-    if (colliders.empty() && object.getComponent<Renderer>()) {
-      addMarking(mesh, object, *paint, bays);
-      return;
-    }
-    const bool car = halfTrackOf(object) > 0;
-    mesh.setSurface(car ? Surface::Paint : groundSurfaceOf(object));
-    if (startsWith(object.name(), "Pavement")) mesh.setSurface(Surface::Pavement);
-    for (const Collider* collider : colliders) {
-      if (collider->isTrigger || !collider->enabled()) continue;
-      const auto* chassis = dynamic_cast<const BoxCollider*>(collider);
-      if (car && chassis) {
-        addCar(mesh, object, *chassis, *paint, blobShadows);
-        continue;
-      }
-      addCollider(mesh, object, *collider, *paint);
-    }
-    mesh.setSurface(Surface::Paint);
+    const bool moving = drawnMoving(object);
+    if (layers == Layers::MovingOnly && !moving) return;
+    mesh.setMoving(moving);
+    addObject(mesh, object, headingRule, blobShadows, bays);
+    mesh.setMoving(false);
   });
 }
 

@@ -66,10 +66,13 @@ void SkidMarks::update(Engine& engine) {
 
 void SkidMarks::addTo(WorldMesh& mesh) const {
   const Color mark{0.08f, 0.08f, 0.08f, 0.75f};
+  // Laid every frame, so with what moves: the kept car park stays as it is.
+  mesh.setMoving(true);
   for (const Segment& s : segments_) {
     mesh.addTriangle(s.from - s.side, s.from + s.side, s.to + s.side, mark);
     mesh.addTriangle(s.from - s.side, s.to + s.side, s.to - s.side, mark);
   }
+  mesh.setMoving(false);
 }
 
 }  // namespace vm

@@ -65,7 +65,7 @@ void addSun(WorldMesh& mesh, Vec3 eye, Vec3 toSun) {
   }
 }
 
-void addSkyline(WorldMesh& mesh, Vec3 centre) {
+void addBuildings(WorldMesh& mesh, Vec3 centre) {
   mesh.setSurface(Surface::Concrete);
   for (int i = 0; i < kBuildings; ++i) {
     const float angle = 2 * std::numbers::pi_v<float> * (static_cast<float>(i) + pick(i, 0) * 0.6f) / kBuildings;
@@ -93,20 +93,23 @@ void addSkyline(WorldMesh& mesh, Vec3 centre) {
 }  // namespace
 
 void Sky::addTo(WorldMesh& mesh, Vec3 eye, Vec3 toSun) {
-  Vec3 low = eye, high = eye;
-  for (std::size_t i = 0; i < mesh.ground().size(); ++i) {
-    const float* p = mesh.ground()[i].position;
-    if (i == 0) low = high = {p[0], p[1], p[2]};
-    low = {std::min(low.x, p[0]), std::min(low.y, p[1]), std::min(low.z, p[2])};
-    high = {std::max(high.x, p[0]), std::max(high.y, p[1]), std::max(high.z, p[2])};
-  }
-  const Vec3 centre{(low.x + high.x) / 2, low.y, (low.z + high.z) / 2};
   const Surface surface = mesh.surface();
   mesh.setSurface(Surface::Sky);
   addDome(mesh, eye);
   addSun(mesh, eye, toSun);
   mesh.setSurface(surface);
-  addSkyline(mesh, centre);
+}
+
+void Sky::addSkyline(WorldMesh& mesh) {
+  const std::vector<WorldVertex>& ground = mesh.still().ground;
+  Vec3 low = Vec3::zero(), high = Vec3::zero();
+  for (std::size_t i = 0; i < ground.size(); ++i) {
+    const float* p = ground[i].position;
+    if (i == 0) low = high = {p[0], p[1], p[2]};
+    low = {std::min(low.x, p[0]), std::min(low.y, p[1]), std::min(low.z, p[2])};
+    high = {std::max(high.x, p[0]), std::max(high.y, p[1]), std::max(high.z, p[2])};
+  }
+  addBuildings(mesh, Vec3{(low.x + high.x) / 2, low.y, (low.z + high.z) / 2});
 }
 
 }  // namespace vm

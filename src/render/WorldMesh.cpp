@@ -1,5 +1,6 @@
 #include "render/WorldMesh.h"
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 
@@ -13,28 +14,43 @@ constexpr float kGrainMetres = 4;
 /// Colours with alpha below this are drawn in the blended pass.
 constexpr float kOpaqueAlpha = 0.99f;
 
+/// Hands out the still layers' stamps: one more for every change of any mesh's still layer.
+std::atomic<std::uint64_t> stamps{0};
+
 Vec3 directionOf(const Mat4& model, Vec3 local) {
   return (model.transformPoint(local) - model.transformPoint(Vec3::zero())).normalized();
 }
 
 }  // namespace
 
-void WorldMesh::route(Color& color, std::vector<WorldVertex>& solid) {
+void WorldLayer::clear() {
+  solids.clear();
+  ground.clear();
+  seeThrough.clear();
+}
+
+void WorldMesh::stillChanged() { stillStamp_ = ++stamps; }
+
+void WorldMesh::route(Color& color, bool ground) {
   color.a *= fade_;
-  if (surface_ == Surface::Sky)
+  WorldLayer& layer = moving_ ? movingLayer_ : still_;
+  if (surface_ == Surface::Sky) {
     target_ = &background_;
-  else if (color.a < kOpaqueAlpha)
-    target_ = &transparent_;
-  else
-    target_ = moving_ && &solid == &opaque_ ? &movingSolids_ : &solid;
+    return;
+  }
+  target_ = color.a < kOpaqueAlpha ? &layer.seeThrough : ground ? &layer.ground : &layer.solids;
+  if (!moving_) stillChanged();
 }
 
 void WorldMesh::clear() {
-  ground_.clear();
-  opaque_.clear();
-  movingSolids_.clear();
+  still_.clear();
+  stillChanged();
+  clearMoving();
+}
+
+void WorldMesh::clearMoving() {
+  movingLayer_.clear();
   background_.clear();
-  transparent_.clear();
   surface_ = Surface::Paint;
   fade_ = 1;
   moving_ = false;
@@ -53,14 +69,14 @@ void WorldMesh::emit(Vec3 p, Vec3 n, Color c) {
 }
 
 void WorldMesh::addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
-  route(color, opaque_);
+  route(color, false);
   const Vec3 n = (b - a).cross(c - a).normalized();
   for (Vec3 p : {a, b, c, a, c, d}) emit(p, n, color);
 }
 
 void WorldMesh::addPrism(const Mat4& model, std::span<const Outline2> outline, Color color) {
   if (outline.size() < 3) return;
-  route(color, opaque_);
+  route(color, false);
   auto at = [&](const Outline2& o, float x) { return model.transformPoint({x, o.v, o.u}); };
   const Vec3 left = directionOf(model, {-1, 0, 0});
   for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
@@ -83,8 +99,14 @@ void WorldMesh::addPrism(const Mat4& model, std::span<const Outline2> outline, C
   }
 }
 
+void WorldMesh::addDecal(const Mat4& model, Color color) {
+  route(color, false);
+  const float h = 0.5f;
+  quad(model, {-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, color);
+}
+
 void WorldMesh::addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color) {
-  route(color, ground_);
+  route(color, true);
   Vec3 n = (b - a).cross(c - a).normalized();
   // Ground and ramps are lit from above whatever their winding.
   if (n.y < 0) n = -n;
@@ -101,7 +123,7 @@ void WorldMesh::quad(const Mat4& model, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color co
 }
 
 void WorldMesh::addBox(const Mat4& model, Color color) {
-  route(color, opaque_);
+  route(color, false);
   const float h = 0.5f;
   // Each face wound so that its normal points out of the box in a left-handed world.
   const Vec3 c[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
@@ -115,7 +137,7 @@ void WorldMesh::addBox(const Mat4& model, Color color) {
 }
 
 void WorldMesh::addCylinder(const Mat4& model, Color color, int segments) {
-  route(color, opaque_);
+  route(color, false);
   const Vec3 left = model.transformPoint({-0.5f, 0, 0}), right = model.transformPoint({0.5f, 0, 0});
   const Vec3 axis = directionOf(model, {1, 0, 0});
   for (int i = 0; i < segments; ++i) {
@@ -145,7 +167,7 @@ void WorldMesh::addCylinder(const Mat4& model, Color color, int segments) {
 }
 
 void WorldMesh::addArrow(const Mat4& model, Color color) {
-  route(color, opaque_);
+  route(color, false);
   const Vec3 up = directionOf(model, {0, 1, 0});
   auto tri = [&](Vec3 a, Vec3 b, Vec3 c) {
     for (Vec3 p : {a, b, c}) emit(model.transformPoint(p), up, color);
@@ -157,7 +179,7 @@ void WorldMesh::addArrow(const Mat4& model, Color color) {
 }
 
 void WorldMesh::addRing(const Mat4& model, Color color, float innerRadius, int segments) {
-  route(color, opaque_);
+  route(color, false);
   const Vec3 up = directionOf(model, {0, 1, 0});
   for (int i = 0; i < segments; ++i) {
     const float a0 = 2 * std::numbers::pi_v<float> * i / segments,

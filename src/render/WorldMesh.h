@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -30,13 +31,26 @@ struct Outline2 {
   float v;
 };
 
-/// The world's triangles for one frame, built on the CPU from simple shapes and
-/// uploaded at once. Four lists: the ground (lit and shadowed, but casting no
-/// shadow, so the stacked floors do not darken each other), still solid shapes and
-/// moving ones (cars), both casting shadows, and see-through triangles drawn last, blended.
+/// One part of the world's triangles: solid shapes, which cast shadows; the ground, lit and shadowed but
+/// casting none, so that the stacked floors do not darken each other; and see-through triangles, drawn
+/// last, blended.
+struct WorldLayer {
+  std::vector<WorldVertex> solids;
+  std::vector<WorldVertex> ground;
+  std::vector<WorldVertex> seeThrough;
+
+  void clear();
+};
+
+/// The world's triangles, built on the CPU from simple shapes, in two layers: the still car park, which
+/// is kept from frame to frame and built again only when it changes, and what moves (cars, checkpoints,
+/// the bay, effects, skid marks), built every frame; and the sky behind both.
 class WorldMesh {
  public:
+  /// Empties both layers and the sky.
   void clear();
+  /// Empties what moves and the sky; the still car park stays as it is.
+  void clearMoving();
 
   /// A unit cube centred on the origin, placed by `model`.
   void addBox(const Mat4& model, Color color);
@@ -47,6 +61,9 @@ class WorldMesh {
   void addArrow(const Mat4& model, Color color);
   /// A flat ring on the local XZ plane of outer radius 0.5 and the given inner radius.
   void addRing(const Mat4& model, Color color, float innerRadius, int segments = 24);
+  /// A flat unit square on the local XZ plane centred on the origin, facing local +Y: a mark painted
+  /// on the ground, of which only the top is ever seen.
+  void addDecal(const Mat4& model, Color color);
   /// One ground triangle in world space (see-through when its alpha is below 1); its normal faces up.
   void addTriangle(Vec3 a, Vec3 b, Vec3 c, Color color);
   /// A convex outline on the local ZY plane (u along Z, v along Y, counter-clockwise seen from +X),
@@ -60,32 +77,34 @@ class WorldMesh {
   Surface surface() const { return surface_; }
   /// Multiplies the opacity of the shapes added from now on (1 until set): a see-through object's parts.
   void setFade(float fade) { fade_ = fade; }
-  /// Solid shapes added from now on move (cars and their wheels): they go to their own list, so that
-  /// the still car park's shadows can be baked once.
+  /// Shapes added from now on move (cars and their wheels, effects, skid marks): they go to the moving
+  /// layer, so that the still car park can be kept and its shadows baked once.
   void setMoving(bool moving) { moving_ = moving; }
 
-  const std::vector<WorldVertex>& ground() const { return ground_; }
-  const std::vector<WorldVertex>& opaque() const { return opaque_; }
-  const std::vector<WorldVertex>& moving() const { return movingSolids_; }
+  const WorldLayer& still() const { return still_; }
+  const WorldLayer& moving() const { return movingLayer_; }
   /// The sky's triangles (everything added as `Surface::Sky`), drawn behind all else.
   const std::vector<WorldVertex>& background() const { return background_; }
-  const std::vector<WorldVertex>& transparent() const { return transparent_; }
+  /// Changes whenever the still layer does, and differs between any two meshes' still layers: what a
+  /// renderer keeps of the still car park is kept while this stays the same.
+  std::uint64_t stillStamp() const { return stillStamp_; }
 
  private:
   void emit(Vec3 p, Vec3 n, Color c);
-  /// Applies the fade to `color` and picks the list it goes to: `solid`, or the see-through one.
-  void route(Color& color, std::vector<WorldVertex>& solid);
+  /// Applies the fade to `color` and picks the list it goes to: the layer's solids or ground
+  /// (`ground`), its see-through list, or the sky.
+  void route(Color& color, bool ground);
   void quad(const Mat4& model, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color);
+  void stillChanged();
 
-  std::vector<WorldVertex> ground_;
-  std::vector<WorldVertex> opaque_;
-  std::vector<WorldVertex> movingSolids_;
+  WorldLayer still_;
+  WorldLayer movingLayer_;
   std::vector<WorldVertex> background_;
-  std::vector<WorldVertex> transparent_;
-  std::vector<WorldVertex>* target_ = &opaque_;
+  std::vector<WorldVertex>* target_ = &still_.solids;
   Surface surface_ = Surface::Paint;
   float fade_ = 1;
   bool moving_ = false;
+  std::uint64_t stillStamp_ = 0;
 };
 
 }  // namespace vm

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "render/GlProgram.h"
+#include "render/StillBatch.h"
 #include "render/SurfaceTextures.h"
+#include "render/ViewFrustum.h"
 #include "render/WorldMesh.h"
 #include "render/WorldShaders.h"
 
@@ -28,29 +30,6 @@ constexpr float kGroundLight[3] = {0.22f, 0.21f, 0.2f};
 constexpr float kFogNear = 70;
 constexpr float kFogFar = 420;
 
-/// A cheap fingerprint of the still shapes: their count and every 61st corner's position.
-std::uint64_t fingerprint(const std::vector<WorldVertex>& still) {
-  std::uint64_t h = 1469598103934665603ull ^ still.size();
-  for (std::size_t i = 0; i < still.size(); i += 61)
-    for (float f : still[i].position) {
-      std::uint32_t bits = 0;
-      static_assert(sizeof bits == sizeof f);
-      __builtin_memcpy(&bits, &f, sizeof f);
-      h = (h ^ bits) * 1099511628211ull;
-    }
-  return h;
-}
-
-void bindAttributes() {
-  const auto at = [](std::size_t offset) { return reinterpret_cast<void*>(offset); };
-  for (GLuint i = 0; i < 5; ++i) glEnableVertexAttribArray(i);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), at(offsetof(WorldVertex, position)));
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), at(offsetof(WorldVertex, normal)));
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), at(offsetof(WorldVertex, color)));
-  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), at(offsetof(WorldVertex, uv)));
-  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, sizeof(WorldVertex), at(offsetof(WorldVertex, surface)));
-}
-
 /// What the lit program is compiled with at a quality (its taps of the shadow map, whether it lays grain) and the
 /// light both its stages share.
 std::string litDefines(const QualityPlan& plan) {
@@ -68,12 +47,13 @@ WorldRenderer::WorldRenderer(RenderOptions options)
       plan_(QualityPlan::of(options.quality)),
       lit_(std::make_unique<GlProgram>(world_shaders::kLitVertex, world_shaders::kLitFragment, litDefines(plan_))),
       sky_(std::make_unique<GlProgram>(world_shaders::kSkyVertex, world_shaders::kSkyFragment)),
-      depth_(std::make_unique<GlProgram>(world_shaders::kDepthVertex, world_shaders::kDepthFragment)) {
+      depth_(std::make_unique<GlProgram>(world_shaders::kDepthVertex, world_shaders::kDepthFragment)),
+      still_(std::make_unique<StillBatch>()) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  bindAttributes();
+  StillBatch::describeVertices();
   glBindVertexArray(0);
 
   glGenTextures(1, &shadowMap_);
@@ -100,7 +80,9 @@ WorldRenderer::WorldRenderer(RenderOptions options)
   glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceSize, kSurfaceSize, SurfaceTextures::kLayers, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, grain.data());
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  // Farther off, one texel of the fitting mip level: the mip has already averaged the grain, and a
+  // software rasterizer spends a fifth of a medium frame blending four texels there instead.
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -115,16 +97,15 @@ WorldRenderer::~WorldRenderer() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void WorldRenderer::upload(const WorldMesh& mesh) {
+void WorldRenderer::uploadMoving(const WorldMesh& mesh) {
   // Solids first and the ground after them, so that the ground hidden behind them is not shaded.
   // The sky after them: it only fills what nothing else covers.
-  const std::vector<WorldVertex>* parts[] = {&mesh.opaque(), &mesh.moving(), &mesh.ground(), &mesh.background(),
-                                             &mesh.transparent()};
-  stillCount_ = static_cast<int>(mesh.opaque().size());
-  movingCount_ = static_cast<int>(mesh.moving().size());
-  groundCount_ = static_cast<int>(mesh.ground().size());
-  seeThroughCount_ = static_cast<int>(mesh.transparent().size());
+  const WorldLayer& moving = mesh.moving();
+  const std::vector<WorldVertex>* parts[] = {&moving.solids, &moving.ground, &mesh.background(), &moving.seeThrough};
+  movingCount_ = static_cast<int>(moving.solids.size());
+  movingGroundCount_ = static_cast<int>(moving.ground.size());
   skyCount_ = static_cast<int>(mesh.background().size());
+  seeThroughCount_ = static_cast<int>(moving.seeThrough.size());
   std::size_t total = 0;
   for (const auto* part : parts) total += part->size();
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -143,6 +124,25 @@ void WorldRenderer::upload(const WorldMesh& mesh) {
   }
 }
 
+void WorldRenderer::drawMoving(int first, int count) const {
+  if (count <= 0) return;
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, first, count);
+}
+
+void WorldRenderer::drawSolidsAndGround(const ViewFrustum& seen, Vec3 eye) const {
+  // The kept solids are wound to face their normals (and closed, or lying flat face up): their backs are
+  // never seen, and left out before they cost the rasterizer anything.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  still_->draw(StillBatch::Part::Solids, &seen, &eye);
+  glDisable(GL_CULL_FACE);
+  drawMoving(0, movingCount_);
+  still_->draw(StillBatch::Part::Ground, &seen);
+  drawMoving(movingCount_, movingGroundCount_);
+}
+
 Mat4 WorldRenderer::focusLight(const WorldView& view) const {
   const Vec3 eye = view.focus + toSun() * 80;
   return Mat4::orthographic(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1, 200) *
@@ -153,29 +153,28 @@ Mat4 WorldRenderer::wholeLight(const WorldMesh& mesh) const {
   // The sun's view of every still shape (the skyline far off left out): centred on their middle, as wide as they reach.
   Vec3 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   Vec3 high = -low;
-  for (const WorldVertex& v : mesh.ground()) {
+  for (const WorldVertex& v : mesh.still().ground) {
     low = {std::min(low.x, v.position[0]), std::min(low.y, v.position[1]), std::min(low.z, v.position[2])};
     high = {std::max(high.x, v.position[0]), std::max(high.y, v.position[1]), std::max(high.z, v.position[2])};
   }
-  if (mesh.ground().empty()) low = high = Vec3::zero();
+  if (mesh.still().ground.empty()) low = high = Vec3::zero();
   const Vec3 centre = (low + high) * 0.5f;
   const float reach = std::max({high.x - low.x, high.z - low.z, 10.0f}) * 0.75f;
   const Vec3 eye = centre + toSun() * (reach + 60);
   return Mat4::orthographic(-reach, reach, -reach, reach, 1, 2 * reach + 140) * Mat4::lookAt(eye, centre, Vec3::up());
 }
 
-void WorldRenderer::drawShadows(const WorldMesh& mesh, const WorldView& view, Mat4& light) {
+void WorldRenderer::drawShadows(const WorldMesh& mesh, const WorldView& view, bool stillChanged, Mat4& light) {
   if (!plan_.shadowMap && !plan_.bakedShadows) return;
-  int casters = stillCount_ + movingCount_;
   if (!plan_.shadowMap) {
     // Baked: the still car park only, drawn again only when it changes (another level, a see-through wall).
-    const std::uint64_t from = fingerprint(mesh.opaque());
-    light = bakedLight_;
-    if (from == bakedFrom_ && bakes_ > 0) return;
-    bakedFrom_ = from;
+    if (baked_ && !stillChanged) {
+      light = bakedLight_;
+      return;
+    }
+    baked_ = true;
     light = bakedLight_ = wholeLight(mesh);
     ++bakes_;
-    casters = stillCount_;
   } else {
     light = focusLight(view);
   }
@@ -186,36 +185,43 @@ void WorldRenderer::drawShadows(const WorldMesh& mesh, const WorldView& view, Ma
   depth_->set("uLightViewProjection", light);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2, 4);
-  glDrawArrays(GL_TRIANGLES, 0, casters);
+  if (plan_.shadowMap) {
+    const ViewFrustum sun(light);
+    still_->draw(StillBatch::Part::Solids, &sun);
+    drawMoving(0, movingCount_);
+  } else {
+    still_->draw(StillBatch::Part::Solids, nullptr);
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void WorldRenderer::draw(const WorldMesh& mesh, const WorldView& view, int width, int height) {
-  upload(mesh);
-  glBindVertexArray(vao_);
+  const bool stillChanged = still_->keep(mesh);
+  uploadMoving(mesh);
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   Mat4 light = focusLight(view);
-  drawShadows(mesh, view, light);
+  drawShadows(mesh, view, stillChanged, light);
 
   int viewWidth = width, viewHeight = height;
   target_.begin(width, height, options_.scale, plan_.samples, viewWidth, viewHeight);
   glClearColor(kHorizon[0], kHorizon[1], kHorizon[2], 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const int solids = stillCount_ + movingCount_ + groundCount_;
+  const Mat4 viewProjection = view.projection * view.view;
+  const ViewFrustum seen(viewProjection);
   if (plan_.depthFirst) {
     depth_->use();
-    depth_->set("uLightViewProjection", view.projection * view.view);
+    depth_->set("uLightViewProjection", viewProjection);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, solids);
+    drawSolidsAndGround(seen, view.eye);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
   }
   lit_->use();
-  lit_->set("uViewProjection", view.projection * view.view);
+  lit_->set("uViewProjection", viewProjection);
   lit_->set("uLightViewProjection", light);
   lit_->set("uToLight", toSun().x, toSun().y, toSun().z);
   lit_->set("uEye", view.eye.x, view.eye.y, view.eye.z);
@@ -231,19 +237,19 @@ void WorldRenderer::draw(const WorldMesh& mesh, const WorldView& view, int width
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_);
-  glDrawArrays(GL_TRIANGLES, 0, solids);
+  drawSolidsAndGround(seen, view.eye);
+  const int sky = movingCount_ + movingGroundCount_;
   sky_->use();
-  sky_->set("uViewProjection", view.projection * view.view);
-  glDrawArrays(GL_TRIANGLES, solids, skyCount_);
+  sky_->set("uViewProjection", viewProjection);
+  drawMoving(sky, skyCount_);
 
-  if (seeThroughCount_ > 0) {
-    lit_->use();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, solids + skyCount_, seeThroughCount_);
-    glDisable(GL_BLEND);
-  }
+  lit_->use();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  still_->draw(StillBatch::Part::SeeThrough, &seen);
+  drawMoving(sky + skyCount_, seeThroughCount_);
+  glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   glActiveTexture(GL_TEXTURE1);

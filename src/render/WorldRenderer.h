@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 #include "render/Mat4.h"
@@ -10,6 +9,8 @@
 namespace vm {
 
 class GlProgram;
+class StillBatch;
+class ViewFrustum;
 class WorldMesh;
 
 /// Where the world is seen from for one frame.
@@ -21,12 +22,13 @@ struct WorldView {
   Vec3 focus;
 };
 
-/// Draws a frame's WorldMesh in sunlight. How depends on the quality: at high a shadow map of
-/// everything around the focus is drawn every frame and read nine times a pixel; at medium the
-/// still car park's shadow map is baked once (again only when the car park changes) and read once
-/// a pixel, and cars lay a patch of shade instead; at low nothing casts a shadow but that patch.
-/// The view is drawn at `RenderOptions::scale` of the window with the quality's samples, lit in
-/// linear light with the surfaces' grain (mipmapped) and tone mapped; see-through triangles last.
+/// Draws a frame's WorldMesh in sunlight. The still car park is kept in a `StillBatch` (uploaded again
+/// only when its stamp changes) and drawn by the chunks the view sees; what moves is sent every frame. How depends on
+/// the quality: at high a shadow map of everything around the focus is drawn every frame and read nine times a pixel;
+/// at medium the still car park's shadow map is baked once (again only when the car park changes) and read once a
+/// pixel, and cars lay a patch of shade instead; at low nothing casts a shadow but that patch. The view is drawn at
+/// `RenderOptions::scale` of the window with the quality's samples, lit in linear light with the surfaces' grain
+/// (mipmapped) and tone mapped; see-through triangles last.
 class WorldRenderer {
  public:
   /// Needs a current OpenGL 3.3 core context.
@@ -48,8 +50,10 @@ class WorldRenderer {
   static constexpr float kHorizon[3] = {0.78f, 0.84f, 0.9f};
 
  private:
-  void upload(const WorldMesh& mesh);
-  void drawShadows(const WorldMesh& mesh, const WorldView& view, Mat4& light);
+  void uploadMoving(const WorldMesh& mesh);
+  void drawMoving(int first, int count) const;
+  void drawSolidsAndGround(const ViewFrustum& seen, Vec3 eye) const;
+  void drawShadows(const WorldMesh& mesh, const WorldView& view, bool stillChanged, Mat4& light);
   Mat4 focusLight(const WorldView& view) const;
   Mat4 wholeLight(const WorldMesh& mesh) const;
 
@@ -58,6 +62,7 @@ class WorldRenderer {
   std::unique_ptr<GlProgram> lit_;
   std::unique_ptr<GlProgram> sky_;
   std::unique_ptr<GlProgram> depth_;
+  std::unique_ptr<StillBatch> still_;
   ViewTarget target_;
   unsigned vao_ = 0;
   unsigned vbo_ = 0;
@@ -65,13 +70,13 @@ class WorldRenderer {
   unsigned shadowMap_ = 0;
   unsigned surfaces_ = 0;
   std::size_t capacity_ = 0;
-  int stillCount_ = 0;
+  /// The streamed buffer's parts, in their order: moving solids, moving ground, sky, moving see-through.
   int movingCount_ = 0;
-  int groundCount_ = 0;
-  int seeThroughCount_ = 0;
+  int movingGroundCount_ = 0;
   int skyCount_ = 0;
-  /// What the baked shadow map was drawn from, and from where the sun saw it.
-  std::uint64_t bakedFrom_ = 0;
+  int seeThroughCount_ = 0;
+  /// Whether the baked shadow map holds the kept car park, and from where the sun saw it.
+  bool baked_ = false;
   Mat4 bakedLight_;
   int bakes_ = 0;
 };

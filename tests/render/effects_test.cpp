@@ -36,7 +36,7 @@ TEST(Effects, PassingACheckpointBurstsAtItAndTheBurstDiesAway) {
     EXPECT_GT(effects.particleCount(), 20u) << "the burst shows at every quality";
     WorldMesh mesh;
     effects.addTo(mesh);
-    EXPECT_GT(mesh.moving().size(), 0u) << "drawn among the moving shapes, which the baked shadows leave out";
+    EXPECT_GT(mesh.moving().solids.size(), 0u) << "drawn among the moving shapes, which the baked shadows leave out";
     for (int i = 0; i < 120; ++i) {
       scene.engine.tick();
       effects.update(scene.engine, skids);

@@ -31,7 +31,8 @@ struct Bounds {
     }
   }
   void addAll(const WorldMesh& mesh) {
-    for (const auto* list : {&mesh.opaque(), &mesh.moving(), &mesh.ground(), &mesh.transparent()}) add(*list);
+    for (const WorldLayer* layer : {&mesh.still(), &mesh.moving()})
+      for (const auto* list : {&layer->solids, &layer->ground, &layer->seeThrough}) add(*list);
   }
 };
 
@@ -80,7 +81,7 @@ TEST(ModelFit, EveryDrivingCarsDrawnBodyMatchesItsColliderWithinFiveCentimetres)
     const BoxCollider* chassis = car->getComponent<BoxCollider>();
     const float x = 20.0f * static_cast<float>(i);
     Bounds drawn;
-    drawn.add(mesh.moving(), x - 5, x + 5);
+    drawn.add(mesh.moving().solids, x - 5, x + 5);
     expectFits(drawn, car->transform().transformPoint(chassis->center), chassis->size, plans[i].name);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -90,17 +92,17 @@ struct LookScene {
 TEST(SceneGeometry, EachObjectIsDrawnInItsOwnLookOrNotAtAll) {
   LookScene scene;
   WorldMesh mesh = scene.collect();
-  EXPECT_EQ(countColour(mesh.opaque(), kRed), 36u) << "a box is twelve triangles in its material's colour";
-  EXPECT_EQ(countColour(mesh.opaque(), {1, 0, 1, 1}), 0u) << "a disabled renderer hides its object";
-  EXPECT_GT(countColour(mesh.moving(), kGreen), 0u) << "a checkpoint shows in its particles' start colour";
+  EXPECT_EQ(countColour(mesh.still().solids, kRed), 36u) << "a box is twelve triangles in its material's colour";
+  EXPECT_EQ(countColour(mesh.still().solids, {1, 0, 1, 1}), 0u) << "a disabled renderer hides its object";
+  EXPECT_GT(countColour(mesh.moving().solids, kGreen), 0u) << "a checkpoint shows in its particles' start colour";
   // The next checkpoint (tagged so by the game) carries an arrow pointing down at it.
-  const std::size_t plain = countColour(mesh.moving(), kGreen);
+  const std::size_t plain = countColour(mesh.moving().solids, kGreen);
   scene.engine.find("CheckPoint")->setTag("CheckPoint");
   const WorldMesh next = scene.collect();
-  EXPECT_EQ(countColour(next.moving(), kGreen), plain + 9) << "one arrow more";
+  EXPECT_EQ(countColour(next.moving().solids, kGreen), plain + 9) << "one arrow more";
   // The 3 m arch stands on the bottom of its 3 m box, so its top is at 1.5 m; above that only the arrow is green.
   std::vector<Vec3> arrow;
-  for (const WorldVertex& v : next.moving())
+  for (const WorldVertex& v : next.moving().solids)
     if (sameColour(v, kGreen) && v.position[1] > 1.8f) arrow.push_back({v.position[0], v.position[1], v.position[2]});
   ASSERT_EQ(arrow.size(), 9u);
   const auto byHeight = [](Vec3 a, Vec3 b) { return a.y < b.y; };
@@ -109,8 +111,9 @@ TEST(SceneGeometry, EachObjectIsDrawnInItsOwnLookOrNotAtAll) {
   EXPECT_NEAR(tail.y - tip.y, 0.9f * 1.6f, 1e-3f) << "the arrow stands upright";
   EXPECT_NEAR(tip.x, 0, 1e-3f) << "and points down at the middle of the arch";
   EXPECT_NEAR(tip.z, 20, 1e-3f);
-  EXPECT_EQ(mesh.ground().size(), 6u) << "the floor is ground, which casts no shadow; a broken triangle is left out";
-  EXPECT_EQ(countColour(mesh.transparent(), {1, 1, 0, 1}), 0u);
+  EXPECT_EQ(mesh.still().ground.size(), 6u)
+      << "the floor is ground, which casts no shadow; a broken triangle is left out";
+  EXPECT_EQ(countColour(mesh.still().seeThrough, {1, 1, 0, 1}), 0u);
 
   // The see-through effect swaps in a transparent material: the pillar moves to the blended pass.
   Material faded = scene.seeThrough->material;
@@ -118,16 +121,54 @@ TEST(SceneGeometry, EachObjectIsDrawnInItsOwnLookOrNotAtAll) {
   faded.color.a = 0.3f;
   scene.seeThrough->material = faded;
   mesh = scene.collect();
-  EXPECT_EQ(countColour(mesh.transparent(), {1, 1, 0, 1}), 36u);
-  EXPECT_EQ(countColour(mesh.opaque(), {1, 1, 0, 1}), 0u);
-  EXPECT_NEAR(mesh.transparent().front().color[3], 0.3f, 1e-4f);
+  EXPECT_EQ(countColour(mesh.still().seeThrough, {1, 1, 0, 1}), 36u);
+  EXPECT_EQ(countColour(mesh.still().solids, {1, 1, 0, 1}), 0u);
+  EXPECT_NEAR(mesh.still().seeThrough.front().color[3], 0.3f, 1e-4f);
+}
+
+// The window keeps the still car park from frame to frame and builds only what moves again: that
+// must leave the kept layer exactly as it was, and the fingerprint it is kept by must change with
+// anything the still car park is drawn from (and not with what moves).
+TEST(SceneGeometry, WhatMovesIsBuiltAgainWithoutTouchingTheKeptCarPark) {
+  LookScene scene;
+  WorldMesh mesh = scene.collect();
+  const WorldLayer still = mesh.still();
+  const std::uint64_t stamp = mesh.stillStamp();
+  const std::size_t moving = mesh.moving().solids.size();
+  ASSERT_GT(moving, 0u);
+  for (int frame = 0; frame < 2; ++frame) {
+    mesh.clearMoving();
+    SceneGeometry::collect(scene.engine, mesh, nullptr, true, SceneGeometry::Layers::MovingOnly);
+    EXPECT_EQ(mesh.stillStamp(), stamp) << "frame " << frame;
+    EXPECT_EQ(mesh.still().solids.size(), still.solids.size());
+    EXPECT_EQ(mesh.still().ground.size(), still.ground.size());
+    EXPECT_EQ(mesh.moving().solids.size(), moving) << "the checkpoint and the bay, once";
+  }
+
+  const std::uint64_t signature = SceneGeometry::stillSignature(scene.engine);
+  scene.engine.find("CheckPoint")->transform().setPosition({3, 0, 20});
+  scene.engine.tick();
+  EXPECT_EQ(SceneGeometry::stillSignature(scene.engine), signature) << "a checkpoint is not the still car park";
+  const auto changed = [&](const char* what, const std::function<void()>& change) {
+    const std::uint64_t before = SceneGeometry::stillSignature(scene.engine);
+    change();
+    EXPECT_NE(SceneGeometry::stillSignature(scene.engine), before) << what;
+  };
+  changed("a wall moved", [&] { scene.engine.find("Wall")->transform().setPosition({0, 1, 11}); });
+  changed("a pillar faded", [&] {
+    scene.seeThrough->material.shader = Shader{"Transparent/Diffuse", true};
+    scene.seeThrough->material.color.a = 0.3f;
+  });
+  changed("a hidden object shown", [&] { scene.hidden->setEnabled(true); });
+  changed("a wall's collider turned off",
+          [&] { scene.engine.find("Wall")->getComponent<BoxCollider>()->setEnabled(false); });
 }
 
 /// Where the parking marker reaches furthest from the bay's middle, as directions on the ground.
 std::vector<Vec3> markerReach(const WorldMesh& mesh, Vec3 bay) {
   float furthest = 0;
   std::vector<Vec3> reach;
-  for (const WorldVertex& v : mesh.moving()) {
+  for (const WorldVertex& v : mesh.moving().solids) {
     // The marker is the flat shape lying above the bay's outline.
     if (!sameColour(v, kBayLine) || v.position[1] < bay.y + 0.07f) continue;
     const Vec3 d{v.position[0] - bay.x, 0, v.position[2] - bay.z};
@@ -186,6 +227,20 @@ struct SlidingCar {
     return marks.segmentCount();
   }
 };
+
+// A car's parts (its wheels, its centre of mass, its cameras' mounts) move with it: were any of them
+// taken for the still car park, the kept car park would be built again every frame.
+TEST(SceneGeometry, ADrivingCarLeavesTheStillCarParksFingerprintAsItWas) {
+  SlidingCar car;
+  const std::uint64_t signature = SceneGeometry::stillSignature(car.engine);
+  car.parts.body->setVelocity({9, 0, 0});
+  car.engine.run(20);
+  EXPECT_EQ(SceneGeometry::stillSignature(car.engine), signature);
+  WorldMesh mesh;
+  SceneGeometry::collect(car.engine, mesh);
+  EXPECT_TRUE(mesh.still().solids.empty()) << "nothing of the car is in the still layer";
+  EXPECT_FALSE(mesh.moving().solids.empty());
+}
 
 TEST(SkidMarks, SlidingTyresMarkTheGroundUnlessMarksAreOff) {
   SlidingCar rolling;

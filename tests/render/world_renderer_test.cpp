@@ -22,7 +22,8 @@ WorldMesh carPark(float wallX) {
 }
 
 // Baking the car park's shadows is the costly part of a medium frame: it must happen once per car
-// park, not again for what moves or for skid marks laid on the ground.
+// park, not again for what moves or for skid marks laid on the ground, which the kept car park's
+// mesh takes in every frame after emptying only its moving layer.
 TEST(WorldRenderer, AtMediumTheStillCarParksShadowsAreBakedOnceUntilItChanges) {
   Window window(WindowSettings{.title = "bake", .width = 320, .height = 180, .fullScreen = false, .vsync = false});
   WorldRenderer renderer({RenderQuality::Medium, 1});
@@ -30,20 +31,24 @@ TEST(WorldRenderer, AtMediumTheStillCarParksShadowsAreBakedOnceUntilItChanges) {
                        Mat4::perspective(60, 16.0f / 9, 0.3f, 1000),
                        {0, 5, -15},
                        {0, 0, 0}};
+  WorldMesh mesh = carPark(5);
   for (int frame = 0; frame < 3; ++frame) {
-    WorldMesh mesh = carPark(5);
+    mesh.clearMoving();
     mesh.setMoving(true);
     mesh.addBox(Mat4::translation({static_cast<float>(frame), 0.8f, 0}) * Mat4::scaling({1.7f, 0.8f, 4}),
-                {1, 0.8f, 0.1f, 1});  // a car driving past
-    mesh.setMoving(false);
+                {1, 0.8f, 0.1f, 1});           // a car driving past
     for (int mark = 0; mark <= frame; ++mark)  // skid marks, more each frame
       mesh.addTriangle({0, 0.01f, 0.5f * mark}, {0, 0.01f, 0.5f * mark + 0.4f}, {0.1f, 0.01f, 0.5f * mark},
                        {0.1f, 0.1f, 0.1f, 1});
+    mesh.setMoving(false);
     renderer.draw(mesh, view, 320, 180);
   }
   EXPECT_EQ(renderer.bakes(), 1);
-  renderer.draw(carPark(-5), view, 320, 180);  // another level's walls
+  mesh.addBox(Mat4::translation({-8, 1, 0}), {0.6f, 0.6f, 0.6f, 1});  // the same car park, a wall more
+  renderer.draw(mesh, view, 320, 180);
   EXPECT_EQ(renderer.bakes(), 2);
+  renderer.draw(carPark(-5), view, 320, 180);  // another level's walls
+  EXPECT_EQ(renderer.bakes(), 3);
 
   WorldRenderer high({RenderQuality::High, 0.5f});
   high.draw(carPark(5), view, 320, 180);
