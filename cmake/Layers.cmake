@@ -198,7 +198,16 @@ endfunction()
 # The engine's folders, lowest first. The core (scenes, components, the frame loop) stands
 # on the math and the input snapshot alone; the physics world and the outside services
 # sit above it, and program/ wires them into the engine.
-velmarsh_layer(velmarsh_math DIRS platform/math)
+# The float trigonometry every program runs (sinf and its kin: see SameFloatMath.cpp), so
+# that the game, its tests, the benchmarks, the Python module and the browser compute the
+# same run. Linked whole through the math layer into everything built on the engine, so
+# that the definitions are there even where no object names them and the shared libraries
+# loaded with the program (Bullet) bind to them too. Kept out of the batches, whose other
+# files see the C library's declarations, and compiled without the built-in forms.
+velmarsh_layer(velmarsh_float_math DIRS platform/floatmath)
+set_source_files_properties(${CMAKE_BINARY_DIR}/layers/velmarsh_float_math/platform/floatmath/SameFloatMath.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS -fno-builtin)
+velmarsh_layer(velmarsh_math DIRS platform/math DEPS "$<LINK_LIBRARY:WHOLE_ARCHIVE,velmarsh_float_math>")
 velmarsh_layer(velmarsh_input DIRS platform/input)
 velmarsh_layer(velmarsh_text DIRS platform/text SEES toml)
 target_link_libraries(velmarsh_text PRIVATE tomlplusplus::tomlplusplus)

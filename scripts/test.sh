@@ -56,9 +56,13 @@ cmake --build build -j "$jobs"
 stage "tests, optimised"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-# The browser build and its tests run by hand (scripts/build-web.sh, scripts/test-web.sh):
-# its seeded run's state hash differs from the native game's again since the seeded
-# traffic and the redressed levels came in; they come back here once it matches.
+# The browser build (its libraries come from a cache kept between runs) and its tests:
+# the core's unit tests as wasm under node, the page in headless Chromium. At most 3 cores.
+stage "build, browser (emscripten)"
+EMCC_CORES=$((jobs < 3 ? jobs : 3)) bash scripts/build-web.sh
+
+stage "tests, browser (node and Chromium)"
+EMCC_CORES=$((jobs < 3 ? jobs : 3)) bash scripts/test-web.sh --no-build
 
 # A sanitizer build folder left by an older gcc configuration cannot switch compilers.
 if [ -f build-asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' build-asan/CMakeCache.txt; then
