@@ -17,18 +17,22 @@ constexpr double kStep = 0.3 * kStride;
 
 /// The lattice cell nearest a cell.
 int onLattice(int cell) { return (cell + kStride / 2) / kStride * kStride; }
+/// Lattice cells along `cells` cells of the grid.
+int latticeCells(int cells) { return (cells + kStride - 1) / kStride; }
 
 }  // namespace
 
 GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, std::optional<Place> from) : map_(map) {
   if (map.layers() == 0) return;
   const OccupancyGrid& shape = map.grid(0);
-  const int cols = shape.cols();
-  cells_ = static_cast<std::size_t>(cols) * static_cast<std::size_t>(shape.rows());
+  // Only the lattice's cells are kept.
+  const int cols = latticeCells(shape.cols());
+  cells_ = static_cast<std::size_t>(cols) * static_cast<std::size_t>(latticeCells(shape.rows()));
   metres_.assign(cells_ * static_cast<std::size_t>(map.layers()), static_cast<float>(unreachable()));
   auto node = [&](int layer, int c, int r) {
-    return static_cast<std::size_t>(layer) * cells_ + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) +
-           static_cast<std::size_t>(c);
+    return static_cast<std::size_t>(layer) * cells_ +
+           static_cast<std::size_t>(r / kStride) * static_cast<std::size_t>(cols) +
+           static_cast<std::size_t>(c / kStride);
   };
   const int goalCol = onLattice(shape.colOf(goal.x)), goalRow = onLattice(shape.rowOf(goal.y));
   const auto goalHeight = map.ownHeight(goal.layer, goalCol, goalRow);
@@ -70,8 +74,8 @@ GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, st
       if (at == fromNode) limit = 2 * reached + kMargin;
       const int layer = static_cast<int>(at / cells_);
       const std::size_t inLayer = at % cells_;
-      const int c = static_cast<int>(inLayer % static_cast<std::size_t>(cols));
-      const int r = static_cast<int>(inLayer / static_cast<std::size_t>(cols));
+      const int c = static_cast<int>(inLayer % static_cast<std::size_t>(cols)) * kStride;
+      const int r = static_cast<int>(inLayer / static_cast<std::size_t>(cols)) * kStride;
       const auto here = map.ownHeight(layer, c, r);
       if (!here) continue;
       for (int k = 0; k < 8; ++k) {
@@ -109,7 +113,8 @@ double GridDistance::at(int layer, double x, double y) const {
   if (!shape.inside(c, r) || layer < 0 || layer >= map_.layers()) return unreachable();
   const float metres =
       metres_[static_cast<std::size_t>(layer) * cells_ +
-              static_cast<std::size_t>(r) * static_cast<std::size_t>(shape.cols()) + static_cast<std::size_t>(c)];
+              static_cast<std::size_t>(r / kStride) * static_cast<std::size_t>(latticeCells(shape.cols())) +
+              static_cast<std::size_t>(c / kStride)];
   return metres >= unreachable() ? settled_ : metres;
 }
 

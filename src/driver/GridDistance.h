@@ -34,8 +34,9 @@ class GridDistance {
 
  private:
   const FloorMap& map_;
+  /// Lattice cells of a layer.
   std::size_t cells_ = 0;
-  /// Per layer, then per cell.
+  /// Per layer, then per cell of the lattice.
   std::vector<float> metres_;
   /// Distance up to which the search settled every cell.
   float settled_ = static_cast<float>(unreachable());

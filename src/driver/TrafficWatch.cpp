@@ -17,9 +17,10 @@ constexpr double kCourseStep = 1;
 constexpr double kMovingGap = 0.9;
 constexpr double kStandingGap = 0.2;
 
-/// How deep the point lies inside the rectangle `body` grown by `grow` metres (negative: outside it).
-double depthInside(const GroundRect& body, double grow, double x, double y) {
-  const double fx = std::cos(body.middle.theta), fy = std::sin(body.middle.theta);
+/// How deep the point lies inside the rectangle `body` grown by `grow` metres (negative:
+/// outside it), `facing` the facing of the body's middle.
+double depthInside(const GroundRect& body, Facing facing, double grow, double x, double y) {
+  const double fx = facing.cos, fy = facing.sin;
   const double dx = x - body.middle.x, dy = y - body.middle.y;
   const double along = dx * fx + dy * fy, across = -dx * fy + dy * fx;
   return std::min(body.halfLength + grow - std::abs(along), body.halfWidth + grow - std::abs(across));
@@ -56,11 +57,12 @@ std::vector<Pose2> bodyPointsAhead(const std::vector<PathSample>& path, std::siz
 /// towards it than the car already stands (so a car that stopped close by does not hold
 /// this one for good when the path leads away).
 bool pathRunsInto(const GroundRect& other, const std::vector<Pose2>& ahead, double grow) {
+  const Facing facing = facingOf(other.middle);
   double now = 0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(kPointsPerPose) && i < ahead.size(); ++i)
-    now = std::max(now, depthInside(other, grow, ahead[i].x, ahead[i].y));
+    now = std::max(now, depthInside(other, facing, grow, ahead[i].x, ahead[i].y));
   for (const Pose2& point : ahead)
-    if (depthInside(other, grow, point.x, point.y) > now + 0.05) return true;
+    if (depthInside(other, facing, grow, point.x, point.y) > now + 0.05) return true;
   return false;
 }
 
@@ -69,10 +71,12 @@ bool pathRunsInto(const GroundRect& other, const std::vector<Pose2>& ahead, doub
 bool courseCrosses(const TrafficView& other, double nearest, double farthest, const std::vector<Pose2>& ahead,
                    double grow) {
   for (const std::vector<Pose2>* line : {&other.course, &other.cutCourse}) {
+    const CourseWalk walk(other, *line);
     for (double s = nearest;; s = std::min(s + kCourseStep, farthest)) {
-      const GroundRect body{other.poseAlong(*line, s), other.length / 2, other.width / 2};
+      Facing facing;
+      const GroundRect body{walk.at(s, facing), other.length / 2, other.width / 2};
       for (const Pose2& point : ahead)
-        if (depthInside(body, grow, point.x, point.y) >= 0) return true;
+        if (depthInside(body, facing, grow, point.x, point.y) >= 0) return true;
       if (s >= farthest) break;
     }
   }
@@ -81,12 +85,13 @@ bool courseCrosses(const TrafficView& other, double nearest, double farthest, co
 
 /// A car moving without a route to follow (pushed, say) keeps its velocity.
 bool driftCrosses(const TrafficView& other, const std::vector<Pose2>& ahead, double grow) {
+  const Facing facing = facingOf(other.body().middle);
   for (double t = 0; t <= kForesight; t += kLookStep) {
     GroundRect body = other.body();
     body.middle.x += other.velocity.x * t;
     body.middle.y += other.velocity.z * t;
     for (const Pose2& point : ahead)
-      if (depthInside(body, grow, point.x, point.y) >= 0) return true;
+      if (depthInside(body, facing, grow, point.x, point.y) >= 0) return true;
   }
   return false;
 }
@@ -162,10 +167,11 @@ FloorMap TrafficWatch::withTraffic(const FloorMap& map, const std::vector<Traffi
     if (!layer) continue;
     OccupancyGrid& grid = copy.grid(*layer);
     const GroundRect body = other.body().grown(margin);
+    const Facing facing = facingOf(body.middle);
     const double reach = std::hypot(body.halfLength, body.halfWidth);
     for (int r = grid.rowOf(other.position.z - reach); r <= grid.rowOf(other.position.z + reach); ++r)
       for (int c = grid.colOf(other.position.x - reach); c <= grid.colOf(other.position.x + reach); ++c)
-        if (depthInside(body, 0, grid.centerX(c), grid.centerY(r)) >= 0) grid.setBlocked(c, r, true);
+        if (depthInside(body, facing, 0, grid.centerX(c), grid.centerY(r)) >= 0) grid.setBlocked(c, r, true);
     marked[static_cast<std::size_t>(*layer)] = true;
   }
   // Once a layer, however many cars stand on it.
