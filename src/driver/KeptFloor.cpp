@@ -63,7 +63,14 @@ class KeptSteps {
 
   bool asksKnownWays() const { return false; }
   void reached(const FloorNode& node) {
-    if (node.mark >= 0) placed_[levelIndex(node.col, node.row)] |= static_cast<std::uint8_t>(1u << node.mark);
+    if (node.mark < 0) return;
+    placed_[levelIndex(node.col, node.row)] |= static_cast<std::uint8_t>(1u << node.mark);
+    // The node's steps read the cells beside it once it leaves the frontier: the rows
+    // above and below, far off in memory, are fetched meanwhile.
+    const OccupancyGrid& kept = probe_.shape();
+    for (int dr : {-1, 1})
+      if (kept.inside(node.col + colOffset_, node.row + rowOffset_ + dr))
+        __builtin_prefetch(&cells_[keptIndex(node.col, node.row + dr)]);
   }
 
   bool ground(const FloorNode& at, int direction, int col, int row, double& height, int& mark) const {
