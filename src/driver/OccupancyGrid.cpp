@@ -60,25 +60,25 @@ void OccupancyGrid::setBlocked(int col, int row, bool blocked) {
 
 void OccupancyGrid::updateClearance() {
   if (cols_ == 0 || rows_ == 0) return;
-  // The grid's edge counts as blocked: pad one ring of blocked cells around it.
+  // The grid's edge counts as blocked: pad one ring of blocked cells around it. Down each
+  // column, the cells to its nearest blocked cell (two sweeps over the rows, as the grid
+  // lies in memory), squared: whole cells squared are exact, so this is what the 1-D
+  // transform finds down a column.
   const int w = cols_ + 2, h = rows_ + 2;
-  const double big = 1e12;
-  std::vector<double> grid(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0);
-  for (int r = 0; r < rows_; ++r)
-    for (int c = 0; c < cols_; ++c)
-      grid[static_cast<std::size_t>(r + 1) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c + 1)] =
-          blocked(c, r) ? 0.0 : big;
+  const auto at = [w](int c, int r) {
+    return static_cast<std::size_t>(r) * static_cast<std::size_t>(w) + static_cast<std::size_t>(c);
+  };
+  std::vector<int> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) cells[at(c, r)] = blocked(c - 1, r - 1) ? 0 : cells[at(c, r - 1)] + 1;
+  for (int r = h - 2; r >= 0; --r)
+    for (int c = 0; c < w; ++c) cells[at(c, r)] = std::min(cells[at(c, r)], cells[at(c, r + 1)] + 1);
+  std::vector<double> grid(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) grid[i] = static_cast<double>(cells[i]) * cells[i];
   const int n = std::max(w, h);
   std::vector<double> f(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n));
   std::vector<int> v(static_cast<std::size_t>(n));
   std::vector<double> z(static_cast<std::size_t>(n) + 1);
-  for (int c = 0; c < w; ++c) {
-    f.resize(static_cast<std::size_t>(h));
-    d.resize(static_cast<std::size_t>(h));
-    for (int r = 0; r < h; ++r) f[static_cast<std::size_t>(r)] = grid[static_cast<std::size_t>(r * w + c)];
-    distanceTransform1d(f, d, v, z);
-    for (int r = 0; r < h; ++r) grid[static_cast<std::size_t>(r * w + c)] = d[static_cast<std::size_t>(r)];
-  }
   for (int r = 0; r < h; ++r) {
     f.resize(static_cast<std::size_t>(w));
     d.resize(static_cast<std::size_t>(w));
@@ -90,12 +90,6 @@ void OccupancyGrid::updateClearance() {
     for (int c = 0; c < cols_; ++c)
       clearance_[index(c, r)] =
           static_cast<float>(std::sqrt(grid[static_cast<std::size_t>((r + 1) * w + (c + 1))]) * cellSize_);
-}
-
-double OccupancyGrid::clearance(double x, double y) const {
-  const int c = colOf(x), r = rowOf(y);
-  if (blocked(c, r)) return 0;
-  return clearance_[index(c, r)];
 }
 
 }  // namespace vm

@@ -34,7 +34,7 @@ class OccupancyGrid {
   /// Recomputes the clearance of every cell after cells were blocked or freed.
   void updateClearance();
   /// Metres from the point to the nearest blocked cell's centre (0 on or outside a blocked cell).
-  double clearance(double x, double y) const;
+  double clearance(double x, double y) const { return cellClearance(colOf(x), rowOf(y)); }
   /// The same for a cell of the grid.
   double cellClearance(int col, int row) const { return blocked(col, row) ? 0.0 : clearance_[index(col, row)]; }
 
