@@ -4,14 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "driver/SolidBounds.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace vm {
 
 PhysicsFloorProbe::PhysicsFloorProbe(const PhysicsWorld& physics, const FloorScanSettings& settings,
-                                     std::unordered_set<const Collider*> ignored)
-    : physics_(physics), headroom_(settings.headroom), ignored_(std::move(ignored)) {}
+                                     std::unordered_set<const Collider*> ignored, const SolidBounds* bounds)
+    : physics_(physics), headroom_(settings.headroom), ignored_(std::move(ignored)), bounds_(bounds) {}
 
 bool PhysicsFloorProbe::counts(const RaycastHit& hit) const {
   return hit.collider && !hit.isTrigger() && hit.collider->attachedRigidBody() == nullptr &&
@@ -21,7 +22,7 @@ bool PhysicsFloorProbe::counts(const RaycastHit& hit) const {
 bool PhysicsFloorProbe::solidBetween(Vec3 from, Vec3 to) const {
   const Vec3 along = to - from;
   const float length = along.length();
-  if (length <= 0) return false;
+  if (length <= 0 || (bounds_ && !bounds_->mayMeet(from, to))) return false;
   // The nearest solid hit mostly settles it; only a car in the way needs a look behind it.
   RaycastHit nearest;
   if (!physics_.raycast(from, along, length, nearest, false)) return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "driver/SolidBounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -64,6 +65,8 @@ FloorMap WorldFloor::mapFor(Vec3 start, GroundArea area, const std::vector<const
   Fingerprint print;
   std::vector<std::pair<const Transform*, const MeshCollider*>> meshes;
   bool groundMeshes = false;
+  SolidBounds bounds;
+  bool bounded = true;
   engine_.walkActive([&](SceneObject& o) {
     for (Collider* c : o.getComponents<Collider>()) {
       if (level.contains(c) || !isStatic(*c)) continue;
@@ -75,10 +78,14 @@ FloorMap WorldFloor::mapFor(Vec3 start, GroundArea area, const std::vector<const
       if (const auto* box = dynamic_cast<const BoxCollider*>(c)) {
         print.add(box->center);
         print.add(box->size);
+        bounds.add(t, *box);
       } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(c)) {
         meshes.emplace_back(&t, mesh);
         for (const Vec3& v : mesh->vertices) print.add(v);
         groundMeshes = groundMeshes || !mesh->vertices.empty();
+        bounds.add(t, *mesh);
+      } else {
+        bounded = false;  // a shape the bounds do not know: every ray is cast
       }
     }
   });
@@ -121,7 +128,8 @@ FloorMap WorldFloor::mapFor(Vec3 start, GroundArea area, const std::vector<const
         world.maxZ = std::max(world.maxZ, static_cast<double>(p.z));
       }
     }
-    const PhysicsFloorProbe physics(engine_.physics(), settings_, level);
+    bounds.file();
+    const PhysicsFloorProbe physics(engine_.physics(), settings_, level, bounded ? &bounds : nullptr);
     const FloorScan survey(physics, settings_);
     FloorWays ways;
     kept.keep(survey.scan(lowest, world.minX, world.minZ, world.maxX, world.maxZ, &ways), ways, settings_);

@@ -2,6 +2,7 @@
 
 #include "driver/FloorScan.h"
 #include "driver/KeptFloor.h"
+#include "driver/SolidBounds.h"
 #include "driver/WorldFloor.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -131,6 +132,43 @@ TEST_F(TwoLevels, TheKeptStepsFindTheMapTheKeptProbeAnswers) {
       EXPECT_FALSE(groundNear(map, 30, 12, 0)) << "beyond the thin wall";
     }
   }
+}
+
+// The world's survey casts no ray across a way that the bounds of its solids show free:
+// it must find the same ground and the same free ways as casting every ray.
+TEST_F(TwoLevels, TheWorldsSurveyFindsTheSameGroundAndWaysWhenItSparesRaysByTheBoundsOfItsSolids) {
+  for (const auto& [middle, size] :
+       {std::pair{Vec3{24, 1, 14.5f}, Vec3{0.05f, 2, 11}}, {Vec3{33, 5, 17}, Vec3{0.6f, 2, 0.6f}}}) {
+    SceneObject& solid = engine.createObject("Solid");
+    solid.transform().setPosition(middle);
+    solid.transform().setRotation(Quat::angleAxis(30, Vec3::up()));
+    solid.addComponent<BoxCollider>().size = size;
+  }
+  setA->setActive(false);
+  setB->setActive(false);
+  engine.tick();
+  SolidBounds bounds;
+  engine.walkActive([&](SceneObject& o) {
+    if (const auto* box = o.getComponent<BoxCollider>()) bounds.add(o.transform(), *box);
+    if (const auto* mesh = o.getComponent<MeshCollider>()) bounds.add(o.transform(), *mesh);
+  });
+  bounds.file();
+  const PhysicsFloorProbe every(engine.physics(), {}), spared(engine.physics(), {}, {}, &bounds);
+  FloorWays everyWay, sparedWay;
+  const FloorMap all = FloorScan(every).scan(start, 0, 0, 40, 20, &everyWay);
+  const FloorMap some = FloorScan(spared).scan(start, 0, 0, 40, 20, &sparedWay);
+  ASSERT_EQ(all.layers(), some.layers());
+  int differing = 0, ways = 0;
+  for (int r = 0; r < all.grid(0).rows(); ++r)
+    for (int c = 0; c < all.grid(0).cols(); ++c) {
+      for (int layer = 0; layer < all.layers(); ++layer) {
+        differing += all.ownHeight(layer, c, r) != some.ownHeight(layer, c, r) ? 1 : 0;
+        for (int direction = 0; direction < 4; ++direction) ways += everyWay.isOpen(layer, c, r, direction) ? 1 : 0;
+      }
+      differing += everyWay.bits(c, r) != sparedWay.bits(c, r) ? 1 : 0;
+    }
+  EXPECT_GT(ways, 10000);
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(TwoLevels, AKeptSurveyIsNotReusedForAnotherWorldOrOtherSettings) {
