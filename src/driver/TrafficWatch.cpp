@@ -66,17 +66,46 @@ bool pathRunsInto(const GroundRect& other, const std::vector<Pose2>& ahead, doub
   return false;
 }
 
+/// A circle round every point of a stretch looked at.
+struct Reach {
+  double x = 0, y = 0, radius = -1;
+};
+Reach reachOf(const std::vector<Pose2>& points) {
+  if (points.empty()) return {};
+  double x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
+  for (const Pose2& p : points) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  Reach reach{(x0 + x1) / 2, (y0 + y1) / 2, 0};
+  for (const Pose2& p : points) reach.radius = std::max(reach.radius, std::hypot(p.x - reach.x, p.y - reach.y));
+  return reach;
+}
+
+/// Some point of `ahead` (within `reach`) lies within `grow` of `body`. A point inside
+/// the grown body lies within its half diagonal of its middle: a body whose middle lies
+/// farther than that (and a millimetre for rounding) from every point is not looked at
+/// point by point.
+bool meets(const GroundRect& body, Facing facing, double grow, const std::vector<Pose2>& ahead, const Reach& reach) {
+  const double corner = std::hypot(body.halfLength + grow, body.halfWidth + grow);
+  if (reach.radius < 0 || std::hypot(body.middle.x - reach.x, body.middle.y - reach.y) > corner + reach.radius + 1e-3)
+    return false;
+  for (const Pose2& point : ahead)
+    if (depthInside(body, facing, grow, point.x, point.y) >= 0) return true;
+  return false;
+}
+
 /// Some point of `ahead` lies within `grow` of the car's body anywhere from `nearest` to
 /// `farthest` metres along its course, driven with its corners cut or not.
 bool courseCrosses(const TrafficView& other, double nearest, double farthest, const std::vector<Pose2>& ahead,
                    double grow) {
+  const Reach reach = reachOf(ahead);
   for (const std::vector<Pose2>* line : {&other.course, &other.cutCourse}) {
     const CourseWalk walk(other, *line);
     for (double s = nearest;; s = std::min(s + kCourseStep, farthest)) {
       Facing facing;
       const GroundRect body{walk.at(s, facing), other.length / 2, other.width / 2};
-      for (const Pose2& point : ahead)
-        if (depthInside(body, facing, grow, point.x, point.y) >= 0) return true;
+      if (meets(body, facing, grow, ahead, reach)) return true;
       if (s >= farthest) break;
     }
   }
@@ -86,12 +115,12 @@ bool courseCrosses(const TrafficView& other, double nearest, double farthest, co
 /// A car moving without a route to follow (pushed, say) keeps its velocity.
 bool driftCrosses(const TrafficView& other, const std::vector<Pose2>& ahead, double grow) {
   const Facing facing = facingOf(other.body().middle);
+  const Reach reach = reachOf(ahead);
   for (double t = 0; t <= kForesight; t += kLookStep) {
     GroundRect body = other.body();
     body.middle.x += other.velocity.x * t;
     body.middle.y += other.velocity.z * t;
-    for (const Pose2& point : ahead)
-      if (depthInside(body, facing, grow, point.x, point.y) >= 0) return true;
+    if (meets(body, facing, grow, ahead, reach)) return true;
   }
   return false;
 }
