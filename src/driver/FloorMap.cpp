@@ -51,11 +51,23 @@ std::vector<std::uint8_t> FloorMap::seamCells(int layer) const {
     int col, row, steps;
     double height;
   };
+  constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  // Ground of another layer beside the cell that joins `height`: only such cells spread.
+  auto borders = [&](int c, int r, double height) {
+    for (const auto& step : kSteps) {
+      const int nc = c + step[0], nr = r + step[1];
+      if (!shape_.inside(nc, nr) || ownHeight(layer, nc, nr)) continue;
+      for (int other = 0; other < layers(); ++other)
+        if (const auto h = other == layer ? std::nullopt : ownHeight(other, nc, nr);
+            h && std::abs(*h - height) <= kJoin)
+          return true;
+    }
+    return false;
+  };
   std::deque<Reach> open;
   for (int r = 0; r < shape_.rows(); ++r)
     for (int c = 0; c < shape_.cols(); ++c)
-      if (auto h = ownHeight(layer, c, r)) open.push_back({c, r, 0, *h});
-  constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      if (auto h = ownHeight(layer, c, r); h && borders(c, r, *h)) open.push_back({c, r, 0, *h});
   while (!open.empty()) {
     const Reach at = open.front();
     open.pop_front();
