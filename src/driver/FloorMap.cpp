@@ -26,8 +26,7 @@ FloorMap::FloorMap(const OccupancyGrid& shape, int layers)
 
 int FloorMap::addLayer() {
   OccupancyGrid grid(shape_.originX(), shape_.originY(), shape_.cellSize(), shape_.cols(), shape_.rows());
-  for (int r = 0; r < grid.rows(); ++r)
-    for (int c = 0; c < grid.cols(); ++c) grid.setBlocked(c, r, true);
+  grid.setAllBlocked(true);
   grids_.push_back(std::move(grid));
   own_.emplace_back(static_cast<std::size_t>(shape_.cols()) * static_cast<std::size_t>(shape_.rows()), kNone);
   return layers() - 1;
@@ -91,8 +90,12 @@ void FloorMap::finish() {
   for (int layer = 0; layer < layers(); ++layer) {
     OccupancyGrid& grid = grids_[static_cast<std::size_t>(layer)];
     const std::vector<std::uint8_t> seam = seamCells(layer);
+    const std::vector<float>& own = own_[static_cast<std::size_t>(layer)];
     for (int r = 0; r < grid.rows(); ++r)
-      for (int c = 0; c < grid.cols(); ++c) grid.setBlocked(c, r, !ownHeight(layer, c, r) && !seam[cell(c, r)]);
+      for (int c = 0; c < grid.cols(); ++c) {
+        const float h = own[cell(c, r)];
+        grid.setBlocked(c, r, h != h && !seam[cell(c, r)]);
+      }
     grid.updateClearance();
   }
 }

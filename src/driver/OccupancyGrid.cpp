@@ -58,6 +58,8 @@ void OccupancyGrid::setBlocked(int col, int row, bool blocked) {
   if (inside(col, row)) blocked_[index(col, row)] = blocked ? 1 : 0;
 }
 
+void OccupancyGrid::setAllBlocked(bool blocked) { std::fill(blocked_.begin(), blocked_.end(), blocked ? 1 : 0); }
+
 void OccupancyGrid::updateClearance() {
   if (cols_ == 0 || rows_ == 0) return;
   // The grid's edge counts as blocked: pad one ring of blocked cells around it. Down each

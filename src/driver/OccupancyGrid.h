@@ -24,6 +24,8 @@ class OccupancyGrid {
   bool inside(int col, int row) const { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
   bool blocked(int col, int row) const { return !inside(col, row) || blocked_[index(col, row)] != 0; }
   void setBlocked(int col, int row, bool blocked);
+  /// Blocks or frees every cell.
+  void setAllBlocked(bool blocked);
 
   /// The cell holding a point; may lie outside the grid.
   int colOf(double x) const { return static_cast<int>(std::floor((x - originX_) / cellSize_)); }
