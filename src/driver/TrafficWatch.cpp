@@ -78,34 +78,52 @@ Reach reachOf(const std::vector<Pose2>& points) {
     y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
   Reach reach{(x0 + x1) / 2, (y0 + y1) / 2, 0};
-  for (const Pose2& p : points) reach.radius = std::max(reach.radius, std::hypot(p.x - reach.x, p.y - reach.y));
+  double farthest = 0;
+  for (const Pose2& p : points)
+    farthest = std::max(farthest, (p.x - reach.x) * (p.x - reach.x) + (p.y - reach.y) * (p.y - reach.y));
+  reach.radius = std::sqrt(farthest);
   return reach;
 }
 
-/// Some point of `ahead` (within `reach`) lies within `grow` of `body`. A point inside
-/// the grown body lies within its half diagonal of its middle: a body whose middle lies
-/// farther than that (and a millimetre for rounding) from every point is not looked at
-/// point by point.
-bool meets(const GroundRect& body, Facing facing, double grow, const std::vector<Pose2>& ahead, const Reach& reach) {
-  const double corner = std::hypot(body.halfLength + grow, body.halfWidth + grow);
-  if (reach.radius < 0 || std::hypot(body.middle.x - reach.x, body.middle.y - reach.y) > corner + reach.radius + 1e-3)
+/// Some point of `ahead` (within `reach`) lies within `grow` of a body of `other`'s size
+/// at `middle`. A point inside the grown body lies within its half diagonal of its middle:
+/// a body whose middle lies farther than that from every point (with a millimetre for
+/// rounding) is not looked at point by point.
+class BodyCheck {
+ public:
+  BodyCheck(const TrafficView& other, double grow, const std::vector<Pose2>& ahead)
+      : halfLength_(other.length / 2), halfWidth_(other.width / 2), grow_(grow), ahead_(ahead), reach_(reachOf(ahead)) {
+    const double corner = std::hypot(halfLength_ + grow, halfWidth_ + grow) + reach_.radius + 1e-3;
+    within_ = corner * corner;
+  }
+
+  bool meets(const Pose2& middle, Facing facing) const {
+    const double dx = middle.x - reach_.x, dy = middle.y - reach_.y;
+    if (reach_.radius < 0 || dx * dx + dy * dy > within_) return false;
+    const GroundRect body{middle, halfLength_, halfWidth_};
+    for (const Pose2& point : ahead_)
+      if (depthInside(body, facing, grow_, point.x, point.y) >= 0) return true;
     return false;
-  for (const Pose2& point : ahead)
-    if (depthInside(body, facing, grow, point.x, point.y) >= 0) return true;
-  return false;
-}
+  }
+
+ private:
+  double halfLength_, halfWidth_, grow_;
+  const std::vector<Pose2>& ahead_;
+  Reach reach_;
+  double within_ = 0;
+};
 
 /// Some point of `ahead` lies within `grow` of the car's body anywhere from `nearest` to
 /// `farthest` metres along its course, driven with its corners cut or not.
 bool courseCrosses(const TrafficView& other, double nearest, double farthest, const std::vector<Pose2>& ahead,
                    double grow) {
-  const Reach reach = reachOf(ahead);
+  const BodyCheck check(other, grow, ahead);
   for (const std::vector<Pose2>* line : {&other.course, &other.cutCourse}) {
     const CourseWalk walk(other, *line);
     for (double s = nearest;; s = std::min(s + kCourseStep, farthest)) {
       Facing facing;
-      const GroundRect body{walk.at(s, facing), other.length / 2, other.width / 2};
-      if (meets(body, facing, grow, ahead, reach)) return true;
+      const Pose2 middle = walk.at(s, facing);
+      if (check.meets(middle, facing)) return true;
       if (s >= farthest) break;
     }
   }
@@ -115,12 +133,12 @@ bool courseCrosses(const TrafficView& other, double nearest, double farthest, co
 /// A car moving without a route to follow (pushed, say) keeps its velocity.
 bool driftCrosses(const TrafficView& other, const std::vector<Pose2>& ahead, double grow) {
   const Facing facing = facingOf(other.body().middle);
-  const Reach reach = reachOf(ahead);
+  const BodyCheck check(other, grow, ahead);
   for (double t = 0; t <= kForesight; t += kLookStep) {
-    GroundRect body = other.body();
-    body.middle.x += other.velocity.x * t;
-    body.middle.y += other.velocity.z * t;
-    if (meets(body, facing, grow, ahead, reach)) return true;
+    Pose2 middle = other.body().middle;
+    middle.x += other.velocity.x * t;
+    middle.y += other.velocity.z * t;
+    if (check.meets(middle, facing)) return true;
   }
   return false;
 }
