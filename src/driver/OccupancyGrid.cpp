@@ -52,7 +52,10 @@ OccupancyGrid::OccupancyGrid(double originX, double originY, double cellSize, in
       cols_(cols),
       rows_(rows),
       blocked_(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0),
-      clearance_(blocked_.size(), std::numeric_limits<float>::infinity()) {}
+      clearance_(blocked_.size(), std::numeric_limits<float>::infinity()) {
+  int exponent = 0;
+  perCell_ = cellSize > 0 && std::frexp(cellSize, &exponent) == 0.5 ? 1 / cellSize : 0;
+}
 
 void OccupancyGrid::setBlocked(int col, int row, bool blocked) {
   if (inside(col, row)) blocked_[index(col, row)] = blocked ? 1 : 0;
