@@ -163,19 +163,24 @@ void FloorScan::removeDropEdges(FloorMap& map) const {
       if (const auto h = map.ownHeight(layer, c, r); h && std::abs(*h - height) <= settings_.maxStep) return true;
     return false;
   };
+  const int cols = shape.cols(), rows = shape.rows();
   for (int layer = 0; layer < map.layers(); ++layer) {
     std::vector<std::pair<int, int>> edges;
-    for (int r = 0; r < shape.rows(); ++r) {
-      for (int c = 0; c < shape.cols(); ++c) {
-        const auto here = map.ownHeight(layer, c, r);
-        if (!here) continue;
+    const std::vector<float>& own = map.ownHeights(layer);
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < cols; ++c) {
+        const std::size_t at =
+            static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c);
+        const double here = own[at];
+        if (here != here) continue;
         for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
-          const auto next = map.ownHeight(layer, c + dc, r + dr);
-          if (!next || std::abs(*next - *here) <= settings_.maxStep) continue;
+          if (c + dc >= cols || r + dr >= rows) continue;
+          const double next = own[at + (dc != 0 ? 1 : static_cast<std::size_t>(cols))];
+          if (next != next || std::abs(next - here) <= settings_.maxStep) continue;
           // A drop, unless the ground goes on beside it on another layer (where a ramp
           // passes from one layer to the next above the floor).
-          if (!joined(c + dc, r + dr, *here)) edges.push_back({c, r});
-          if (!joined(c, r, *next)) edges.push_back({c + dc, r + dr});
+          if (!joined(c + dc, r + dr, here)) edges.push_back({c, r});
+          if (!joined(c, r, next)) edges.push_back({c + dc, r + dr});
         }
       }
     }
