@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vm {
 
@@ -36,11 +37,19 @@ CourseWalk::CourseWalk(const TrafficView& car, const std::vector<Pose2>& line)
     : line_(line), own_(poseOf(car.position, car.heading)), ownFacing_(facingOf(own_)) {
   if (line.size() < 2) return;
   legs_.reserve(line.size() - 1);
-  facings_.reserve(line.size());
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    facings_.push_back(facingOf(line[i]));
-    if (i + 1 < line.size()) legs_.push_back(distanceBetween(line[i], line[i + 1]));
-  }
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  facings_.assign(line.size(), {none, none});
+}
+
+double CourseWalk::leg(std::size_t i) const {
+  while (legs_.size() <= i) legs_.push_back(distanceBetween(line_[legs_.size()], line_[legs_.size() + 1]));
+  return legs_[i];
+}
+
+Facing CourseWalk::facingAt(std::size_t i) const {
+  Facing& f = facings_[i];
+  if (f.cos != f.cos) f = facingOf(line_[i]);
+  return f;
 }
 
 Pose2 CourseWalk::at(double metres, Facing& facing) const {
@@ -49,14 +58,15 @@ Pose2 CourseWalk::at(double metres, Facing& facing) const {
     return advancedAlong(own_, facing, std::max(metres, 0.0));
   }
   double left = metres;
-  for (std::size_t i = 0; i < legs_.size(); ++i) {
-    if (left <= legs_[i]) {
-      facing = facings_[i];
+  for (std::size_t i = 0; i + 1 < line_.size(); ++i) {
+    const double length = leg(i);
+    if (left <= length) {
+      facing = facingAt(i);
       return advancedAlong(line_[i], facing, left);
     }
-    left -= legs_[i];
+    left -= length;
   }
-  facing = facings_.back();
+  facing = facingAt(line_.size() - 1);
   return line_.back();
 }
 

@@ -58,7 +58,8 @@ struct TrafficView {
 };
 
 /// A traffic car's poses along one of its lines as `TrafficView::poseAlong` finds them,
-/// each leg's length and every pose's facing worked out once for many looks along it.
+/// each leg's length and every pose's facing worked out once for many looks along it,
+/// and only as far as the looks reach.
 class CourseWalk {
  public:
   /// Reads `car` and `line`, which must outlive the walk.
@@ -67,11 +68,16 @@ class CourseWalk {
   Pose2 at(double metres, Facing& facing) const;
 
  private:
+  double leg(std::size_t i) const;
+  Facing facingAt(std::size_t i) const;
+
   const std::vector<Pose2>& line_;
   Pose2 own_;
   Facing ownFacing_;
-  std::vector<double> legs_;
-  std::vector<Facing> facings_;
+  /// The legs' lengths from the first, as far as they were looked along.
+  mutable std::vector<double> legs_;
+  /// Per pose of the line, its facing once looked at (NaN before).
+  mutable std::vector<Facing> facings_;
 };
 
 }  // namespace vm
