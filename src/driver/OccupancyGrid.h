@@ -24,6 +24,8 @@ class OccupancyGrid {
   bool inside(int col, int row) const { return col >= 0 && row >= 0 && col < cols_ && row < rows_; }
   bool blocked(int col, int row) const { return !inside(col, row) || blocked_[index(col, row)] != 0; }
   void setBlocked(int col, int row, bool blocked);
+  /// A row's cells inside the grid, non-zero where blocked.
+  const std::uint8_t* blockedRow(int row) const { return blocked_.data() + index(0, row); }
   /// Blocks or frees every cell.
   void setAllBlocked(bool blocked);
 
