@@ -48,14 +48,18 @@ TEST(OccupancyGrid, EveryCellsClearanceIsExactlyTheDistanceToItsNearestBlockedCe
   struct Shape {
     int cols, rows;
     double blockedShare;
+    /// Cells along the west and south edges blocked whole: the free cells lie off the edge.
+    int blockedBand = 0;
   };
   std::mt19937 random(7);
-  for (const Shape& shape : {Shape{37, 23, 0.05}, Shape{9, 61, 0.02}, Shape{1, 15, 0.1}, Shape{30, 30, 0}}) {
+  for (const Shape& shape : {Shape{37, 23, 0.05}, Shape{9, 61, 0.02}, Shape{1, 15, 0.1}, Shape{30, 30, 0},
+                             Shape{40, 30, 0.03, 7}, Shape{12, 12, 1}}) {
     SCOPED_TRACE(testing::Message() << shape.cols << " x " << shape.rows);
     OccupancyGrid grid(2, -3, 0.25, shape.cols, shape.rows);
     std::bernoulli_distribution blocks(shape.blockedShare);
     for (int r = 0; r < shape.rows; ++r)
-      for (int c = 0; c < shape.cols; ++c) grid.setBlocked(c, r, blocks(random));
+      for (int c = 0; c < shape.cols; ++c)
+        grid.setBlocked(c, r, blocks(random) || c < shape.blockedBand || r < shape.blockedBand);
     grid.updateClearance();
     int wrong = 0;
     for (int r = 0; r < shape.rows; ++r)
