@@ -1,5 +1,6 @@
 #include "driver/CarFootprint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,13 +30,29 @@ bool CarFootprint::rectangleClear(const OccupancyGrid& grid, const Pose2& p, Fac
   const double spanX = std::abs(s) * side, spanY = std::abs(c) * side;
   const double x0 = p.x + std::min(c * back, c * front) - spanX, x1 = p.x + std::max(c * back, c * front) + spanX;
   const double y0 = p.y + std::min(s * back, s * front) - spanY, y1 = p.y + std::max(s * back, s * front) + spanY;
+  auto inside = [&](int col, int r) {
+    const double dx = grid.centerX(col) - p.x, dy = grid.centerY(r) - p.y;
+    const double along = c * dx + s * dy, across = -s * dx + c * dy;
+    return along >= back && along <= front && std::abs(across) <= side;
+  };
+  // Whether any blocked cell's centre lies inside, whatever order the cells are looked at
+  // in: the grid's own cells row by row as they lie in memory, and the cells beyond its
+  // edge (all blocked) apart.
+  const int c0 = grid.colOf(x0), c1 = grid.colOf(x1);
+  const int first = std::max(c0, 0), last = std::min(c1, grid.cols() - 1);
   for (int r = grid.rowOf(y0); r <= grid.rowOf(y1); ++r) {
-    for (int col = grid.colOf(x0); col <= grid.colOf(x1); ++col) {
-      if (!grid.blocked(col, r)) continue;
-      const double dx = grid.centerX(col) - p.x, dy = grid.centerY(r) - p.y;
-      const double along = c * dx + s * dy, across = -s * dx + c * dy;
-      if (along >= back && along <= front && std::abs(across) <= side) return false;
+    if (r < 0 || r >= grid.rows()) {
+      for (int col = c0; col <= c1; ++col)
+        if (inside(col, r)) return false;
+      continue;
     }
+    for (int col = c0; col <= c1 && col < 0; ++col)
+      if (inside(col, r)) return false;
+    for (int col = std::max(c0, grid.cols()); col <= c1; ++col)
+      if (inside(col, r)) return false;
+    const std::uint8_t* blocked = grid.blockedRow(r);
+    for (int col = first; col <= last; ++col)
+      if (blocked[col] != 0 && inside(col, r)) return false;
   }
   return true;
 }

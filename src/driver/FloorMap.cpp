@@ -26,8 +26,7 @@ FloorMap::FloorMap(const OccupancyGrid& shape, int layers)
 
 int FloorMap::addLayer() {
   OccupancyGrid grid(shape_.originX(), shape_.originY(), shape_.cellSize(), shape_.cols(), shape_.rows());
-  for (int r = 0; r < grid.rows(); ++r)
-    for (int c = 0; c < grid.cols(); ++c) grid.setBlocked(c, r, true);
+  grid.setAllBlocked(true);
   grids_.push_back(std::move(grid));
   own_.emplace_back(static_cast<std::size_t>(shape_.cols()) * static_cast<std::size_t>(shape_.rows()), kNone);
   return layers() - 1;
@@ -51,11 +50,23 @@ std::vector<std::uint8_t> FloorMap::seamCells(int layer) const {
     int col, row, steps;
     double height;
   };
+  constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  // Ground of another layer beside the cell that joins `height`: only such cells spread.
+  auto borders = [&](int c, int r, double height) {
+    for (const auto& step : kSteps) {
+      const int nc = c + step[0], nr = r + step[1];
+      if (!shape_.inside(nc, nr) || ownHeight(layer, nc, nr)) continue;
+      for (int other = 0; other < layers(); ++other)
+        if (const auto h = other == layer ? std::nullopt : ownHeight(other, nc, nr);
+            h && std::abs(*h - height) <= kJoin)
+          return true;
+    }
+    return false;
+  };
   std::deque<Reach> open;
   for (int r = 0; r < shape_.rows(); ++r)
     for (int c = 0; c < shape_.cols(); ++c)
-      if (auto h = ownHeight(layer, c, r)) open.push_back({c, r, 0, *h});
-  constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+      if (auto h = ownHeight(layer, c, r); h && borders(c, r, *h)) open.push_back({c, r, 0, *h});
   while (!open.empty()) {
     const Reach at = open.front();
     open.pop_front();
@@ -79,8 +90,12 @@ void FloorMap::finish() {
   for (int layer = 0; layer < layers(); ++layer) {
     OccupancyGrid& grid = grids_[static_cast<std::size_t>(layer)];
     const std::vector<std::uint8_t> seam = seamCells(layer);
+    const std::vector<float>& own = own_[static_cast<std::size_t>(layer)];
     for (int r = 0; r < grid.rows(); ++r)
-      for (int c = 0; c < grid.cols(); ++c) grid.setBlocked(c, r, !ownHeight(layer, c, r) && !seam[cell(c, r)]);
+      for (int c = 0; c < grid.cols(); ++c) {
+        const float h = own[cell(c, r)];
+        grid.setBlocked(c, r, h != h && !seam[cell(c, r)]);
+      }
     grid.updateClearance();
   }
 }

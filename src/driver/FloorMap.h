@@ -36,6 +36,8 @@ class FloorMap {
     if (h != h) return std::nullopt;  // NaN: no ground of this layer here
     return h;
   }
+  /// A layer's own ground heights, row by row, NaN where it holds none.
+  const std::vector<float>& ownHeights(int layer) const { return own_[static_cast<std::size_t>(layer)]; }
   /// Records that `layer` holds ground at `height` at a cell (used while surveying).
   void setOwnHeight(int layer, int col, int row, double height);
   /// Takes a cell's ground away from a layer.

@@ -8,6 +8,7 @@ namespace vm {
 
 class Collider;
 class PhysicsWorld;
+class SolidBounds;
 struct FloorScanSettings;
 struct RaycastHit;
 
@@ -25,11 +26,13 @@ class FloorProbe {
 };
 
 /// The physics world's ray casts. Only static colliders count (cars move and are watched
-/// apart, triggers are not solid), and of those not the ones in `ignored`.
+/// apart, triggers are not solid), and of those not the ones in `ignored`. With `bounds`
+/// (of every collider that counts, which must outlive the probe), no ray is cast across
+/// a way that meets none of them.
 class PhysicsFloorProbe final : public FloorProbe {
  public:
   PhysicsFloorProbe(const PhysicsWorld& physics, const FloorScanSettings& settings,
-                    std::unordered_set<const Collider*> ignored = {});
+                    std::unordered_set<const Collider*> ignored = {}, const SolidBounds* bounds = nullptr);
   bool groundUnder(double x, double z, double fromHeight, double depth, double& height) const override;
   bool solidBetween(Vec3 from, Vec3 to) const override;
 
@@ -39,6 +42,7 @@ class PhysicsFloorProbe final : public FloorProbe {
   const PhysicsWorld& physics_;
   double headroom_;
   std::unordered_set<const Collider*> ignored_;
+  const SolidBounds* bounds_;
 };
 
 }  // namespace vm

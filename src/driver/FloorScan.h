@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "driver/FloorFill.h"
 #include "driver/FloorMap.h"
 #include "driver/FloorProbe.h"
 #include "platform/math/Vec3.h"
@@ -21,6 +22,8 @@ struct FloorScanSettings {
   /// Height above the ground at which a wall or an obstacle's side is looked for; anything
   /// lower is found by the step between the cells.
   double probeHeight = 0.5;
+
+  bool operator==(const FloorScanSettings&) const = default;
 };
 
 /// Which ways out of each cell a survey found free: per cell and layer of the map, a bit
@@ -70,12 +73,33 @@ class FloorScan {
   /// there, and the map is the raw survey, to answer probes from: its drops are not taken
   /// away, nor its free cells and clearances worked out.
   FloorMap scan(Vec3 start, double minX, double minZ, double maxX, double maxZ, FloorWays* ways = nullptr) const;
+  /// The same survey (without `ways`), each step answered by `steps` as `fillFloor` asks
+  /// them; the probe answers only for the start, which `steps.start(shape, node)` is then
+  /// shown with the map's grid (and may mark).
+  template <class Steps>
+  FloorMap scan(Steps& steps, Vec3 start, double minX, double minZ, double maxX, double maxZ) const {
+    const OccupancyGrid shape = gridOver(minX, minZ, maxX, maxZ);
+    FloorNode first;
+    FloorMap map = begin(shape, start, first);
+    if (first.col >= 0) {
+      steps.start(shape, first);
+      fillFloor(map, shape, first, sameGround(), kMaxLayers, steps);
+    }
+    removeDropEdges(map);
+    map.finish();
+    return map;
+  }
   /// Most layers a map gets; ground found beyond them is left out.
   static constexpr int kMaxLayers = 6;
 
  private:
-  /// Height of the solid ground under (x, z) within a step of `fromHeight`, when there is one.
-  bool groundNear(double x, double z, double fromHeight, double& height) const;
+  /// The survey's cells over the rectangle.
+  OccupancyGrid gridOver(double minX, double minZ, double maxX, double maxZ) const;
+  /// The blocked map over `shape` with the ground under `start` on it, and `first` that
+  /// ground's node (its `col` -1 where the start lies outside).
+  FloorMap begin(const OccupancyGrid& shape, Vec3 start, FloorNode& first) const;
+  /// Ground this close in height to ground already found at a cell is that same ground.
+  double sameGround() const { return settings_.maxStep * 4; }
   /// Takes away the ground on both sides of every drop between neighbouring cells of one
   /// layer (the side of a ramp above the floor it rises from): no wheel may stand there.
   void removeDropEdges(FloorMap& map) const;

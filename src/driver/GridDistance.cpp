@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace vm {
@@ -17,19 +18,54 @@ constexpr double kStep = 0.3 * kStride;
 
 /// The lattice cell nearest a cell.
 int onLattice(int cell) { return (cell + kStride / 2) / kStride * kStride; }
+/// Lattice cells along `cells` cells of the grid.
+int latticeCells(int cells) { return (cells + kStride - 1) / kStride; }
 
 }  // namespace
 
-GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, std::optional<Place> from) : map_(map) {
+DistanceLattice::DistanceLattice(const FloorMap& map, double clearance)
+    : map_(map), clearance_(clearance), layers_(map.layers()) {
+  if (layers_ == 0) return;
+  const OccupancyGrid& shape = map.grid(0);
+  cols_ = latticeCells(shape.cols());
+  cells_ = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(latticeCells(shape.rows()));
+  heights_.assign(cells_ * static_cast<std::size_t>(layers_), std::numeric_limits<float>::quiet_NaN());
+  roomy_.assign(cells_, 0);
+  for (int r = 0; r < shape.rows(); r += kStride)
+    for (int c = 0; c < shape.cols(); c += kStride) {
+      const std::size_t cell = cellOf(c, r);
+      for (int layer = 0; layer < layers_; ++layer) {
+        if (const auto h = map.ownHeight(layer, c, r))
+          heights_[cell * static_cast<std::size_t>(layers_) + static_cast<std::size_t>(layer)] = static_cast<float>(*h);
+        if (map.grid(layer).cellClearance(c, r) >= clearance) roomy_[cell] |= static_cast<std::uint8_t>(1u << layer);
+      }
+    }
+}
+
+std::size_t DistanceLattice::cellOf(int col, int row) const {
+  return static_cast<std::size_t>(row / kStride) * static_cast<std::size_t>(cols_) +
+         static_cast<std::size_t>(col / kStride);
+}
+
+GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, std::optional<Place> from)
+    : own_(std::make_unique<DistanceLattice>(map, clearance)), lattice_(*own_), map_(map) {
+  search(goal, from);
+}
+
+GridDistance::GridDistance(const DistanceLattice& lattice, Place goal, std::optional<Place> from)
+    : lattice_(lattice), map_(lattice.map()) {
+  search(goal, from);
+}
+
+void GridDistance::search(Place goal, std::optional<Place> from) {
+  const FloorMap& map = map_;
+  const DistanceLattice& lattice = lattice_;
   if (map.layers() == 0) return;
   const OccupancyGrid& shape = map.grid(0);
-  const int cols = shape.cols();
-  cells_ = static_cast<std::size_t>(cols) * static_cast<std::size_t>(shape.rows());
-  metres_.assign(cells_ * static_cast<std::size_t>(map.layers()), static_cast<float>(unreachable()));
-  auto node = [&](int layer, int c, int r) {
-    return static_cast<std::size_t>(layer) * cells_ + static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) +
-           static_cast<std::size_t>(c);
-  };
+  const int layers = map.layers();
+  cells_ = lattice.cells();
+  metres_.assign(cells_ * static_cast<std::size_t>(layers), static_cast<float>(unreachable()));
+  auto node = [&](int layer, int c, int r) { return static_cast<std::size_t>(layer) * cells_ + lattice.cellOf(c, r); };
   const int goalCol = onLattice(shape.colOf(goal.x)), goalRow = onLattice(shape.rowOf(goal.y));
   const auto goalHeight = map.ownHeight(goal.layer, goalCol, goalRow);
   if (!goalHeight) return;
@@ -70,17 +106,26 @@ GridDistance::GridDistance(const FloorMap& map, Place goal, double clearance, st
       if (at == fromNode) limit = 2 * reached + kMargin;
       const int layer = static_cast<int>(at / cells_);
       const std::size_t inLayer = at % cells_;
-      const int c = static_cast<int>(inLayer % static_cast<std::size_t>(cols));
-      const int r = static_cast<int>(inLayer / static_cast<std::size_t>(cols));
-      const auto here = map.ownHeight(layer, c, r);
-      if (!here) continue;
+      const int c = static_cast<int>(inLayer % static_cast<std::size_t>(lattice.cols())) * kStride;
+      const int r = static_cast<int>(inLayer / static_cast<std::size_t>(lattice.cols())) * kStride;
+      const float own = lattice.height(inLayer, layer);
+      if (own != own) continue;
+      const double here = own;
       for (int k = 0; k < 8; ++k) {
         const int nc = c + kSteps[k][0] * kStride, nr = r + kSteps[k][1] * kStride;
-        double height = 0;
-        const auto next = map.continueOnCell(layer, *here, nc, nr, kStep, height);
-        if (!next || map.grid(*next).cellClearance(nc, nr) < clearance) continue;
+        if (!shape.inside(nc, nr)) continue;
+        // The way goes on where the ground joins, on this layer first (as a car's axle moves).
+        const std::size_t to = lattice.cellOf(nc, nr);
+        int next = -1;
+        for (int l = -1; l < layers && next < 0; ++l) {
+          const int candidate = l < 0 ? layer : l;
+          if (l == layer) continue;
+          const float h = lattice.height(to, candidate);
+          if (h == h && std::abs(h - here) <= kStep) next = candidate;
+        }
+        if (next < 0 || !lattice.roomy(to, next)) continue;
         const float metres = reached + (k < 4 ? straight : diagonal);
-        const std::size_t n = node(*next, nc, nr);
+        const std::size_t n = static_cast<std::size_t>(next) * cells_ + to;
         if (metres < metres_[n]) {
           metres_[n] = metres;
           const std::size_t into = bucketOf(metres);
@@ -109,7 +154,8 @@ double GridDistance::at(int layer, double x, double y) const {
   if (!shape.inside(c, r) || layer < 0 || layer >= map_.layers()) return unreachable();
   const float metres =
       metres_[static_cast<std::size_t>(layer) * cells_ +
-              static_cast<std::size_t>(r) * static_cast<std::size_t>(shape.cols()) + static_cast<std::size_t>(c)];
+              static_cast<std::size_t>(r / kStride) * static_cast<std::size_t>(latticeCells(shape.cols())) +
+              static_cast<std::size_t>(c / kStride)];
   return metres >= unreachable() ? settled_ : metres;
 }
 

@@ -25,12 +25,13 @@ const GridDistance& RoutePlanner::distanceTo(const FloorMap& map, double x, doub
   if (cachedMap_ != &map) {
     distances_.clear();
     cachedMap_ = &map;
+    lattice_ = std::make_unique<DistanceLattice>(map, distanceClearance(car_));
   }
   const OccupancyGrid& shape = map.grid(0);
   auto& slot = distances_[{layer, shape.colOf(x), shape.rowOf(y)}];
   // The search spreads only as far as a way from `from` needs; a later plan from farther off searches again.
   if (!slot || !slot->covers(from.layer, from.x, from.y))
-    slot = std::make_unique<GridDistance>(map, GridDistance::Place{x, y, layer}, distanceClearance(car_), from);
+    slot = std::make_unique<GridDistance>(*lattice_, GridDistance::Place{x, y, layer}, from);
   return *slot;
 }
 

@@ -69,6 +69,8 @@ class RoutePlanner {
   double tightClearance_;
   std::optional<int> planExpansions_;
   mutable const FloorMap* cachedMap_ = nullptr;
+  /// What the distances read of that map.
+  mutable std::unique_ptr<DistanceLattice> lattice_;
   mutable std::map<std::tuple<int, int, int>, std::unique_ptr<GridDistance>> distances_;
 };
 

@@ -57,4 +57,27 @@ struct TrafficView {
   Pose2 poseAlong(const std::vector<Pose2>& line, double metres) const;
 };
 
+/// A traffic car's poses along one of its lines as `TrafficView::poseAlong` finds them,
+/// each leg's length and every pose's facing worked out once for many looks along it,
+/// and only as far as the looks reach.
+class CourseWalk {
+ public:
+  /// Reads `car` and `line`, which must outlive the walk.
+  CourseWalk(const TrafficView& car, const std::vector<Pose2>& line);
+  /// The pose after `metres`, and its facing.
+  Pose2 at(double metres, Facing& facing) const;
+
+ private:
+  double leg(std::size_t i) const;
+  Facing facingAt(std::size_t i) const;
+
+  const std::vector<Pose2>& line_;
+  Pose2 own_;
+  Facing ownFacing_;
+  /// The legs' lengths from the first, as far as they were looked along.
+  mutable std::vector<double> legs_;
+  /// Per pose of the line, its facing once looked at (NaN before).
+  mutable std::vector<Facing> facings_;
+};
+
 }  // namespace vm

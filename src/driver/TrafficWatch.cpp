@@ -17,9 +17,10 @@ constexpr double kCourseStep = 1;
 constexpr double kMovingGap = 0.9;
 constexpr double kStandingGap = 0.2;
 
-/// How deep the point lies inside the rectangle `body` grown by `grow` metres (negative: outside it).
-double depthInside(const GroundRect& body, double grow, double x, double y) {
-  const double fx = std::cos(body.middle.theta), fy = std::sin(body.middle.theta);
+/// How deep the point lies inside the rectangle `body` grown by `grow` metres (negative:
+/// outside it), `facing` the facing of the body's middle.
+double depthInside(const GroundRect& body, Facing facing, double grow, double x, double y) {
+  const double fx = facing.cos, fy = facing.sin;
   const double dx = x - body.middle.x, dy = y - body.middle.y;
   const double along = dx * fx + dy * fy, across = -dx * fy + dy * fx;
   return std::min(body.halfLength + grow - std::abs(along), body.halfWidth + grow - std::abs(across));
@@ -56,23 +57,73 @@ std::vector<Pose2> bodyPointsAhead(const std::vector<PathSample>& path, std::siz
 /// towards it than the car already stands (so a car that stopped close by does not hold
 /// this one for good when the path leads away).
 bool pathRunsInto(const GroundRect& other, const std::vector<Pose2>& ahead, double grow) {
+  const Facing facing = facingOf(other.middle);
   double now = 0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(kPointsPerPose) && i < ahead.size(); ++i)
-    now = std::max(now, depthInside(other, grow, ahead[i].x, ahead[i].y));
+    now = std::max(now, depthInside(other, facing, grow, ahead[i].x, ahead[i].y));
   for (const Pose2& point : ahead)
-    if (depthInside(other, grow, point.x, point.y) > now + 0.05) return true;
+    if (depthInside(other, facing, grow, point.x, point.y) > now + 0.05) return true;
   return false;
 }
+
+/// A circle round every point of a stretch looked at.
+struct Reach {
+  double x = 0, y = 0, radius = -1;
+};
+Reach reachOf(const std::vector<Pose2>& points) {
+  if (points.empty()) return {};
+  double x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
+  for (const Pose2& p : points) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  Reach reach{(x0 + x1) / 2, (y0 + y1) / 2, 0};
+  double farthest = 0;
+  for (const Pose2& p : points)
+    farthest = std::max(farthest, (p.x - reach.x) * (p.x - reach.x) + (p.y - reach.y) * (p.y - reach.y));
+  reach.radius = std::sqrt(farthest);
+  return reach;
+}
+
+/// Some point of `ahead` (within `reach`) lies within `grow` of a body of `other`'s size
+/// at `middle`. A point inside the grown body lies within its half diagonal of its middle:
+/// a body whose middle lies farther than that from every point (with a millimetre for
+/// rounding) is not looked at point by point.
+class BodyCheck {
+ public:
+  BodyCheck(const TrafficView& other, double grow, const std::vector<Pose2>& ahead)
+      : halfLength_(other.length / 2), halfWidth_(other.width / 2), grow_(grow), ahead_(ahead), reach_(reachOf(ahead)) {
+    const double corner = std::hypot(halfLength_ + grow, halfWidth_ + grow) + reach_.radius + 1e-3;
+    within_ = corner * corner;
+  }
+
+  bool meets(const Pose2& middle, Facing facing) const {
+    const double dx = middle.x - reach_.x, dy = middle.y - reach_.y;
+    if (reach_.radius < 0 || dx * dx + dy * dy > within_) return false;
+    const GroundRect body{middle, halfLength_, halfWidth_};
+    for (const Pose2& point : ahead_)
+      if (depthInside(body, facing, grow_, point.x, point.y) >= 0) return true;
+    return false;
+  }
+
+ private:
+  double halfLength_, halfWidth_, grow_;
+  const std::vector<Pose2>& ahead_;
+  Reach reach_;
+  double within_ = 0;
+};
 
 /// Some point of `ahead` lies within `grow` of the car's body anywhere from `nearest` to
 /// `farthest` metres along its course, driven with its corners cut or not.
 bool courseCrosses(const TrafficView& other, double nearest, double farthest, const std::vector<Pose2>& ahead,
                    double grow) {
+  const BodyCheck check(other, grow, ahead);
   for (const std::vector<Pose2>* line : {&other.course, &other.cutCourse}) {
+    const CourseWalk walk(other, *line);
     for (double s = nearest;; s = std::min(s + kCourseStep, farthest)) {
-      const GroundRect body{other.poseAlong(*line, s), other.length / 2, other.width / 2};
-      for (const Pose2& point : ahead)
-        if (depthInside(body, grow, point.x, point.y) >= 0) return true;
+      Facing facing;
+      const Pose2 middle = walk.at(s, facing);
+      if (check.meets(middle, facing)) return true;
       if (s >= farthest) break;
     }
   }
@@ -81,12 +132,13 @@ bool courseCrosses(const TrafficView& other, double nearest, double farthest, co
 
 /// A car moving without a route to follow (pushed, say) keeps its velocity.
 bool driftCrosses(const TrafficView& other, const std::vector<Pose2>& ahead, double grow) {
+  const Facing facing = facingOf(other.body().middle);
+  const BodyCheck check(other, grow, ahead);
   for (double t = 0; t <= kForesight; t += kLookStep) {
-    GroundRect body = other.body();
-    body.middle.x += other.velocity.x * t;
-    body.middle.y += other.velocity.z * t;
-    for (const Pose2& point : ahead)
-      if (depthInside(body, grow, point.x, point.y) >= 0) return true;
+    Pose2 middle = other.body().middle;
+    middle.x += other.velocity.x * t;
+    middle.y += other.velocity.z * t;
+    if (check.meets(middle, facing)) return true;
   }
   return false;
 }
@@ -162,10 +214,11 @@ FloorMap TrafficWatch::withTraffic(const FloorMap& map, const std::vector<Traffi
     if (!layer) continue;
     OccupancyGrid& grid = copy.grid(*layer);
     const GroundRect body = other.body().grown(margin);
+    const Facing facing = facingOf(body.middle);
     const double reach = std::hypot(body.halfLength, body.halfWidth);
     for (int r = grid.rowOf(other.position.z - reach); r <= grid.rowOf(other.position.z + reach); ++r)
       for (int c = grid.colOf(other.position.x - reach); c <= grid.colOf(other.position.x + reach); ++c)
-        if (depthInside(body, 0, grid.centerX(c), grid.centerY(r)) >= 0) grid.setBlocked(c, r, true);
+        if (depthInside(body, facing, 0, grid.centerX(c), grid.centerY(r)) >= 0) grid.setBlocked(c, r, true);
     marked[static_cast<std::size_t>(*layer)] = true;
   }
   // Once a layer, however many cars stand on it.

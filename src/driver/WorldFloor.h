@@ -1,11 +1,8 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <optional>
 #include <vector>
 
-#include "driver/FloorScan.h"
+#include "driver/KeptFloor.h"
 
 namespace vm {
 
@@ -33,21 +30,7 @@ class WorldFloor {
   FloorMap mapFor(Vec3 start, GroundArea area, const std::vector<const SceneObject*>& levelObstacles);
 
   /// What an engine keeps of its world's survey.
-  struct Kept {
-    std::uint64_t fingerprint = 0;
-    std::optional<FloorMap> map;
-    /// What a level's survey reads of one cell of `map`, side by side so that one read
-    /// fetches it: each layer's ground height (NaN where the layer holds none) and the
-    /// ways out of the cell that no solid closes, a bit per direction.
-    struct Cell {
-      std::array<float, FloorScan::kMaxLayers> height;
-      std::array<std::uint8_t, FloorScan::kMaxLayers> ways;
-    };
-    /// Per cell of `map`, row by row.
-    std::vector<Cell> cells;
-    /// Surveys made so far (a test sees that a second level made none).
-    int surveys = 0;
-  };
+  using Kept = KeptFloor;
   static const Kept& kept(Engine& engine);
 
  private:

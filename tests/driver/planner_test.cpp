@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "driver/HybridAStar.h"
@@ -40,6 +41,39 @@ TEST(OccupancyGrid, ClearanceIsTheDistanceToTheNearestBlockedCell) {
   EXPECT_NEAR(grid.clearance(8.5, 9.5), 5, 1e-6);  // 3-4-5 to the blocked cell
   EXPECT_NEAR(grid.clearance(0.5, 12.5), 1, 1e-6) << "the grid's edge counts as blocked";
   EXPECT_EQ(grid.clearance(-3, 4), 0) << "outside the grid is blocked";
+}
+
+// Against every blocked cell and the edge, one by one, on grids of every shape.
+TEST(OccupancyGrid, EveryCellsClearanceIsExactlyTheDistanceToItsNearestBlockedCellOrTheEdge) {
+  struct Shape {
+    int cols, rows;
+    double blockedShare;
+    /// Cells along the west and south edges blocked whole: the free cells lie off the edge.
+    int blockedBand = 0;
+  };
+  std::mt19937 random(7);
+  for (const Shape& shape : {Shape{37, 23, 0.05}, Shape{9, 61, 0.02}, Shape{1, 15, 0.1}, Shape{30, 30, 0},
+                             Shape{40, 30, 0.03, 7}, Shape{12, 12, 1}}) {
+    SCOPED_TRACE(testing::Message() << shape.cols << " x " << shape.rows);
+    OccupancyGrid grid(2, -3, 0.25, shape.cols, shape.rows);
+    std::bernoulli_distribution blocks(shape.blockedShare);
+    for (int r = 0; r < shape.rows; ++r)
+      for (int c = 0; c < shape.cols; ++c)
+        grid.setBlocked(c, r, blocks(random) || c < shape.blockedBand || r < shape.blockedBand);
+    grid.updateClearance();
+    int wrong = 0;
+    for (int r = 0; r < shape.rows; ++r)
+      for (int c = 0; c < shape.cols; ++c) {
+        if (grid.blocked(c, r)) continue;
+        // The edge: the ring of cells just outside the grid.
+        double nearest = std::min({c + 1, r + 1, shape.cols - c, shape.rows - r});
+        for (int br = 0; br < shape.rows; ++br)
+          for (int bc = 0; bc < shape.cols; ++bc)
+            if (grid.blocked(bc, br)) nearest = std::min(nearest, std::hypot(bc - c, br - r));
+        wrong += grid.cellClearance(c, r) == static_cast<float>(nearest * 0.25) ? 0 : 1;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST(HybridAStar, FindsAWayAroundAWallAndEndsAtTheGoal) {
