@@ -31,9 +31,13 @@ struct ScreenRect {
 /// (the elements as large as the reference) fill it, and what lies on a screen
 /// keeps its distance from the nearest edges (the driving display's dials at
 /// the top, its pedals and steering at the bottom corners, what sits in the
-/// middle centred). A card or element wider than the canvas is scaled down to
-/// fit, and a screen whose elements would then cover each other is shown whole,
-/// scaled down to the canvas's width.
+/// middle centred; a screen whose elements all stand in the middle across, one
+/// centred column, keeps them at their distances from the middle). A row of
+/// cards or tiles too wide for the canvas becomes a grid of as many columns as
+/// suit it best, in the room the screen's other elements leave. Running words
+/// wider than the canvas are narrowed to it and wrap; a card or another element
+/// wider than the canvas is scaled down to fit, and a screen whose elements
+/// would then cover each other is shown whole, scaled down to the canvas's width.
 class CanvasLayout {
  public:
   /// `pixelRatio`: the window's drawable pixels per point (2 on a high-density screen).
@@ -85,12 +89,20 @@ class CanvasLayout {
   CanvasRect parentOf(const RectTransform& rect) const;
   /// The element laid out in `parent` by its anchors alone, contents scaled by `parent.units`.
   static CanvasRect anchored(const RectTransform& rect, const CanvasRect& parent);
-  /// The element on an upright screen: pinned to the nearest edges, scaled down to fit across.
-  CanvasRect pinned(const RectTransform& rect, const CanvasRect& screen) const;
+  /// The element on an upright screen: pinned to the nearest edges (or by its distance from the middle), narrowed or
+  /// scaled down to fit across.
+  CanvasRect pinned(const RectTransform& rect, const CanvasRect& screen, Pin pin = Pin::NearestEdges) const;
   /// A box pinned by the extent of its column (`columnMin`, `columnHeight`: the box itself when it stands alone).
   CanvasRect pinnedBox(Vec2 min, Vec2 size, const CanvasRect& screen, Pin pin, Vec2 columnMin,
                        float columnHeight) const;
   using Arrangement = std::vector<std::pair<const RectTransform*, CanvasRect>>;
+  /// Lays the cells of a row too wide for the screen `at` out as a grid in the room the arranged elements `done`
+  /// leave it; false when they do not fit there.
+  struct Grid;
+  /// The grids among the elements of one screen: three or more alike in size and anchors, side by side at an even
+  /// pitch (the menu's cards and tiles), each in reading order.
+  static std::vector<Grid> gridsOf(const std::vector<const RectTransform*>& elements);
+  bool placeGrid(const Grid& grid, const CanvasRect& at, Arrangement& done) const;
   /// Where the shown elements of an upright screen and the screens in it go, none covering another; null when they
   /// do not fit on it.
   const Arrangement* arranged(const RectTransform& outermost, const CanvasRect& at) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "hud/TouchControl.h"
 #include "platform/core/Engine.h"
@@ -52,6 +53,30 @@ std::vector<std::string> wrapped(ImFont& font, float pixels, const std::string& 
     start = end + 1;
   }
   if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+float widthOf(ImFont& font, float pixels, const std::string& line) {
+  return font.CalcTextSizeA(pixels, FLT_MAX, 0, line.c_str()).x;
+}
+
+/// `lines` cut to the `most` first, none wider than `width`: a line cut short, or the last one kept when lines were
+/// left out, ends in an ellipsis.
+std::vector<std::string> cutShort(ImFont& font, float pixels, std::vector<std::string> lines, float width,
+                                  std::size_t most) {
+  const std::string ellipsis = "\u2026";
+  const bool leftOut = lines.size() > most;
+  if (leftOut) lines.resize(most);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string& line = lines[i];
+    if (widthOf(font, pixels, line) <= width && !(leftOut && i + 1 == lines.size())) continue;
+    while (!line.empty() && (line.back() == ' ' || widthOf(font, pixels, line + ellipsis) > width)) {
+      // A whole character at a time: the continuation bytes of a UTF-8 sequence go with its first byte.
+      do line.pop_back();
+      while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80);
+    }
+    line += ellipsis;
+  }
   return lines;
 }
 
@@ -155,7 +180,7 @@ const PlannedElement* ScreenPlan::find(const SceneObject& object) const {
 }
 
 PlannedText ScreenPlan::place(const std::string& words, const ScreenRect& room, float units, float scale, bool wrap,
-                              int align) const {
+                              int align, bool cut) const {
   PlannedText out;
   out.words = words;
   out.room = room;
@@ -174,6 +199,14 @@ PlannedText ScreenPlan::place(const std::string& words, const ScreenRect& room, 
     out.fits = width <= room.width() + 0.5f && height <= room.height() + 0.5f;
     if (out.fits || pixels <= smallest) break;
     pixels = std::max(smallest, pixels * 0.94f);
+  }
+  if (!out.fits && cut) {
+    const auto most = static_cast<std::size_t>(std::max(1.0f, std::floor((room.height() + 0.5f) / pixels)));
+    lines = cutShort(font, pixels, std::move(lines), room.width(), most);
+    width = 0;
+    for (const std::string& line : lines) width = std::max(width, widthOf(font, pixels, line));
+    height = pixels * static_cast<float>(lines.size());
+    out.fits = width <= room.width() + 0.5f && height <= room.height() + 0.5f;
   }
   out.pixels = pixels;
   float y = (room.y0 + room.y1 - height) / 2;
@@ -235,7 +268,12 @@ void ScreenPlan::planWords(PlannedElement& e) const {
       e.texts.push_back(place(words, r, kLineUnits, e.scale, true, 0));
       break;
     case Caption::Style::Note:
-      e.texts.push_back(place(words, r, kNoteUnits, e.scale, true, 0));
+      // On a button (a game's name standing in for its picture) the words keep clear of its edges, and are cut short
+      // where they still run over.
+      if (e.object->getComponent<Button>())
+        e.texts.push_back(place(words, inset(r, pad / 2), kNoteUnits, e.scale, true, 0, true));
+      else
+        e.texts.push_back(place(words, r, kNoteUnits, e.scale, true, 0));
       break;
     case Caption::Style::Logo:
       e.texts.push_back(place(words, r, UiFonts::kLogoUnits, e.scale, false, 0));

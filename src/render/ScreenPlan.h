@@ -74,9 +74,9 @@ class ScreenPlan {
   /// The plan's element of `object`, or null when it is not shown.
   const PlannedElement* find(const SceneObject& object) const;
   /// Words of `units` (at `scale` pixels per unit) placed in `room` as the plan places them: centred, shrunk to fit
-  /// down to the unscaled size.
-  PlannedText place(const std::string& words, const ScreenRect& room, float units, float scale, bool wrap,
-                    int align) const;
+  /// down to the unscaled size, then, when `cut`, cut short with an ellipsis.
+  PlannedText place(const std::string& words, const ScreenRect& room, float units, float scale, bool wrap, int align,
+                    bool cut = false) const;
 
   /// True when a shown alert is an element's panel or one of its ancestors'.
   static bool isAlertPanel(const SceneObject& object);

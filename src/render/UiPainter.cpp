@@ -94,15 +94,14 @@ void UiPainter::paint(Engine& engine, ImDrawList& list, const CanvasLayout& layo
 
 void UiPainter::paintCard(ImDrawList& list, const CanvasLayout& layout, const Element& e) const {
   const float s = e.scale;
-  if (!e.plan.rectTransform) {
-    // A lone panel laid out on no rectangle is a screen of its own (the loading screen): it covers the window.
-    if (e.plan.object->parent()) return;
+  if (!e.plan.object->parent()) {
+    // A panel at the root is a screen of its own (the loading screen): it covers the window.
     const ScreenRect all = layout.window();
     list.AddRectFilledMultiColor(lo(all), hi(all), IM_COL32(24, 44, 80, 255), IM_COL32(24, 44, 80, 255),
                                  IM_COL32(8, 14, 28, 255), IM_COL32(8, 14, 28, 255));
     return;
   }
-  if (!e.plan.isCard) return;
+  if (!e.plan.rectTransform || !e.plan.isCard) return;
   list.AddRectFilled(lo(layout.window()), hi(layout.window()), IM_COL32(0, 0, 0, 130));
   const ScreenRect& card = e.plan.rect;
   list.AddRectFilled(lo(card), hi(card), IM_COL32(22, 34, 56, 255), 14 * s);

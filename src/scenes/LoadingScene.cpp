@@ -27,8 +27,9 @@ void buildLoading(Scene& scene) {
   using Style = Caption::Style;
   buildMissingLastingObjects(scene);
   UiBuilder ui(scene);
-  SceneObject& canvas = scene.createObject("Canvas");
-  canvas.addComponent<Panel>();
+  // A screen of its own, at the reference size as the other scenes' canvases are, so that an
+  // upright window stacks its parts as one column.
+  SceneObject& canvas = ui.panel("Canvas", nullptr, true, RectTransform::kReferenceCanvas).object();
   PrefsStore& prefs = scene.engine().prefs();
   const int mode = prefs.getInt(prefs_keys::kMode), level = prefs.getInt(prefs_keys::kLevel);
   ui.words("LevelTitle", &canvas, "loading.level", Style::Title, {0, 238}, {800, 64}).getComponent<Caption>()->values =

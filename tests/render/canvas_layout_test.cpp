@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/program/Program.h"
+#include "platform/ui/Caption.h"
 #include "render/CanvasLayout.h"
 
 namespace vm {
@@ -148,8 +149,9 @@ TEST(CanvasLayout, OnAnUprightScreenARowTooWideWrapsAndWhatCannotFitIsShownWhole
     EXPECT_NEAR(layout.scaleOf(*ui.boxes[1]), 1.2f, 1e-4f);
   }
   {
-    // Three tall cards cannot be stacked in 1066 units: the screen is shown as in landscape, scaled to the width.
-    ScreenScene ui({{{-330, 0}, {300, 400}}, {{0, 0}, {300, 400}}, {{330, 0}, {300, 400}}});
+    // Three tall boxes of different sizes cannot be stacked in 1066 units: the screen is shown as in landscape,
+    // scaled to the width.
+    ScreenScene ui({{{-330, 0}, {300, 400}}, {{0, 0}, {300, 410}}, {{330, 0}, {300, 400}}});
     const CanvasLayout layout(720, 1280);
     const float band = 720 / 1032.0f;
     const float top = (1280 - 600 * band) / 2;
@@ -165,6 +167,78 @@ TEST(CanvasLayout, OnAnUprightScreenARowTooWideWrapsAndWhatCannotFitIsShownWhole
     layout.reserve({steering});
     EXPECT_LE(layout.rectOf(*ui.boxes[0]).y1, steering.y0 + 0.01f);
   }
+}
+
+TEST(CanvasLayout, OnAnUprightScreenARowOfCardsTooWideBecomesAGridInTheRoomLeftByTheOtherElements) {
+  // 720 x 1280: 600 x 1066.7 units at 1.2 pixels per unit; a grid keeps 8 units from the window's edges and its
+  // cells' gap from what stands above or below it.
+  const float height = 1280 / 1.2f;
+  const auto pixelsDown = [height](float unitsUp) { return (height - unitsUp) * 1.2f; };
+  {
+    // Three cards 330 apart, too wide side by side: one column at full size, centred in the room.
+    ScreenScene ui({{{-330, 10}, {300, 300}}, {{0, 10}, {300, 300}}, {{330, 10}, {300, 300}}});
+    const CanvasLayout layout(720, 1280);
+    const float top = 8 + (height - 16 + 960) / 2;
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      expectRect(layout.rectOf(*ui.boxes[i]), 150 * 1.2f, pixelsDown(top - 330 * i), 450 * 1.2f,
+                 pixelsDown(top - 330 * i - 300));
+      EXPECT_NEAR(layout.scaleOf(*ui.boxes[i]), 1.2f, 1e-4f);
+    }
+  }
+  {
+    // Ten tiles in two rows of five and a bar 160 high at the bottom: three columns keep the tiles' size in the
+    // 872.7 units left (two would fit only scaled down a sixth), read row by row with the short last row centred.
+    std::vector<std::pair<Vec2, Vec2>> placed;
+    for (int t = 0; t < 10; ++t) placed.push_back({{-380.0f + 190 * (t % 5), t < 5 ? 112.0f : -100.0f}, {170, 196}});
+    placed.push_back({{0, -210}, {500, 160}});
+    ScreenScene ui(placed);
+    const CanvasLayout layout(720, 1280);
+    const ScreenRect bar = layout.rectOf(*ui.boxes[10]);
+    expectRect(bar, 50 * 1.2f, pixelsDown(170), 550 * 1.2f, pixelsDown(10));
+    const float bottom = 170 + 16;
+    const float top = bottom + (height - 8 - bottom + 832) / 2;
+    const struct {
+      int tile;
+      float x0, y0;
+    } cells[] = {{0, 25, top}, {2, 405, top}, {3, 25, top - 212}, {5, 405, top - 212}, {9, 215, top - 3 * 212}};
+    for (const auto& c : cells) {
+      SCOPED_TRACE(c.tile);
+      expectRect(layout.rectOf(*ui.boxes[c.tile]), c.x0 * 1.2f, pixelsDown(c.y0), (c.x0 + 170) * 1.2f,
+                 pixelsDown(c.y0 - 196));
+      EXPECT_NEAR(layout.scaleOf(*ui.boxes[c.tile]), 1.2f, 1e-4f);
+    }
+  }
+  {
+    // Five tall cards on a screen with little room left: the grid is drawn smaller, as large as the room allows.
+    std::vector<std::pair<Vec2, Vec2>> placed;
+    for (int c = 0; c < 5; ++c) placed.push_back({{-412.0f + 206 * c, 5}, {190, 340}});
+    placed.push_back({{0, -200}, {560, 180}});
+    ScreenScene ui(placed);
+    const CanvasLayout layout(720, 1280);
+    const ScreenRect first = layout.rectOf(*ui.boxes[0]);
+    const ScreenRect last = layout.rectOf(*ui.boxes[4]);
+    const float units = layout.scaleOf(*ui.boxes[0]) / 1.2f;
+    EXPECT_LT(units, 1);
+    EXPECT_GT(units, 720 / 1032.0f) << "no smaller than the whole screen scaled down would draw it";
+    EXPECT_NEAR(first.width(), 190 * units * 1.2f, 0.01f);
+    EXPECT_LE(last.y1, layout.rectOf(*ui.boxes[5]).y0 - 16 * 1.2f + 0.01f) << "the grid keeps clear of the panel";
+    EXPECT_GE(first.y0, 8 * 1.2f - 0.01f);
+  }
+}
+
+TEST(CanvasLayout, AnUprightCentredColumnKeepsItsDistancesFromTheMiddleAndRunningWordsWrapInsteadOfShrinking) {
+  // The start-up: a name too wide for 600 units above the middle, a line of words below it, everything centred.
+  ScreenScene ui({{{0, 110}, {900, 120}}, {{0, -150}, {800, 40}}});
+  ui.boxes[1]->object().addComponent<Caption>().style = Caption::Style::Line;
+  const CanvasLayout layout(720, 1280);
+  const float middle = 1280 / 2.0f;
+  const float fit = 584 / 900.0f;
+  expectRect(layout.rectOf(*ui.boxes[0]), 8 * 1.2f, middle - (110 + 60 * fit) * 1.2f, 592 * 1.2f,
+             middle - (110 - 60 * fit) * 1.2f);
+  EXPECT_NEAR(layout.scaleOf(*ui.boxes[0]), 1.2f * fit, 1e-4f);
+  expectRect(layout.rectOf(*ui.boxes[1]), 8 * 1.2f, middle + 130 * 1.2f, 592 * 1.2f, middle + 170 * 1.2f);
+  EXPECT_NEAR(layout.scaleOf(*ui.boxes[1]), 1.2f, 1e-4f);
 }
 
 }  // namespace

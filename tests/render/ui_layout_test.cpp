@@ -111,12 +111,16 @@ void showMoreGames(Engine& engine) {
   }
 }
 
-/// The more-games row before its pictures arrive: each slot's place holds the game's name, the longest listed.
+/// Names of games as the cross-promotion sheet may list them: short, long, one long word, far too long.
+const char* const kGameNames[] = {"Harbour Park", "Midnight Garage Tycoon", "Parkhausmeisterschaft",
+                                  "Tow Truck Hero: The Grand Parking Championship Deluxe Edition"};
+
+/// The more-games row before its pictures arrive: each slot's place holds the game's name.
 void moreGamesOnTheirWay(Engine& engine) {
   menu(engine, false);
   for (int i = 0; i < 4; ++i) {
     activate(engine, "MoreGamesWaiting" + std::to_string(i));
-    object(engine, "MoreGamesWaiting" + std::to_string(i)).getComponent<Text>()->text = "Midnight Garage Tycoon";
+    object(engine, "MoreGamesWaiting" + std::to_string(i)).getComponent<Text>()->text = kGameNames[i];
   }
 }
 
@@ -355,6 +359,75 @@ TEST(ScreenLayout, EveryScreenFitsEveryWindowLanguageAndTextSize) {
   }
 }
 
+/// Checks that no press lands on a neighbour's button and that each takes a press `least` pixels across; returns how
+/// many things can be pressed.
+std::size_t expectPressesApart(const ScreenPlan& plan, float least) {
+  std::vector<const PlannedElement*> pressable;
+  for (const PlannedElement& e : plan.elements())
+    if (ScreenPlan::isPressable(*e.object)) {
+      EXPECT_GE(std::min(e.touch.width(), e.touch.height()), least - 0.01f) << e.object->name() << " " << show(e.touch);
+      EXPECT_TRUE(inside(e.rect, e.touch)) << e.object->name() << " is pressed only on part of it";
+      for (const PlannedElement* other : pressable) {
+        EXPECT_FALSE(other->layer == e.layer && overlaps(other->touch, e.touch))
+            << e.object->name() << " " << show(e.touch) << " takes presses meant for " << other->object->name() << " "
+            << show(other->touch);
+      }
+      pressable.push_back(&e);
+    }
+  return pressable.size();
+}
+
+TEST(ScreenLayout, UprightTheChoosersLayTheirCardsOutAsAColumnOrAGridDrawnLargeAndEveryPressIsNineMillimetres) {
+  const TextCatalogue words = TextCatalogue::load(test::textFolder(), "de");
+  const struct {
+    const char* panel;
+    const char* card;
+    /// Where each card stands in the grid the upright window makes of them: row and column.
+    std::vector<std::pair<int, float>> rowAndColumn;
+  } choosers[] = {
+      {"ModeAlert", "ModeButton", {{0, 0}, {1, 0}, {2, 0}}},
+      // Three over two, the short row centred.
+      {"SubModeAlert", "SubModeButton", {{0, 0}, {0, 1}, {0, 2}, {1, 0.5f}, {1, 1.5f}}},
+      {"LevelAlert", "LevelButton", {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}, {2, 1}, {2, 2}, {3, 1}}},
+  };
+  for (const auto& chooser : choosers) {
+    std::unique_ptr<Engine> engine = offlineEngine();
+    menuPanel(*engine, true, chooser.panel);
+    for (const WindowShape shape : {WindowShape{720, 1280}, WindowShape{1080, 1920}})
+      for (const float pixelRatio : {1.0f, 1.5f}) {
+        SCOPED_TRACE(std::string(chooser.panel) + " at " + std::to_string(shape.width) + " x " +
+                     std::to_string(shape.height) + ", pixel ratio " + std::to_string(pixelRatio));
+        Typeset t;
+        const CanvasLayout layout(shape.width, shape.height, pixelRatio);
+        t.fonts.fitTo(layout.scale());
+        ScreenPlan plan(words, t.fonts, 1.5f);
+        plan.collect(*engine, layout);
+        std::vector<ScreenRect> cards;
+        for (std::size_t c = 1; c <= chooser.rowAndColumn.size(); ++c) {
+          const PlannedElement* card = plan.find(object(*engine, chooser.card + std::to_string(c)));
+          ASSERT_NE(card, nullptr);
+          // Shown whole, the landscape screen would draw them at 58 % of the canvas's scale.
+          EXPECT_GE(card->scale, 0.75f * layout.scale()) << card->object->name() << " is drawn too small";
+          cards.push_back(card->rect);
+        }
+        const ScreenRect& first = cards.front();
+        const float pitchX = cards.size() > 1 && chooser.rowAndColumn[1].first == 0 ? cards[1].x0 - first.x0 : 0;
+        for (std::size_t c = 1; c < cards.size(); ++c) {
+          const auto [row, column] = chooser.rowAndColumn[c];
+          EXPECT_NEAR(cards[c].x0, first.x0 + column * pitchX, 0.5f)
+              << chooser.card << c + 1 << " stands off its column";
+          if (row == chooser.rowAndColumn[c - 1].first) {
+            EXPECT_NEAR(cards[c].y0, cards[c - 1].y0, 0.5f) << chooser.card << c + 1 << " leaves its row";
+          } else {
+            EXPECT_GT(cards[c].y0, cards[c - 1].y1) << chooser.card << c + 1 << " is not under the row before it";
+          }
+        }
+        // On a denser screen the buttons between the cards and the more-games row share what lies between them.
+        expectPressesApart(plan, pixelRatio == 1 ? layout.touchPixels() : 0);
+      }
+  }
+}
+
 TEST(ScreenLayout, UprightTheDrivingControlsAreAtTheBottomTheDialsAtTheTopAndEveryPressIsNineMillimetres) {
   const TextCatalogue words = TextCatalogue::load(test::textFolder(), "en");
   std::unique_ptr<Engine> engine = offlineEngine();
@@ -395,25 +468,45 @@ TEST(ScreenLayout, UprightTheDrivingControlsAreAtTheBottomTheDialsAtTheTopAndEve
           const ScreenRect r = plan.find(object(*engine, name))->rect;
           EXPECT_LE(r.y1, shape.height / 5.0f) << name << " " << show(r) << " is below the top fifth";
         }
-        // No press lands on a neighbour's button; at 160 points per inch every one takes a press 9 mm across (on a
-        // denser screen the view buttons, 52 units apart, share what lies between them).
-        std::vector<const PlannedElement*> pressable;
-        for (const PlannedElement& e : plan.elements())
-          if (ScreenPlan::isPressable(*e.object)) {
-            if (pixelRatio == 1) {
-              EXPECT_GE(std::min(e.touch.width(), e.touch.height()), least - 0.01f)
-                  << e.object->name() << " " << show(e.touch);
-            }
-            EXPECT_TRUE(inside(e.rect, e.touch)) << e.object->name() << " is pressed only on part of it";
-            for (const PlannedElement* other : pressable) {
-              EXPECT_FALSE(other->layer == e.layer && overlaps(other->touch, e.touch))
-                  << e.object->name() << " " << show(e.touch) << " takes presses meant for " << other->object->name()
-                  << " " << show(other->touch);
-            }
-            pressable.push_back(&e);
-          }
-        EXPECT_GE(pressable.size(), 10u) << "the view buttons, the pedals, the gear and the top bar's buttons";
+        // At 160 points per inch every press is 9 mm across (on a denser screen the view buttons, 52 units apart,
+        // share what lies between them).
+        EXPECT_GE(expectPressesApart(plan, pixelRatio == 1 ? least : 0), 10u)
+            << "the view buttons, the pedals, the gear and the top bar's buttons";
       }
+}
+
+TEST(ScreenLayout, AGamesNameStandingInForItsPictureKeepsClearOfTheSlotsEdgesAndIsCutShortWhenTooLong) {
+  const TextCatalogue words = TextCatalogue::load(test::textFolder(), "en");
+  std::unique_ptr<Engine> engine = offlineEngine();
+  moreGamesOnTheirWay(*engine);
+  for (const WindowShape shape : {WindowShape{1280, 720}, WindowShape{720, 1280}})
+    for (const float textScale : kTextScales) {
+      SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) + ", text x" +
+                   std::to_string(textScale));
+      Typeset t;
+      const CanvasLayout layout(shape.width, shape.height);
+      t.fonts.fitTo(layout.scale() * textScale);
+      ScreenPlan plan(words, t.fonts, textScale);
+      plan.collect(*engine, layout);
+      for (int i = 0; i < 4; ++i) {
+        const PlannedElement* slot = plan.find(object(*engine, "MoreGamesWaiting" + std::to_string(i)));
+        ASSERT_NE(slot, nullptr);
+        ASSERT_EQ(slot->texts.size(), 1u);
+        const PlannedText& name = slot->texts.front();
+        const float margin = 3 * slot->scale;
+        EXPECT_TRUE(name.fits) << kGameNames[i];
+        EXPECT_GE(name.at.x0, slot->rect.x0 + margin) << kGameNames[i] << " runs to the slot's left edge";
+        EXPECT_LE(name.at.x1, slot->rect.x1 - margin) << kGameNames[i] << " runs to the slot's right edge";
+        std::string shown;
+        for (const auto& [line, at] : name.lines) shown += (shown.empty() ? "" : " ") + line;
+        if (i < 2) {
+          EXPECT_EQ(shown, kGameNames[i]) << "a name that fits is shown whole";
+        } else {
+          EXPECT_NE(shown, kGameNames[i]);
+          EXPECT_TRUE(shown.ends_with("\u2026")) << shown << ": a name cut short says so";
+        }
+      }
+    }
 }
 
 TEST(ScreenLayout, TheCheckSeesOverlapsAndTextThatDoesNotFit) {
