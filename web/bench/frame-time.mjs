@@ -4,10 +4,12 @@
 // game's own time to run and draw each frame. Minimum and median of REPEATS runs
 // of FRAMES frames each, the gas held.
 //   node web/bench/frame-time.mjs [FRAMES [REPEATS]]
+// BENCH_QUERY adds to the page's address, e.g. BENCH_QUERY='&set=render.quality=low'.
 import { drive, launchChromium, openGame, startContentServer, waitForScene } from '../tests/harness.mjs';
 
 const frames = Number(process.argv[2] || 600);
 const repeats = Number(process.argv[3] || 3);
+const extra = process.env.BENCH_QUERY || '';
 const server = await startContentServer();
 const browser = await launchChromium();
 const medians = [];
@@ -15,7 +17,7 @@ try {
   for (let run = 0; run < repeats; ++run) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
     const page = await openGame(context, server.base,
-      '?seed=7&scene=Loading&set=storage.prefs_path=/tmp/bench.sqlite3&set=online.offline=true');
+      '?seed=7&scene=Loading&set=storage.prefs_path=/tmp/bench.sqlite3&set=online.offline=true' + extra);
     await drive(page, { op: 'prefs.set', key: 'SteeringPromptAnswered', kind: 'int', value: 1 });
     await waitForScene(page, 'PlayArea');
     await drive(page, { op: 'input', throttle: 1 });

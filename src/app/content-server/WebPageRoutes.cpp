@@ -12,8 +12,9 @@ namespace vm {
 namespace {
 
 /// The page's files and their types: the whole of what is served from the folder.
-constexpr std::array<std::pair<const char*, const char*>, 5> kPageFiles{{
+constexpr std::array<std::pair<const char*, const char*>, 6> kPageFiles{{
     {"index.html", "text/html; charset=UTF-8"},
+    {"gl-state.js", "text/javascript; charset=UTF-8"},
     {"velmarsh-page.js", "text/javascript; charset=UTF-8"},
     {"velmarsh.js", "text/javascript; charset=UTF-8"},
     {"velmarsh.wasm", "application/wasm"},
