@@ -1,5 +1,6 @@
 #include "render/Synth.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vm {
