@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "driver/Driver.h"
 #include "driver/LevelReader.h"
@@ -30,7 +31,8 @@ constexpr double kTightReference = 0.6;
 /// Seconds of the level run before the traffic's courses are read.
 constexpr double kTrafficSettles = 1;
 
-/// The most room the body has at `rear` on any layer holding ground there.
+/// The most room the body has at `rear` on any layer holding ground there (a pose of the
+/// route does not say which floor it is on).
 double roomAt(const FloorMap& map, const CarFootprint& body, const Pose2& rear) {
   double best = -1;
   const OccupancyGrid& shape = map.grid(0);
@@ -38,6 +40,13 @@ double roomAt(const FloorMap& map, const CarFootprint& body, const Pose2& rear) 
     if (map.ownHeight(layer, shape.colOf(rear.x), shape.rowOf(rear.y)))
       best = std::max(best, body.spare(map.grid(layer), rear));
   return best;
+}
+
+/// The room the body has at `rear` on the floor whose ground lies nearest `height`: a bay
+/// on a deck is measured among its own neighbours, not on an emptier floor above or below.
+double roomOnFloor(const FloorMap& map, const CarFootprint& body, const Pose2& rear, double height) {
+  const std::optional<int> layer = map.layerAt(rear.x, rear.y, height);
+  return layer ? body.spare(map.grid(*layer), rear) : roomAt(map, body, rear);
 }
 
 bool segmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
@@ -90,7 +99,9 @@ LevelMeasures measureLevel(Engine& engine) {
     if (const double room = roomAt(map, body, s.pose); room >= 0) m.narrowestMetres = std::min(m.narrowestMetres, room);
   }
   if (!std::isfinite(m.narrowestMetres)) m.narrowestMetres = 0;
-  if (plan.complete) m.bayMetres = std::max(0.0, roomAt(map, body, rearAxleOf(plan.parkedMiddle, car)));
+  if (plan.complete && place)
+    m.bayMetres =
+        std::max(0.0, roomOnFloor(map, body, rearAxleOf(plan.parkedMiddle, car), place->center.y - place->size.y / 2));
 
   // Lanes crossed: each traffic course against the plan, a few metres at a time. The
   // cars take up their routes once the level has begun.

@@ -45,7 +45,7 @@ TEST(DifficultyScore, RisesWithEveryMeasureOfWhatALevelAsks) {
   EXPECT_GT(harder([](LevelMeasures& m) { m.floorsClimbed = 2; }), base);
 }
 
-TEST(LevelMeasures, ATightReverseBayMeasuresTighterThanAnOpenForwardOne) {
+TEST(LevelMeasures, ATightReverseBayMeasuresTighterThanAnOpenForwardOneOnItsOwnFloor) {
   auto measure = [](int mode, int level) {
     Program engine;
     registerGameScenes(engine);
@@ -53,11 +53,13 @@ TEST(LevelMeasures, ATightReverseBayMeasuresTighterThanAnOpenForwardOne) {
     EXPECT_TRUE(openPlayArea(engine));
     return measureLevel(engine);
   };
-  const LevelMeasures open = measure(1, 1), tight = measure(3, 5);
+  const LevelMeasures open = measure(1, 1), tight = measure(3, 5), deck = measure(3, 6);
   ASSERT_TRUE(open.planned);
   ASSERT_TRUE(tight.planned);
+  ASSERT_TRUE(deck.planned);
   EXPECT_GT(open.bayMetres, 1.0) << "1-1's bay is open on its sides";
   EXPECT_LT(tight.bayMetres, 0.5) << "3-5's bay has cars and a wall round it";
+  EXPECT_LT(deck.bayMetres, 0.5) << "3-6's bay on a deck has cars on both sides; the floor under it is emptier";
   EXPECT_GT(tight.directionChanges, open.directionChanges);
   EXPECT_GT(tight.score, open.score);
 }
