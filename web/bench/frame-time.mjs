@@ -1,8 +1,9 @@
 // Frame times of level 1-1 in headless Chromium at 1280 x 720 (WebGL 2 drawn as the tests draw it):
 // the page's painting intervals (what a player sees: the browser asks for a frame
 // every 16.7 ms and a frame that takes longer shows as a longer interval) and the
-// game's own time to run and draw each frame. Minimum and median of REPEATS runs
-// of FRAMES frames each, the gas held.
+// game's own time to run and draw each frame, and the processor time Chromium's GPU
+// process (WebGL's drawing and the compositor) spends a frame. Minimum and median of
+// REPEATS runs of FRAMES frames each, the gas held.
 //   node web/bench/frame-time.mjs [FRAMES [REPEATS]]
 // BENCH_QUERY adds to the page's address, e.g. BENCH_QUERY='&set=render.quality=low'.
 import { drive, launchChromium, openGame, startContentServer, waitForScene } from '../tests/harness.mjs';
@@ -12,6 +13,12 @@ const repeats = Number(process.argv[3] || 3);
 const extra = process.env.BENCH_QUERY || '';
 const server = await startContentServer();
 const browser = await launchChromium();
+const cdp = await browser.newBrowserCDPSession();
+// The processor seconds Chromium's GPU process has used so far.
+const gpuSeconds = async () => {
+  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+  return processInfo.filter((p) => p.type === 'GPU').reduce((sum, p) => sum + p.cpuTime, 0);
+};
 const medians = [];
 try {
   for (let run = 0; run < repeats; ++run) {
@@ -21,6 +28,7 @@ try {
     await drive(page, { op: 'prefs.set', key: 'SteeringPromptAnswered', kind: 'int', value: 1 });
     await waitForScene(page, 'PlayArea');
     await drive(page, { op: 'input', throttle: 1 });
+    const gpuBefore = await gpuSeconds();
     const intervals = await page.evaluate((count) => new Promise((resolve) => {
       const times = [];
       const tick = (now) => {
@@ -30,10 +38,13 @@ try {
       };
       requestAnimationFrame(tick);
     }), frames);
+    const gpuPerFrame = ((await gpuSeconds()) - gpuBefore) * 1000 / frames;
+    const mean = intervals.reduce((sum, t) => sum + t, 0) / intervals.length;
     intervals.sort((a, b) => a - b);
     const at = (q) => intervals[Math.min(intervals.length - 1, Math.floor(q * intervals.length))];
     const { report } = await drive(page, { op: 'frame_stats' });
-    console.log(`run ${run + 1}: painting interval median ${at(0.5).toFixed(2)} ms, p95 ${at(0.95).toFixed(2)} ms; game ${report}`);
+    console.log(`run ${run + 1}: painting interval median ${at(0.5).toFixed(2)} ms, p95 ${at(0.95).toFixed(2)} ms, ` +
+      `mean ${mean.toFixed(2)} ms; GPU process ${gpuPerFrame.toFixed(1)} ms of processor time a frame; game ${report}`);
     medians.push(at(0.5));
     await context.close();
   }
