@@ -5,7 +5,8 @@
 // process (WebGL's drawing and the compositor) spends a frame. Minimum and median of
 // REPEATS runs of FRAMES frames each, the gas held.
 //   node web/bench/frame-time.mjs [FRAMES [REPEATS]]
-// BENCH_QUERY adds to the page's address, e.g. BENCH_QUERY='&set=render.quality=low'.
+// BENCH_QUERY adds to the page's address, e.g. BENCH_QUERY='&set=render.quality=medium' (drawn in
+// software, the page starts with the low look); VELMARSH_WEB_BUILD_DIR serves another build's page.
 import { drive, launchChromium, openGame, startContentServer, waitForScene } from '../tests/harness.mjs';
 
 const frames = Number(process.argv[2] || 600);

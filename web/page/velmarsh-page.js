@@ -8,6 +8,30 @@ const kDataFolder = '/velmarsh';
 const status = document.getElementById('status');
 const canvas = document.getElementById('canvas');
 
+// The name of the renderer WebGL 2 draws with when it draws in software, without a GPU (Mesa's
+// llvmpipe, Chromium's SwiftShader), else ''.
+function softwareRenderer() {
+  const gl = document.createElement('canvas').getContext('webgl2');
+  if (!gl) return '';
+  const info = gl.getExtension('WEBGL_debug_renderer_info');
+  const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+  // Browsers keep only a few contexts; this one has done its job.
+  const lose = gl.getExtension('WEBGL_lose_context');
+  if (lose) lose.loseContext();
+  return /llvmpipe|softpipe|swiftshader|software/i.test(name) ? name : '';
+}
+
+// Drawn in software, the medium look takes two to three display frames at 1280 x 720, the low
+// one about one: such a page starts with the low look unless its address names one.
+function qualityArguments(query) {
+  if (query.getAll('set').some((setting) => setting.startsWith('render.quality='))) return [];
+  const renderer = softwareRenderer();
+  if (!renderer) return [];
+  console.log('[info] WebGL draws in software (' + renderer + '): the low look; ' +
+    '?set=render.quality=medium asks for another');
+  return ['--set', 'render.quality=low'];
+}
+
 // The game's own options from the page's address: ?seed=N&drive&set=NAME=VALUE...
 function gameArguments() {
   const query = new URLSearchParams(location.search);
@@ -17,6 +41,7 @@ function gameArguments() {
     '--set', 'online.feed_base_url=' + origin,
     '--set', 'online.marketing_base_url=' + origin,
     '--set', 'online.network_check_url=' + origin + '/generate_204',
+    ...qualityArguments(query),
   ];
   if (query.has('seed')) args.push('--seed', query.get('seed'));
   if (query.has('scene')) args.push('--scene', query.get('scene'));

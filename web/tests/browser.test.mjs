@@ -125,6 +125,30 @@ test("a seeded run's state hash is the same after a reload and in the native gam
   await context.close();
 });
 
+test('drawn in software, the page starts the game with the low look unless its address names one', async () => {
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
+  const cases = [
+    { query: '?seed=7&scene=Loading', quality: 'low' },
+    { query: '?seed=7&scene=Loading&set=render.quality=medium', quality: 'medium' },
+  ];
+  for (const { query, quality } of cases) {
+    const page = await openGame(context, server.base, query + '&set=online.offline=true');
+    const { renderer, settings } = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl2');
+      const info = gl.getExtension('WEBGL_debug_renderer_info');
+      const args = Module.arguments;
+      return {
+        renderer: gl.getParameter(info.UNMASKED_RENDERER_WEBGL),
+        settings: args.filter((value, i) => args[i - 1] === '--set' && value.startsWith('render.quality=')),
+      };
+    });
+    assert.match(renderer, /llvmpipe|SwiftShader/, 'the tests draw WebGL in software');
+    assert.deepEqual(settings, ['render.quality=' + quality], query);
+    await page.close();
+  }
+  await context.close();
+});
+
 test('on a phone, a finger holds the gas while tilting the phone steers, upright and on its side', async () => {
   const context = await browser.newContext({
     viewport: { width: 412, height: 892 }, isMobile: true, hasTouch: true, deviceScaleFactor: 1,
