@@ -118,7 +118,8 @@ void GridDistance::search(Place goal, std::optional<Place> from) {
         const int nc = c + kSteps[k][0], nr = r + kSteps[k][1];
         if (nc < 0 || nr < 0 || nc >= cols || nr >= rows) continue;
         // The way goes on where the ground joins, on this layer first (as a car's axle moves).
-        const std::size_t to = static_cast<std::size_t>(nr) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(nc);
+        const std::size_t to =
+            static_cast<std::size_t>(nr) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(nc);
         int next = -1;
         for (int l = -1; l < layers && next < 0; ++l) {
           const int candidate = l < 0 ? layer : l;

@@ -24,7 +24,8 @@ void PathFollower::setPath(std::vector<PathSample> samples) {
     travelled_[i] = travelled_[i - 1] + distanceBetween(samples_[i - 1].pose, samples_[i].pose);
   stretchEnds_.assign(samples_.size(), 0);
   for (std::size_t i = samples_.size(); i-- > 0;)
-    stretchEnds_[i] = i + 1 < samples_.size() && samples_[i + 1].reverse == samples_[i].reverse ? stretchEnds_[i + 1] : i;
+    stretchEnds_[i] =
+        i + 1 < samples_.size() && samples_[i + 1].reverse == samples_[i].reverse ? stretchEnds_[i + 1] : i;
   nearest_ = 0;
   offPath_ = 0;
 }
