@@ -156,9 +156,14 @@ void Driver::replan(bool aroundTraffic) {
   stuckFor_ = yieldingFor_ = parkedFor_ = deadlockFor_ = 0;
 }
 
-std::vector<TrafficView> Driver::traffic() {
-  std::vector<TrafficView> cars = LevelReader(engine()).traffic();
+void Driver::readTraffic(std::vector<TrafficView>& cars) {
+  LevelReader(engine()).readTraffic(cars);
   stuckTraffic_.mark(cars, engine().time().time(), settings.stuckTrafficSeconds);
+}
+
+std::vector<TrafficView> Driver::traffic() {
+  std::vector<TrafficView> cars;
+  readTraffic(cars);
   return cars;
 }
 
@@ -236,7 +241,8 @@ void Driver::drive(PlayArea& area, VehicleController& car, double dt) {
 
   const TrafficWatch watch(*car_);
   const double look = std::max(8.0, 2.5 * std::abs(speed) + 6);
-  const std::vector<TrafficView> cars = traffic();
+  readTraffic(trafficNow_);
+  const std::vector<TrafficView>& cars = trafficNow_;
   const TrafficVerdict verdict = watch.verdict(cars, follower_->path(), follower_->progress(), look, rear);
   // On the way out of the traffic's way, the cars that waited for this one are left behind.
   const bool yielding = std::any_of(verdict.inTheWay.begin(), verdict.inTheWay.end(), [&](std::size_t i) {

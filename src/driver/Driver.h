@@ -95,7 +95,8 @@ class Driver : public Component {
   void answerCrash(PlayArea& area);
   void survey();
   void replan(bool aroundTraffic);
-  /// The traffic of the level, stuck cars marked.
+  /// The traffic of the level, stuck cars marked, read into `cars`.
+  void readTraffic(std::vector<TrafficView>& cars);
   std::vector<TrafficView> traffic();
   /// Drives to a place out of the traffic's way, if one is found near the car.
   void makeWay();
@@ -128,6 +129,8 @@ class Driver : public Component {
   int refugesMissed_ = 0;
   int waysMade_ = 0;
   StuckTraffic stuckTraffic_;
+  /// The traffic as the drive of the present frame sees it: kept so that its storage serves every frame.
+  std::vector<TrafficView> trafficNow_;
   double secondsYielded_ = 0;
   int backUps_ = 0;
   double parkedFor_ = 0;

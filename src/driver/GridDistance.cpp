@@ -91,6 +91,9 @@ void GridDistance::search(Place goal, std::optional<Place> from) {
   metres_[goalNode] = 0;
   buckets[0].push_back(static_cast<std::uint32_t>(goalNode));
   constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  // Neighbours are stepped on the lattice itself: a lattice cell lies inside the grid
+  // exactly when the grid cell it stands for does.
+  const int cols = lattice.cols(), rows = latticeCells(shape.rows());
   for (std::size_t bucket = 0; bucket < buckets.size(); ++bucket) {
     // Every node of the bucket within the limit is settled before the search stops.
     bool beyondLimit = false;
@@ -106,16 +109,17 @@ void GridDistance::search(Place goal, std::optional<Place> from) {
       if (at == fromNode) limit = 2 * reached + kMargin;
       const int layer = static_cast<int>(at / cells_);
       const std::size_t inLayer = at % cells_;
-      const int c = static_cast<int>(inLayer % static_cast<std::size_t>(lattice.cols())) * kStride;
-      const int r = static_cast<int>(inLayer / static_cast<std::size_t>(lattice.cols())) * kStride;
+      const int c = static_cast<int>(inLayer % static_cast<std::size_t>(cols));
+      const int r = static_cast<int>(inLayer / static_cast<std::size_t>(cols));
       const float own = lattice.height(inLayer, layer);
       if (own != own) continue;
       const double here = own;
       for (int k = 0; k < 8; ++k) {
-        const int nc = c + kSteps[k][0] * kStride, nr = r + kSteps[k][1] * kStride;
-        if (!shape.inside(nc, nr)) continue;
+        const int nc = c + kSteps[k][0], nr = r + kSteps[k][1];
+        if (nc < 0 || nr < 0 || nc >= cols || nr >= rows) continue;
         // The way goes on where the ground joins, on this layer first (as a car's axle moves).
-        const std::size_t to = lattice.cellOf(nc, nr);
+        const std::size_t to =
+            static_cast<std::size_t>(nr) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(nc);
         int next = -1;
         for (int l = -1; l < layers && next < 0; ++l) {
           const int candidate = l < 0 ? layer : l;

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <numbers>
 #include <queue>
-#include <unordered_map>
+
+#include "driver/CostTable.h"
 
 namespace vm {
 
@@ -12,6 +13,8 @@ namespace {
 
 struct Node {
   Pose2 pose;
+  /// The cosine and sine of the pose's heading.
+  Facing facing;
   int layer = 0;
   double height = 0;
   double cost = 0;
@@ -114,14 +117,14 @@ PlannedPath HybridAStar::plan(const MapPose& startAt, const MapPose& goalAt, con
 
   std::vector<Node> nodes;
   nodes.reserve(static_cast<std::size_t>(settings_.maxExpansions) * 2);
-  nodes.push_back({start, startAt.layer, groundOf(map_, startAt), 0, -1, 0, 0});
-  std::unordered_map<std::int64_t, double> bestCost;
-  bestCost.reserve(static_cast<std::size_t>(settings_.maxExpansions) * 2);
+  nodes.push_back({start, facingOf(start), startAt.layer, groundOf(map_, startAt), 0, -1, 0, 0});
+  CostTable bestCost;
   std::vector<Open> openStore;
   openStore.reserve(static_cast<std::size_t>(settings_.maxExpansions) * 2);
   std::priority_queue<Open, std::vector<Open>, std::greater<>> open(std::greater<>{}, std::move(openStore));
   open.push({0 + settings_.heuristicWeight * gridEstimate(nodes.front()), 0, true});
-  bestCost[key(start, startAt.layer)] = 0;
+  bool added = false;
+  bestCost.findOrAdd(key(start, startAt.layer), 0, added);
 
   const int pieces = static_cast<int>(std::ceil(settings_.step / settings_.sampleSpacing));
   const double piece = settings_.step / pieces;
@@ -132,7 +135,7 @@ PlannedPath HybridAStar::plan(const MapPose& startAt, const MapPose& goalAt, con
     open.pop();
     const int at = top.node;
     const Node current = nodes[static_cast<std::size_t>(at)];
-    if (bestCost[key(current.pose, current.layer)] < current.cost - 1e-9) continue;
+    if (bestCost.at(key(current.pose, current.layer)) < current.cost - 1e-9) continue;
     if (top.bound) {
       // The full estimate: the grid distance or the free-space car path, whichever is longer.
       double free = 0;
@@ -161,12 +164,11 @@ PlannedPath HybridAStar::plan(const MapPose& startAt, const MapPose& goalAt, con
       }
     }
 
-    const Facing facing = facingOf(current.pose);
     for (int direction : {1, -1}) {
       if (direction < 0 && !settings_.allowReverse) continue;
       for (double steer : settings_.steers) {
         Pose2 p = current.pose;
-        Facing heading = facing;
+        Facing heading = current.facing;
         int layer = current.layer;
         double height = current.height;
         double spareLeast = 1e9;
@@ -184,12 +186,12 @@ PlannedPath HybridAStar::plan(const MapPose& startAt, const MapPose& goalAt, con
         if (spareLeast < settings_.comfortClearance)
           cost += settings_.closenessCost * settings_.step * (1 - spareLeast / settings_.comfortClearance);
         const std::int64_t k = key(p, layer);
-        auto [found, added] = bestCost.try_emplace(k, cost);
+        double& best = bestCost.findOrAdd(k, cost, added);
         if (!added) {
-          if (found->second <= cost) continue;
-          found->second = cost;
+          if (best <= cost) continue;
+          best = cost;
         }
-        nodes.push_back({p, layer, height, cost, at, direction, steer});
+        nodes.push_back({p, heading, layer, height, cost, at, direction, steer});
         open.push(
             {cost + settings_.heuristicWeight * gridEstimate(nodes.back()), static_cast<int>(nodes.size()) - 1, true});
       }

@@ -177,8 +177,22 @@ int LevelReader::headingRule() const { return engine_.prefs().getInt(prefs_keys:
 
 std::vector<TrafficView> LevelReader::traffic() const {
   std::vector<TrafficView> cars;
-  for (SceneObject* o : engine_.findAllWithTag(tags::kAICar)) {
-    TrafficView view;
+  readTraffic(cars);
+  return cars;
+}
+
+void LevelReader::readTraffic(std::vector<TrafficView>& cars) const {
+  const std::vector<SceneObject*> found = engine_.findAllWithTag(tags::kAICar);
+  cars.resize(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    SceneObject* o = found[i];
+    TrafficView& view = cars[i];
+    std::vector<Pose2> course = std::move(view.course), cutCourse = std::move(view.cutCourse);
+    course.clear();
+    cutCourse.clear();
+    view = TrafficView{};
+    view.course = std::move(course);
+    view.cutCourse = std::move(cutCourse);
     view.object = o;
     view.position = o->transform().position();
     view.heading = o->transform().eulerAngles().y;
@@ -188,7 +202,6 @@ std::vector<TrafficView> LevelReader::traffic() const {
       view.width = box->size.x;
     }
     if (const AICarDriving* driving = o->getComponent<AICarDriving>()) readRoute(*driving, view);
-    cars.push_back(std::move(view));
   }
   // A car braked with another traffic car in its trigger drives on when that one does.
   for (TrafficView& car : cars) {
@@ -196,7 +209,6 @@ std::vector<TrafficView> LevelReader::traffic() const {
     for (const TrafficView& other : cars)
       if (&other != &car && overlap(*car.trigger, other.body())) car.heldByTraffic = true;
   }
-  return cars;
 }
 
 }  // namespace vm

@@ -56,6 +56,8 @@ class LevelReader {
 
   /// Every active traffic car (tagged "AICar"), with its course and trigger when it drives a route.
   std::vector<TrafficView> traffic() const;
+  /// The same into `cars`, whose courses' storage is used again: for a reading every frame.
+  void readTraffic(std::vector<TrafficView>& cars) const;
 
  private:
   SceneObject* carObject() const;

@@ -22,14 +22,16 @@ void PathFollower::setPath(std::vector<PathSample> samples) {
   travelled_.assign(samples_.size(), 0.0);
   for (std::size_t i = 1; i < samples_.size(); ++i)
     travelled_[i] = travelled_[i - 1] + distanceBetween(samples_[i - 1].pose, samples_[i].pose);
+  stretchEnds_.assign(samples_.size(), 0);
+  for (std::size_t i = samples_.size(); i-- > 0;)
+    stretchEnds_[i] =
+        i + 1 < samples_.size() && samples_[i + 1].reverse == samples_[i].reverse ? stretchEnds_[i + 1] : i;
   nearest_ = 0;
   offPath_ = 0;
 }
 
 std::size_t PathFollower::stretchEnd() const {
-  std::size_t i = nearest_;
-  while (i + 1 < samples_.size() && samples_[i + 1].reverse == samples_[nearest_].reverse) ++i;
-  return i;
+  return nearest_ < stretchEnds_.size() ? stretchEnds_[nearest_] : nearest_;
 }
 
 double PathFollower::along(std::size_t from, std::size_t to) const {

@@ -82,6 +82,8 @@ class PathFollower {
   std::vector<PathSample> samples_;
   /// Metres of path from the first sample to each sample.
   std::vector<double> travelled_;
+  /// Per sample, the last sample of its stretch (the samples up to the next change between forward and reverse).
+  std::vector<std::size_t> stretchEnds_;
   std::size_t nearest_ = 0;
   double offPath_ = 0;
 };

@@ -25,6 +25,16 @@ struct Candidate {
   double total = std::numeric_limits<double>::infinity();
 };
 
+/// The goal's heading in the start's frame with its sine and cosine, worked out once for
+/// every family; negated for the time-flipped and reflected ones (sine is odd and cosine
+/// even to the last bit, so the negated turn holds what its own sine and cosine would).
+struct Turn {
+  double angle;
+  double sin;
+  double cos;
+  Turn operator-() const { return {-angle, -sin, cos}; }
+};
+
 void polar(double x, double y, double& r, double& theta) {
   r = std::hypot(x, y);
   theta = std::atan2(y, x);
@@ -53,26 +63,26 @@ void offer(Candidate& best, std::initializer_list<Kind> kinds, std::initializer_
 
 // --- CSC (8.1, 8.2) ---------------------------------------------------------------
 
-bool lpSpLp(double x, double y, double phi, double& t, double& u, double& v) {
-  polar(x - std::sin(phi), y - 1 + std::cos(phi), u, t);
+bool lpSpLp(double x, double y, const Turn& phi, double& t, double& u, double& v) {
+  polar(x - phi.sin, y - 1 + phi.cos, u, t);
   if (t < -kZero) return false;
-  v = wrapAngle(phi - t);
+  v = wrapAngle(phi.angle - t);
   return v >= -kZero;
 }
 
-bool lpSpRp(double x, double y, double phi, double& t, double& u, double& v) {
+bool lpSpRp(double x, double y, const Turn& phi, double& t, double& u, double& v) {
   double u1, t1;
-  polar(x + std::sin(phi), y - 1 - std::cos(phi), u1, t1);
+  polar(x + phi.sin, y - 1 - phi.cos, u1, t1);
   u1 *= u1;
   if (u1 < 4) return false;
   u = std::sqrt(u1 - 4);
   const double theta = std::atan2(2, u);
   t = wrapAngle(t1 + theta);
-  v = wrapAngle(t - phi);
+  v = wrapAngle(t - phi.angle);
   return t >= -kZero && v >= -kZero;
 }
 
-void csc(double x, double y, double phi, Candidate& best) {
+void csc(double x, double y, const Turn& phi, Candidate& best) {
   double t, u, v;
   if (lpSpLp(x, y, phi, t, u, v)) offer(best, {Kind::Left, Kind::Straight, Kind::Left}, {t, u, v});
   if (lpSpLp(-x, y, -phi, t, u, v)) offer(best, {Kind::Left, Kind::Straight, Kind::Left}, {-t, -u, -v});
@@ -86,17 +96,17 @@ void csc(double x, double y, double phi, Candidate& best) {
 
 // --- CCC (8.3, 8.4) ---------------------------------------------------------------
 
-bool lpRmL(double x, double y, double phi, double& t, double& u, double& v) {
+bool lpRmL(double x, double y, const Turn& phi, double& t, double& u, double& v) {
   double u1, theta;
-  polar(x - std::sin(phi), y - 1 + std::cos(phi), u1, theta);
+  polar(x - phi.sin, y - 1 + phi.cos, u1, theta);
   if (u1 > 4) return false;
   u = -2 * std::asin(0.25 * u1);
   t = wrapAngle(theta + 0.5 * u + std::numbers::pi);
-  v = wrapAngle(phi - t + u);
+  v = wrapAngle(phi.angle - t + u);
   return t >= -kZero && u <= kZero;
 }
 
-void ccc(double x, double y, double phi, Candidate& best) {
+void ccc(double x, double y, const Turn& phi, Candidate& best) {
   const Kind L = Kind::Left, R = Kind::Right;
   double t, u, v;
   if (lpRmL(x, y, phi, t, u, v)) offer(best, {L, R, L}, {t, u, v});
@@ -104,8 +114,8 @@ void ccc(double x, double y, double phi, Candidate& best) {
   if (lpRmL(x, -y, -phi, t, u, v)) offer(best, {R, L, R}, {t, u, v});
   if (lpRmL(-x, -y, phi, t, u, v)) offer(best, {R, L, R}, {-t, -u, -v});
   // The same families driven backwards from the goal.
-  const double xb = x * std::cos(phi) + y * std::sin(phi);
-  const double yb = x * std::sin(phi) - y * std::cos(phi);
+  const double xb = x * phi.cos + y * phi.sin;
+  const double yb = x * phi.sin - y * phi.cos;
   if (lpRmL(xb, yb, phi, t, u, v)) offer(best, {L, R, L}, {v, u, t});
   if (lpRmL(-xb, yb, -phi, t, u, v)) offer(best, {L, R, L}, {-v, -u, -t});
   if (lpRmL(xb, -yb, -phi, t, u, v)) offer(best, {R, L, R}, {v, u, t});
@@ -114,26 +124,26 @@ void ccc(double x, double y, double phi, Candidate& best) {
 
 // --- CCCC (8.7, 8.8) --------------------------------------------------------------
 
-bool lpRupLumRm(double x, double y, double phi, double& t, double& u, double& v) {
-  const double xi = x + std::sin(phi), eta = y - 1 - std::cos(phi);
+bool lpRupLumRm(double x, double y, const Turn& phi, double& t, double& u, double& v) {
+  const double xi = x + phi.sin, eta = y - 1 - phi.cos;
   const double rho = 0.25 * (2 + std::hypot(xi, eta));
   if (rho > 1) return false;
   u = std::acos(rho);
-  tauOmega(u, -u, xi, eta, phi, t, v);
+  tauOmega(u, -u, xi, eta, phi.angle, t, v);
   return t >= -kZero && v <= kZero;
 }
 
-bool lpRumLumRp(double x, double y, double phi, double& t, double& u, double& v) {
-  const double xi = x + std::sin(phi), eta = y - 1 - std::cos(phi);
+bool lpRumLumRp(double x, double y, const Turn& phi, double& t, double& u, double& v) {
+  const double xi = x + phi.sin, eta = y - 1 - phi.cos;
   const double rho = (20 - xi * xi - eta * eta) / 16;
   if (rho < 0 || rho > 1) return false;
   u = -std::acos(rho);
   if (u < -0.5 * std::numbers::pi) return false;
-  tauOmega(u, u, xi, eta, phi, t, v);
+  tauOmega(u, u, xi, eta, phi.angle, t, v);
   return t >= -kZero && v >= -kZero;
 }
 
-void cccc(double x, double y, double phi, Candidate& best) {
+void cccc(double x, double y, const Turn& phi, Candidate& best) {
   const Kind L = Kind::Left, R = Kind::Right;
   double t, u, v;
   if (lpRupLumRm(x, y, phi, t, u, v)) offer(best, {L, R, L, R}, {t, u, -u, v});
@@ -148,28 +158,28 @@ void cccc(double x, double y, double phi, Candidate& best) {
 
 // --- CCSC (8.9, 8.10) -------------------------------------------------------------
 
-bool lpRmSmLm(double x, double y, double phi, double& t, double& u, double& v) {
+bool lpRmSmLm(double x, double y, const Turn& phi, double& t, double& u, double& v) {
   double rho, theta;
-  polar(x - std::sin(phi), y - 1 + std::cos(phi), rho, theta);
+  polar(x - phi.sin, y - 1 + phi.cos, rho, theta);
   if (rho < 2) return false;
   const double r = std::sqrt(rho * rho - 4);
   u = 2 - r;
   t = wrapAngle(theta + std::atan2(r, -2));
-  v = wrapAngle(phi - 0.5 * std::numbers::pi - t);
+  v = wrapAngle(phi.angle - 0.5 * std::numbers::pi - t);
   return t >= -kZero && u <= kZero && v <= kZero;
 }
 
-bool lpRmSmRm(double x, double y, double phi, double& t, double& u, double& v) {
+bool lpRmSmRm(double x, double y, const Turn& phi, double& t, double& u, double& v) {
   double rho, theta;
-  polar(-(y - 1 - std::cos(phi)), x + std::sin(phi), rho, theta);
+  polar(-(y - 1 - phi.cos), x + phi.sin, rho, theta);
   if (rho < 2) return false;
   t = theta;
   u = 2 - rho;
-  v = wrapAngle(t + 0.5 * std::numbers::pi - phi);
+  v = wrapAngle(t + 0.5 * std::numbers::pi - phi.angle);
   return t >= -kZero && u <= kZero && v <= kZero;
 }
 
-void ccsc(double x, double y, double phi, Candidate& best) {
+void ccsc(double x, double y, const Turn& phi, Candidate& best) {
   const Kind L = Kind::Left, R = Kind::Right, S = Kind::Straight;
   const double h = 0.5 * std::numbers::pi;
   double t, u, v;
@@ -182,8 +192,8 @@ void ccsc(double x, double y, double phi, Candidate& best) {
   if (lpRmSmRm(x, -y, -phi, t, u, v)) offer(best, {R, L, S, L}, {t, -h, u, v});
   if (lpRmSmRm(-x, -y, phi, t, u, v)) offer(best, {R, L, S, L}, {-t, h, -u, -v});
   // The same families driven backwards from the goal.
-  const double xb = x * std::cos(phi) + y * std::sin(phi);
-  const double yb = x * std::sin(phi) - y * std::cos(phi);
+  const double xb = x * phi.cos + y * phi.sin;
+  const double yb = x * phi.sin - y * phi.cos;
   if (lpRmSmLm(xb, yb, phi, t, u, v)) offer(best, {L, S, R, L}, {v, u, -h, t});
   if (lpRmSmLm(-xb, yb, -phi, t, u, v)) offer(best, {L, S, R, L}, {-v, -u, h, -t});
   if (lpRmSmLm(xb, -yb, -phi, t, u, v)) offer(best, {R, S, L, R}, {v, u, -h, t});
@@ -196,19 +206,19 @@ void ccsc(double x, double y, double phi, Candidate& best) {
 
 // --- CCSCC (8.11) -----------------------------------------------------------------
 
-bool lpRmSLmRp(double x, double y, double phi, double& t, double& u, double& v) {
-  const double xi = x + std::sin(phi), eta = y - 1 - std::cos(phi);
+bool lpRmSLmRp(double x, double y, const Turn& phi, double& t, double& u, double& v) {
+  const double xi = x + phi.sin, eta = y - 1 - phi.cos;
   double rho, theta;
   polar(xi, eta, rho, theta);
   if (rho < 2) return false;
   u = 4 - std::sqrt(rho * rho - 4);
   if (u > kZero) return false;
   t = wrapAngle(std::atan2((4 - u) * xi - 2 * eta, -2 * xi + (u - 4) * eta));
-  v = wrapAngle(t - phi);
+  v = wrapAngle(t - phi.angle);
   return t >= -kZero && v >= -kZero;
 }
 
-void ccscc(double x, double y, double phi, Candidate& best) {
+void ccscc(double x, double y, const Turn& phi, Candidate& best) {
   const Kind L = Kind::Left, R = Kind::Right, S = Kind::Straight;
   const double h = 0.5 * std::numbers::pi;
   double t, u, v;
@@ -257,7 +267,8 @@ Candidate bestFamily(const Pose2& from, const Pose2& to, double radius,
   const double c = std::cos(from.theta), s = std::sin(from.theta);
   const double x = (c * dx + s * dy) / radius;
   const double y = (-s * dx + c * dy) / radius;
-  const double phi = wrapAngle(to.theta - from.theta);
+  const double angle = wrapAngle(to.theta - from.theta);
+  const Turn phi{angle, std::sin(angle), std::cos(angle)};
 
   constexpr double kRounding = 1e-6;
   Candidate best;
@@ -287,13 +298,22 @@ bool reedsSheppLongerThan(const Pose2& from, const Pose2& to, double radius, dou
   return length > limit;
 }
 
-Pose2 driveSegment(const Pose2& from, Kind kind, double length, double radius) {
-  if (kind == Kind::Straight) return advanced(from, length);
+namespace {
+
+/// `driveSegment` with the cosine and sine of `from`'s heading given, for the many pieces of one segment.
+Pose2 driveFrom(const Pose2& from, Facing facing, Kind kind, double length, double radius) {
+  if (kind == Kind::Straight) return {from.x + length * facing.cos, from.y + length * facing.sin, from.theta};
   const double turn = (kind == Kind::Left ? 1.0 : -1.0) * length / radius;
   const double sign = kind == Kind::Left ? 1.0 : -1.0;
   const double theta = from.theta + turn;
-  return {from.x + sign * radius * (std::sin(theta) - std::sin(from.theta)),
-          from.y - sign * radius * (std::cos(theta) - std::cos(from.theta)), wrapAngle(theta)};
+  return {from.x + sign * radius * (std::sin(theta) - facing.sin),
+          from.y - sign * radius * (std::cos(theta) - facing.cos), wrapAngle(theta)};
+}
+
+}  // namespace
+
+Pose2 driveSegment(const Pose2& from, Kind kind, double length, double radius) {
+  return driveFrom(from, facingOf(from), kind, length, radius);
 }
 
 bool visitPath(const Pose2& from, const ReedsSheppPath& path, double radius, double step,
@@ -311,8 +331,9 @@ bool visitPath(const Pose2& from, const ReedsSheppPath& path, double radius, dou
     if (first && !visit({at, reverse, curvature})) return false;
     first = false;
     Pose2 last = at;
+    const Facing facing = facingOf(at);
     for (int i = 1; i <= pieces; ++i) {
-      last = driveSegment(at, segment.kind, segment.length * i / pieces, radius);
+      last = driveFrom(at, facing, segment.kind, segment.length * i / pieces, radius);
       if (!visit({last, reverse, curvature})) return false;
     }
     at = last;

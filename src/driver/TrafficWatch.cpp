@@ -38,10 +38,14 @@ std::vector<Pose2> bodyPointsAhead(const std::vector<PathSample>& path, std::siz
   double travelled = 0, sinceLast = 1e9;
   for (std::size_t i = from; i < path.size() && travelled <= lookMetres; ++i) {
     if (sinceLast >= 0.5) {
-      const Pose2 middle = middleOf(path[i].pose, car);
+      // `middleOf` and `advanced` along one facing, its cosine and sine worked out once.
+      const Pose2& axle = path[i].pose;
+      const Facing facing = facingOf(axle);
+      const Pose2 middle{axle.x + car.centerAhead * facing.cos, axle.y + car.centerAhead * facing.sin, axle.theta};
       const double half = std::max(0.0, car.length / 2 - car.width / 2);
       static_assert(kPointsPerPose == 3);
-      for (double offset : {-half, 0.0, half}) ahead.push_back(advanced(middle, offset));
+      for (double offset : {-half, 0.0, half})
+        ahead.push_back({middle.x + offset * facing.cos, middle.y + offset * facing.sin, middle.theta});
       sinceLast = 0;
     }
     if (i + 1 < path.size()) {
@@ -149,8 +153,10 @@ TrafficVerdict TrafficWatch::verdict(const std::vector<TrafficView>& traffic, co
                                      std::size_t from, double lookMetres, const Pose2& rearAxle) const {
   TrafficVerdict verdict;
   if (traffic.empty()) return verdict;
-  const std::vector<Pose2> ahead = bodyPointsAhead(path, from, lookMetres, car_);
   const GroundRect self = bodyOf(rearAxle, car_);
+  // Laid out once the first car comes near enough to matter: most frames none does.
+  std::vector<Pose2> ahead;
+  bool aheadLaidOut = false;
   for (std::size_t index = 0; index < traffic.size(); ++index) {
     const TrafficView& other = traffic[index];
     // A car too far off to reach the stretch looked at within the foresight is left out.
@@ -158,6 +164,10 @@ TrafficVerdict TrafficWatch::verdict(const std::vector<TrafficView>& traffic, co
         std::max(static_cast<double>(std::hypot(other.velocity.x, other.velocity.z)), other.topSpeed);
     const double apart = std::hypot(other.position.x - self.middle.x, other.position.z - self.middle.y);
     if (apart > lookMetres + car_.length + other.length + fastest * kForesight) continue;
+    if (!aheadLaidOut) {
+      ahead = bodyPointsAhead(path, from, lookMetres, car_);
+      aheadLaidOut = true;
+    }
     bool inTheWay = false;
     const bool waitsForUs = other.waitingFor(self);
     if (other.course.empty() || !other.drivesOn(self)) {

@@ -97,6 +97,7 @@ void Engine::unloadScenes() {
   }
   flushDestroyed();
   scenes_.clear();
+  hierarchyChanged();
 }
 
 void Engine::buildScene(const std::string& name) {
@@ -114,7 +115,7 @@ void Engine::buildScene(const std::string& name) {
           for (std::size_t i = 0; i < o.components().size(); ++i) componentActivated(*o.components()[i]);
         },
         Visit::ActiveOnly);
-  hooks_.hierarchyChanged();
+  hierarchyChanged();
 }
 
 std::vector<std::string> Engine::loadedSceneNames() const {
@@ -140,7 +141,7 @@ void Engine::keepAcrossLoads(SceneObject& object) {
   if (&root->scene() == lasting_.get()) return;
   auto owned = root->scene().releaseRoot(*root);
   if (owned) lasting_->adoptRoot(std::move(owned));
-  hooks_.hierarchyChanged();
+  hierarchyChanged();
 }
 
 void Engine::markDestroyed(SceneObject& object) {
@@ -161,7 +162,7 @@ void Engine::destroy(SceneObject& object) {
   if (object.activeInHierarchy() && !isBuilding(object.scene())) object.setActiveInHierarchyChanged(false);
   markDestroyed(object);
   destroyed_.add(object.shared_from_this());
-  hooks_.hierarchyChanged();
+  hierarchyChanged();
 }
 
 void Engine::destroy(Component& component) {
@@ -173,11 +174,11 @@ void Engine::destroy(Component& component) {
   routines_.stopAll(component);
   routines_.cancelAllInvokes(component);
   destroyed_.add(component.shared_from_this());
-  hooks_.hierarchyChanged();
+  hierarchyChanged();
 }
 
 void Engine::flushDestroyed() {
-  if (destroyed_.flush()) hooks_.hierarchyChanged();
+  if (destroyed_.flush()) hierarchyChanged();
 }
 
 // --- finding ----------------------------------------------------------------------
@@ -202,20 +203,11 @@ SceneObject* Engine::find(const std::string& name) const {
 }
 
 SceneObject* Engine::findWithTag(const std::string& tag) const {
-  SceneObject* found = nullptr;
-  walkActive([&](SceneObject& o) {
-    if (!found && o.tag() == tag) found = &o;
-  });
-  return found;
+  const std::vector<SceneObject*>& found = tagged_.tagged(tag);
+  return found.empty() ? nullptr : found.front();
 }
 
-std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const {
-  std::vector<SceneObject*> found;
-  walkActive([&](SceneObject& o) {
-    if (o.tag() == tag) found.push_back(&o);
-  });
-  return found;
-}
+std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const { return tagged_.tagged(tag); }
 
 Component* Engine::findComponentNamed(const std::string& className, const std::string& objectName) const {
   Component* found = nullptr;

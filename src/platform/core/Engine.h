@@ -20,6 +20,7 @@
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoadQueue.h"
+#include "platform/core/TagIndex.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 
@@ -163,7 +164,14 @@ class Engine {
   }
   void componentActivated(Component& component) { hooks_.activated(component); }
   void componentDeactivated(Component& component);
-  void hierarchyChanged() { hooks_.hierarchyChanged(); }
+  /// Something the scenes hold changed: an object came, went, moved in the hierarchy, was
+  /// switched on or off or retagged, or a component came, went or was switched.
+  void hierarchyChanged() {
+    hooks_.hierarchyChanged();
+    ++sceneChanges_;
+  }
+  /// Counts `hierarchyChanged`: what was found by walking the scenes still holds while it stays the same.
+  std::uint64_t sceneChanges() const { return sceneChanges_; }
   /// Remembers a component class seen in this run, so its class-wide fields can be read by name.
   void noteType(const TypeInfo& type) { classStates_.noteType(type); }
   /// A component class seen in this run, or nullptr.
@@ -222,6 +230,9 @@ class Engine {
   Scene* building_ = nullptr;
 
   HookDispatch hooks_{*this};
+  std::uint64_t sceneChanges_ = 0;
+  /// Filled on demand by the const finders.
+  mutable TagIndex tagged_{*this};
   DestroyQueue destroyed_;
   bool quitRequested_ = false;
   bool awaitAnswers_ = false;

@@ -19,6 +19,12 @@ bool SceneObject::activeInHierarchy() const {
   return true;
 }
 
+void SceneObject::setTag(std::string tag) {
+  if (tag == tag_) return;
+  tag_ = std::move(tag);
+  engine_.hierarchyChanged();
+}
+
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active || destroyed_) return;
   const bool before = activeInHierarchy();

@@ -28,7 +28,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject>, public Ref
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(const std::string& tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
