@@ -157,7 +157,8 @@ void Driver::replan(bool aroundTraffic) {
 }
 
 void Driver::readTraffic(std::vector<TrafficView>& cars) {
-  LevelReader(engine()).readTraffic(cars);
+  if (!trafficParts_) trafficParts_.emplace(engine());
+  LevelReader(engine()).readTraffic(cars, *trafficParts_);
   stuckTraffic_.mark(cars, engine().time().time(), settings.stuckTrafficSeconds);
 }
 

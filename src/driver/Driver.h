@@ -10,6 +10,7 @@
 #include "driver/RefugeFinder.h"
 #include "driver/RoutePlanner.h"
 #include "driver/StuckTraffic.h"
+#include "driver/TrafficParts.h"
 #include "platform/core/Component.h"
 
 namespace vm {
@@ -131,6 +132,8 @@ class Driver : public Component {
   StuckTraffic stuckTraffic_;
   /// The traffic as the drive of the present frame sees it: kept so that its storage serves every frame.
   std::vector<TrafficView> trafficNow_;
+  /// The traffic cars' components, kept from frame to frame while the scenes stay the same.
+  std::optional<TrafficParts> trafficParts_;
   double secondsYielded_ = 0;
   int backUps_ = 0;
   double parkedFor_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "driver/TrafficParts.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -14,7 +15,6 @@
 #include "state/PrefsKeys.h"
 #include "state/Tags.h"
 #include "vehicles/AICarDriving.h"
-#include "vehicles/AITrigger.h"
 #include "vehicles/VehicleController.h"
 
 namespace vm {
@@ -30,14 +30,13 @@ constexpr double kManoeuvreSpeed = 4;
 constexpr double kSteerHalfSpeed = 20;
 
 /// The course, speed, state and trigger of a traffic car from the component that drives it.
-void readRoute(const AICarDriving& driving, TrafficView& view) {
+void readRoute(const AICarDriving& driving, const SceneObject* trigger, TrafficView& view) {
   view.topSpeed = driving.topSpeed() / 3.6;
   view.runnable = driving.isRunnable() && !driving.isRewinding();
-  for (const auto& child : driving.object().children())
-    if (child->getComponent<AITrigger>() && child->activeInHierarchy()) {
-      const LevelBox box = levelBoxOf(*child);
-      view.trigger = GroundRect{poseOf(box.center, box.heading), box.size.z / 2, box.size.x / 2};
-    }
+  if (trigger) {
+    const LevelBox box = levelBoxOf(*trigger);
+    view.trigger = GroundRect{poseOf(box.center, box.heading), box.size.z / 2, box.size.x / 2};
+  }
   const std::size_t waypoints = driving.path().size();
   if (driving.waypointIndex() < 0 || static_cast<std::size_t>(driving.waypointIndex()) >= waypoints) return;
   const bool loops = driving.loop() == AICarDriving::Loop::Yes;
@@ -177,11 +176,12 @@ int LevelReader::headingRule() const { return engine_.prefs().getInt(prefs_keys:
 
 std::vector<TrafficView> LevelReader::traffic() const {
   std::vector<TrafficView> cars;
-  readTraffic(cars);
+  TrafficParts parts(engine_);
+  readTraffic(cars, parts);
   return cars;
 }
 
-void LevelReader::readTraffic(std::vector<TrafficView>& cars) const {
+void LevelReader::readTraffic(std::vector<TrafficView>& cars, TrafficParts& partsOf) const {
   const std::vector<SceneObject*> found = engine_.findAllWithTag(tags::kAICar);
   cars.resize(found.size());
   for (std::size_t i = 0; i < found.size(); ++i) {
@@ -196,12 +196,13 @@ void LevelReader::readTraffic(std::vector<TrafficView>& cars) const {
     view.object = o;
     view.position = o->transform().position();
     view.heading = o->transform().eulerAngles().y;
-    if (const RigidBody* body = o->getComponent<RigidBody>()) view.velocity = body->velocity();
-    if (const BoxCollider* box = o->getComponent<BoxCollider>()) {
-      view.length = box->size.z;
-      view.width = box->size.x;
+    const TrafficParts::Parts& parts = partsOf.of(*o);
+    if (parts.body) view.velocity = parts.body->velocity();
+    if (parts.box) {
+      view.length = parts.box->size.z;
+      view.width = parts.box->size.x;
     }
-    if (const AICarDriving* driving = o->getComponent<AICarDriving>()) readRoute(*driving, view);
+    if (parts.driving) readRoute(*parts.driving, parts.trigger, view);
   }
   // A car braked with another traffic car in its trigger drives on when that one does.
   for (TrafficView& car : cars) {

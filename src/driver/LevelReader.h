@@ -13,6 +13,7 @@ namespace vm {
 class Engine;
 class PlayArea;
 class SceneObject;
+class TrafficParts;
 class VehicleController;
 
 /// An upright box of the level (a checkpoint volume, the parking place), as the driver sees it.
@@ -56,8 +57,9 @@ class LevelReader {
 
   /// Every active traffic car (tagged "AICar"), with its course and trigger when it drives a route.
   std::vector<TrafficView> traffic() const;
-  /// The same into `cars`, whose courses' storage is used again: for a reading every frame.
-  void readTraffic(std::vector<TrafficView>& cars) const;
+  /// The same into `cars`, whose courses' storage is used again, with each car's components
+  /// looked up through `parts`: for a reading every frame.
+  void readTraffic(std::vector<TrafficView>& cars, TrafficParts& parts) const;
 
  private:
   SceneObject* carObject() const;

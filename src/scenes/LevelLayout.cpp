@@ -108,15 +108,38 @@ std::filesystem::path levelFile(const std::filesystem::path& folder, int mode, i
   return folder / ("level-" + std::to_string(mode) + "-" + std::to_string(level) + ".json");
 }
 
-LevelSet loadLevelSet(const std::filesystem::path& folder) {
-  LevelSet set;
+namespace {
+
+using SlotRead = LevelSetCache::SlotRead;
+
+/// Every slot's file of `folder`, in level object order.
+std::vector<SlotRead> readSlots(const std::filesystem::path& folder) {
+  std::vector<SlotRead> reads;
   for (int mode = 1; mode <= kModes; ++mode) {
     for (int level = 1; level <= kLevelsPerMode; ++level) {
-      const auto file = levelFile(folder, mode, level);
+      SlotRead read;
       try {
-        LevelLayout layout = loadLevelLayout(file);
+        read.text = readDataFile(levelFile(folder, mode, level), data_limits::kMaxLevelFileBytes, "a level file");
+      } catch (const LevelDataError& ex) {
+        read.error = ex.what();
+      }
+      reads.push_back(std::move(read));
+    }
+  }
+  return reads;
+}
+
+LevelSet parseSlots(const std::vector<SlotRead>& reads) {
+  LevelSet set;
+  auto read = reads.begin();
+  for (int mode = 1; mode <= kModes; ++mode) {
+    for (int level = 1; level <= kLevelsPerMode; ++level, ++read) {
+      const std::string fileName = levelFile({}, mode, level).string();
+      try {
+        if (!read->error.empty()) throw LevelDataError(read->error);
+        LevelLayout layout = parseLevelLayout(read->text, fileName);
         if (layout.mode != mode || layout.level != level)
-          throw LevelDataError(file.filename().string() + ": holds level " + std::to_string(layout.mode) + "-" +
+          throw LevelDataError(fileName + ": holds level " + std::to_string(layout.mode) + "-" +
                                std::to_string(layout.level) + ", expected " + std::to_string(mode) + "-" +
                                std::to_string(level));
         set.levels.push_back(std::move(layout));
@@ -126,6 +149,19 @@ LevelSet loadLevelSet(const std::filesystem::path& folder) {
     }
   }
   return set;
+}
+
+}  // namespace
+
+LevelSet loadLevelSet(const std::filesystem::path& folder) { return parseSlots(readSlots(folder)); }
+
+const LevelSet& LevelSetCache::load(const std::filesystem::path& folder) {
+  std::vector<SlotRead> reads = readSlots(folder);
+  if (reads_.empty() || reads != reads_) {
+    set_ = parseSlots(reads);
+    reads_ = std::move(reads);
+  }
+  return set_;
 }
 
 }  // namespace vm

@@ -108,4 +108,25 @@ struct LevelSet {
 /// Loads every level file of `folder`; never throws for a bad file.
 LevelSet loadLevelSet(const std::filesystem::path& folder);
 
+/// A level set kept between loads: each load reads the files again, and parses them again
+/// only when what it read differs from what the kept set was parsed from (a text edited, a
+/// file gone or refused differently), so an edited level is seen however close in time the
+/// edit was to the last load.
+class LevelSetCache {
+ public:
+  /// What `loadLevelSet(folder)` would give; valid until the next call.
+  const LevelSet& load(const std::filesystem::path& folder);
+
+  /// What reading one slot's file gave: its text, or why it could not be read.
+  struct SlotRead {
+    std::string text;
+    std::string error;
+    bool operator==(const SlotRead&) const = default;
+  };
+
+ private:
+  std::vector<SlotRead> reads_;
+  LevelSet set_;
+};
+
 }  // namespace vm

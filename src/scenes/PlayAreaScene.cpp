@@ -67,7 +67,7 @@ void buildPlayerCars(Scene& scene, CarCamera& carCamera, const ParkingIndicators
 /// slot, and choosing that slot reports why.
 void buildLevels(Scene& scene, PlayArea& area) {
   Engine& engine = scene.engine();
-  const LevelSet set = loadLevelSet(engine.assetsDir() / "levels");
+  const LevelSet& set = engine.classState<LevelSetCache>().load(engine.assetsDir() / "levels");
   for (const auto& [slot, reason] : set.refused)
     engine.log().warning("play area: level " + std::to_string(slot.first) + "-" + std::to_string(slot.second) +
                          " is disabled: " + reason);

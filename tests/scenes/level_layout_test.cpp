@@ -311,5 +311,43 @@ TEST(LevelLayout, OneRefusedFileDisablesOnlyItsOwnSlot) {
   for (const LevelLayout& level : set.levels) EXPECT_FALSE(level.mode == 2 && level.level == 3);
 }
 
+TEST(LevelLayout, AKeptSetIsReusedOnlyWhileItsFilesReadTheSame) {
+  test::TempDir folder;
+  for (const auto& entry : std::filesystem::directory_iterator(kAssets / "levels"))
+    std::filesystem::copy_file(entry.path(), folder.path() / entry.path().filename());
+  LevelSetCache cache;
+  const LevelSet& first = cache.load(folder.path());
+  ASSERT_EQ(first.levels.size(), 30u);
+  const LevelLayout* kept = first.levels.data();
+  const float parkingX = first.levels[1].parking.position.x;
+  EXPECT_EQ(cache.load(folder.path()).levels.data(), kept) << "unchanged files are not parsed again";
+
+  // An edit that keeps the file's time stamp is still seen: the texts are compared, not the times.
+  const auto file = folder.path() / "level-1-2.json";
+  const auto stamp = std::filesystem::last_write_time(file);
+  json doc = json::parse(std::ifstream(file));
+  doc["parking"]["position"][0] = parkingX + 1;
+  std::ofstream(file, std::ios::trunc) << doc.dump();
+  std::filesystem::last_write_time(file, stamp);
+  EXPECT_EQ(cache.load(folder.path()).levels[1].parking.position.x, parkingX + 1);
+
+  // A file gone refuses its slot; put back, the slot loads again.
+  const auto text = doc.dump();
+  std::filesystem::remove(file);
+  const LevelSet& without = cache.load(folder.path());
+  EXPECT_EQ(without.levels.size(), 29u);
+  EXPECT_TRUE(without.refused.contains({1, 2}));
+  std::ofstream(file) << text;
+  const LevelSet& back = cache.load(folder.path());
+  EXPECT_EQ(back.levels.size(), 30u);
+  EXPECT_TRUE(back.refused.empty());
+
+  // Another folder with other files is read as its own.
+  test::TempDir other;
+  const LevelSet& empty = cache.load(other.path());
+  EXPECT_TRUE(empty.levels.empty());
+  EXPECT_EQ(empty.refused.size(), 30u);
+}
+
 }  // namespace
 }  // namespace vm
