@@ -260,8 +260,6 @@ void GameWindow::prepare() {
 void GameWindow::submit() {
   Parts& p = *parts_;
   p.world.draw(p.mesh, p.view, p.drawnWidth, p.drawnHeight);
-  // The software renderer's threads start on the world while this thread sends the screens.
-  p.window.flush();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   p.textures.collect();
 }
