@@ -6,7 +6,6 @@
 #include <imgui.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 
@@ -17,7 +16,7 @@
 #include "render/CanvasLayout.h"
 #include "render/DesktopInput.h"
 #include "render/Effects.h"
-#include "render/FrameStats.h"
+#include "render/FrameClock.h"
 #include "render/GlApi.h"
 #include "render/OnScreenSteering.h"
 #include "render/PointerRouter.h"
@@ -106,15 +105,18 @@ struct GameWindow::Parts {
   SoundOutput sound;
   SteeringPrompt prompt;
   VideoPanel video;
-  FrameStats stats;
+  FrameClock clock;
+  /// The view and drawable size the world is drawn with, from `prepare` to `submit`.
+  WorldView view;
+  int drawnWidth = 0;
+  int drawnHeight = 0;
   float pointerX = -1;
   float pointerY = -1;
 };
 
 GameWindow::GameWindow(Engine& engine, const DesktopOptions& options, const ControlsSettings& controls)
     : engine_(engine),
-      parts_(std::make_unique<Parts>(engine, options, controls)),
-      finishEachFrame_(options.finishEachFrame) {}
+      parts_(std::make_unique<Parts>(engine, options, controls)) {}
 
 GameWindow::~GameWindow() = default;
 
@@ -122,7 +124,7 @@ void GameWindow::connectVideo(VideoPanel::StateSource state, VideoPanel::Closer 
   parts_->video.connect(std::move(state), std::move(close));
 }
 
-const FrameStats& GameWindow::stats() const { return parts_->stats; }
+const FrameStats& GameWindow::stats() const { return parts_->clock.stats(); }
 Window& GameWindow::window() { return parts_->window; }
 
 bool GameWindow::pumpEvents() {
@@ -208,7 +210,7 @@ void inDrawablePixels(ImGuiIO& io, int width, int height) {
 
 void GameWindow::deviceTilted(float degrees) { parts_->steering.deviceTilted(degrees); }
 
-void GameWindow::draw() {
+void GameWindow::prepare() {
   Parts& p = *parts_;
   const int w = p.window.width(), h = p.window.height();
   p.cameras.update(engine_);
@@ -226,9 +228,10 @@ void GameWindow::draw() {
   p.stillSignature = still;
   p.skids.addTo(p.mesh);
   p.effects.addTo(p.mesh);
-  const WorldView view = p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1);
-  Sky::addTo(p.mesh, view.eye, WorldRenderer::toSun());
-  p.world.draw(p.mesh, view, w, h);
+  p.view = p.cameras.view(engine_, h > 0 ? static_cast<float>(w) / h : 1);
+  Sky::addTo(p.mesh, p.view.eye, WorldRenderer::toSun());
+  p.drawnWidth = w;
+  p.drawnHeight = h;
 
   CanvasLayout layout(w, h, pixelRatio(p.window));
   layout.reserve(p.steering.footprint(layout));
@@ -252,26 +255,49 @@ void GameWindow::draw() {
   p.video.paint(p.ui, list, layout);
   p.prompt.show(engine_, p.ui, layout);
   ImGui::Render();
+}
+
+void GameWindow::submit() {
+  Parts& p = *parts_;
+  p.world.draw(p.mesh, p.view, p.drawnWidth, p.drawnHeight);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   p.textures.collect();
 }
 
+void GameWindow::draw() {
+  prepare();
+  submit();
+}
+
 void GameWindow::frame(double seconds) {
   Parts& p = *parts_;
-  const auto start = std::chrono::steady_clock::now();
+  p.clock.begun(FrameClock::Clock::now());
   p.input.update(engine_, p.steering.steer());
   engine_.tick(seconds);
   p.skids.update(engine_);
   p.effects.update(engine_, p.skids);
   p.sound.update();
-  draw();
+  prepare();
+  // The frame before goes on the screen only now: the renderer drew it while this one ran on the CPU.
+  present();
+  submit();
+  p.window.flush();
+  p.clock.drawn();
+#ifdef __EMSCRIPTEN__
+  // The page shows the canvas when the frame's callback returns, whatever is left pending.
+  present();
+#endif
+}
+
+void GameWindow::present() {
+  Parts& p = *parts_;
+  if (!p.clock.pending()) return;
   p.window.swap();
-  if (finishEachFrame_) p.window.finish();
-  const auto shown = std::chrono::steady_clock::now();
-  p.stats.add(std::chrono::duration<double, std::milli>(shown - start).count());
+  p.clock.shown(FrameClock::Clock::now());
 }
 
 void GameWindow::redraw() {
+  present();
   parts_->input.update(engine_, parts_->steering.steer());
   parts_->sound.update();
   draw();
@@ -279,6 +305,7 @@ void GameWindow::redraw() {
 }
 
 bool GameWindow::screenshot(const std::filesystem::path& file, std::string& error) {
+  present();
   draw();
   const bool written = parts_->window.writeScreenshot(file, error);
   parts_->window.swap();

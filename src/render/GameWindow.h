@@ -23,9 +23,6 @@ struct DesktopOptions {
   WindowSettings window;
   /// Ask the player to pick a steering control the first time the game runs.
   bool firstRunPrompt = true;
-  /// Each frame waits until it is on the screen before the next begins, so that its time counts
-  /// the whole frame (for the frame report; a player's frames overlap with the display's work).
-  bool finishEachFrame = false;
   RenderOptions render;
   /// The screens' language and text size.
   UiSettings ui;
@@ -47,8 +44,11 @@ class GameWindow {
   /// Handles the window's events: the player's input reaches the game, F11 toggles full screen.
   /// False once the player closed the window.
   bool pumpEvents();
-  /// Runs one game frame of `seconds` and shows it.
+  /// Runs one game frame of `seconds` and draws it. The frame is shown at the start of the next one's drawing
+  /// (or by `present`), so that the renderer draws it while the next frame runs on the CPU.
   void frame(double seconds);
+  /// Shows the frame `frame` drew if it is not on the screen yet (before the loop waits, or at the end).
+  void present();
   /// Draws the current state again and shows it, without running the game (between automation requests).
   void redraw();
   /// Draws the current state and writes it as a PNG; false with `error` set when it cannot be written.
@@ -60,19 +60,22 @@ class GameWindow {
   /// The device's roll in degrees (right side down positive), for the "Tilt" steering.
   void deviceTilted(float degrees);
 
-  /// Times of the frames run so far, from the start of the game frame until it is shown, for the frame report.
+  /// Times of the frames run so far, for the frame report: whole frames with their presentation (`FrameClock`).
   const FrameStats& stats() const;
   Window& window();
 
  private:
   struct Parts;
+  /// What to draw: the world's geometry and the screens' draw lists, built on the CPU.
+  void prepare();
+  /// Sends what `prepare` built to OpenGL: the world, then the screens over it.
+  void submit();
   void draw();
   /// One finger's event: fingers press, drag and lift like the mouse, several at once.
   void touched(const SDL_TouchFingerEvent& finger, const CanvasLayout& layout, bool promptHasPointer);
 
   Engine& engine_;
   std::unique_ptr<Parts> parts_;
-  bool finishEachFrame_ = false;
 };
 
 }  // namespace vm

@@ -77,7 +77,7 @@ void Window::toggleFullScreen() {
 
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
-void Window::finish() { glFinish(); }
+void Window::flush() { glFlush(); }
 
 bool Window::writeScreenshot(const std::filesystem::path& file, std::string& error) const {
   const int w = width(), h = height();

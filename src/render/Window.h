@@ -45,8 +45,9 @@ class Window {
   bool fullScreen() const { return fullScreen_; }
   /// Shows the frame just drawn; waits for the display's refresh when vsync is on.
   void swap();
-  /// Waits until everything drawn so far has reached the screen (a software renderer draws at the swap).
-  void finish();
+  /// Starts the renderer on what was sent so far without waiting for it (a software renderer's threads draw
+  /// while the game's thread goes on).
+  void flush();
   /// Writes the frame last drawn (the back buffer before `swap`) as a PNG; false with `error` set on failure.
   bool writeScreenshot(const std::filesystem::path& file, std::string& error) const;
   /// True when this environment names a display: $DISPLAY, $WAYLAND_DISPLAY or an SDL video driver (such as

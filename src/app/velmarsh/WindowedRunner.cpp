@@ -63,10 +63,12 @@ int playInWindow(GameWindow& window, Engine& engine, const ProgramOptions& optio
     if (fixedTime) continue;
     deadline += period;
     const auto after = Clock::now();
-    if (deadline > after)
+    if (deadline > after) {
+      window.present();  // ahead of time: the frame goes on the screen now rather than after the wait
       std::this_thread::sleep_until(deadline);
-    else
+    } else {
       deadline = after;  // behind: start afresh rather than rush to catch up
+    }
   }
   return 0;
 }
@@ -83,7 +85,6 @@ int runWindowed(const ProgramOptions& options) {
     DesktopOptions desktop;
     // Automation and screenshots show the game itself, not a question to the player.
     desktop.firstRunPrompt = !options.drive && !options.screenshot;
-    desktop.finishEachFrame = options.fpsReport;
     desktop.window.width = static_cast<int>(settings.render.windowWidth);
     desktop.window.height = static_cast<int>(settings.render.windowHeight);
     desktop.render.quality = renderQualityNamed(settings.render.quality);
@@ -109,6 +110,7 @@ int runWindowed(const ProgramOptions& options) {
     return 0;
 #endif
     const int status = options.drive ? driveInWindow(*window, engine) : playInWindow(*window, engine, options);
+    window->present();  // the last frame, shown and timed
     // With the automation protocol on standard output, the report goes beside the debug log.
     if (options.fpsReport) (options.drive ? std::cerr : std::cout) << "[fps] " << window->stats().report() << std::endl;
     return status;
