@@ -60,8 +60,12 @@ WorldRenderer::WorldRenderer(RenderOptions options)
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Nine taps smooth the shadow's edge by themselves, each blending four compares; a single tap (the baked map)
+  // compares one texel, which a software rasterizer reads a quarter as often, and the map's texels are small enough
+  // on the ground that the edge still reads as a shadow's, not as steps.
+  const GLint shadowFilter = plan_.shadowTaps > 1 ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, shadowFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, shadowFilter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -80,10 +84,11 @@ WorldRenderer::WorldRenderer(RenderOptions options)
   glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kSurfaceSize, kSurfaceSize, SurfaceTextures::kLayers, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, grain.data());
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-  // Farther off, one texel of the fitting mip level: the mip has already averaged the grain, and a
-  // software rasterizer spends a fifth of a medium frame blending four texels there instead.
+  // One texel of the fitting mip level, near and far: farther off, the mip has already averaged the grain, and
+  // close up, a texel of grain is a centimetre or two of asphalt, too fine for its edges to show; a software
+  // rasterizer spends a fifth of a medium frame blending four texels instead.
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
