@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 
+#include "render/GlyphOutline.h"
+
 namespace vm {
 
 namespace {
@@ -48,8 +50,12 @@ std::string utf8(unsigned code) {
   return out;
 }
 
+/// The edge of outlined words stands off them by a twenty-second of their size.
+GlyphOutline edgeOf(float facePixels) { return GlyphOutline{facePixels / 22}; }
+
+/// The game's face with the icons merged in at `pixels`; ImGui's own where the game's is not installed.
 ImFont* face(ImFontAtlas& atlas, float pixels) {
-  if (!std::filesystem::exists(kTextFace)) return nullptr;
+  if (!std::filesystem::exists(kTextFace)) return atlas.AddFontDefault();
   ImFont* font = atlas.AddFontFromFileTTF(kTextFace, pixels, nullptr, kTextRanges);
   if (font && std::filesystem::exists(kIconFace)) {
     ImFontConfig merge;
@@ -65,13 +71,18 @@ ImFont* face(ImFontAtlas& atlas, float pixels) {
 bool UiFonts::fitTo(float pixelsPerUnit) {
   const int pixels = std::max(8, static_cast<int>(std::ceil(kHeadingUnits * pixelsPerUnit)));
   if (pixels == builtPixels_ && text_) return false;
+  const float logoPixels = std::ceil(kLogoUnits * pixelsPerUnit);
   atlas_.Clear();
   text_ = face(atlas_, static_cast<float>(pixels));
-  logo_ = face(atlas_, std::ceil(kLogoUnits * pixelsPerUnit));
-  if (!text_) text_ = logo_ = atlas_.AddFontDefault();
+  outlined_ = face(atlas_, static_cast<float>(pixels));
+  logo_ = face(atlas_, logoPixels);
   atlas_.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
   atlas_.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+  // The logo's edge is the widest: room for it beside every glyph.
+  atlas_.TexGlyphPadding = edgeOf(logoPixels).padding();
   atlas_.Build();
+  edgeOf(outlined_->FontSize).bake(atlas_, *outlined_);
+  edgeOf(logo_->FontSize).bake(atlas_, *logo_);
   builtPixels_ = pixels;
   return true;
 }

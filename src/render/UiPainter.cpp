@@ -45,14 +45,9 @@ void UiPainter::text(ImDrawList& list, const ScreenRect& rect, const std::string
 }
 
 void UiPainter::paintWords(ImDrawList& list, const PlannedText& words, unsigned colour) const {
-  ImFont* font = words.logo ? fonts_.logo() : fonts_.text();
+  ImFont* font = words.logo ? fonts_.logo() : fonts_.outlined();
   if (!font) font = ImGui::GetFont();
-  const float d = std::max(1.0f, words.pixels / 22);
-  for (const auto& [line, at] : words.lines) {
-    for (const ImVec2 o : {ImVec2{-d, 0}, ImVec2{d, 0}, ImVec2{0, -d}, ImVec2{0, d}, ImVec2{d * 1.5f, d * 1.5f}})
-      list.AddText(font, words.pixels, {at.x0 + o.x, at.y0 + o.y}, IM_COL32(0, 0, 0, 190), line.c_str());
-    list.AddText(font, words.pixels, {at.x0, at.y0}, colour, line.c_str());
-  }
+  for (const auto& [line, at] : words.lines) list.AddText(font, words.pixels, {at.x0, at.y0}, colour, line.c_str());
 }
 
 void UiPainter::paint(Engine& engine, ImDrawList& list, const CanvasLayout& layout, float pointerX, float pointerY,
