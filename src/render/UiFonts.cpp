@@ -6,6 +6,8 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <vector>
 
 #include "render/GlyphOutline.h"
 
@@ -18,9 +20,6 @@ constexpr const char* kIconFace = "/usr/share/fonts/truetype/font-awesome/fontaw
 
 /// Latin with its accents (German, Spanish), the general punctuation (dashes, the middle dot, quotes).
 constexpr ImWchar kTextRanges[] = {0x0020, 0x017F, 0x2010, 0x2027, 0x2190, 0x2193, 0};
-/// Font Awesome 4's private-use block.
-constexpr ImWchar kIconRanges[] = {0xF000, 0xF2E0, 0};
-
 /// Icons by what they stand for, as Font Awesome 4 numbers them.
 const std::map<std::string, unsigned>& iconCodes() {
   static const std::map<std::string, unsigned> codes = {
@@ -33,6 +32,20 @@ const std::map<std::string, unsigned>& iconCodes() {
       {"eye", 0xF06E},   {"map", 0xF279},
   };
   return codes;
+}
+
+/// The glyph ranges of the icons the game names, one range each: the atlas holds these few of Font Awesome's
+/// hundreds, which keeps it small.
+const ImWchar* iconRanges() {
+  static const std::vector<ImWchar> ranges = [] {
+    std::vector<ImWchar> out;
+    std::set<unsigned> codes;
+    for (const auto& [name, code] : iconCodes()) codes.insert(code);
+    for (const unsigned code : codes) out.insert(out.end(), {static_cast<ImWchar>(code), static_cast<ImWchar>(code)});
+    out.push_back(0);
+    return out;
+  }();
+  return ranges.data();
 }
 
 std::string utf8(unsigned code) {
@@ -61,7 +74,7 @@ ImFont* face(ImFontAtlas& atlas, float pixels) {
     ImFontConfig merge;
     merge.MergeMode = true;
     merge.GlyphMinAdvanceX = pixels;  // icons sit in even cells, so a row of them lines up
-    atlas.AddFontFromFileTTF(kIconFace, pixels * 0.9f, &merge, kIconRanges);
+    atlas.AddFontFromFileTTF(kIconFace, pixels * 0.9f, &merge, iconRanges());
   }
   return font;
 }
