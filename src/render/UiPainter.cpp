@@ -21,6 +21,26 @@
 
 namespace vm {
 
+namespace {
+
+/// Dims the window round `hidden`, a part of it that an opaque card paints over next: those pixels, often half the
+/// window, are not blended for nothing. The four bands share their edges, so no pixel is dimmed twice.
+void dimAround(ImDrawList& list, const ScreenRect& window, const ScreenRect& hidden) {
+  const ImU32 dim = IM_COL32(0, 0, 0, 130);
+  const ScreenRect h{std::max(hidden.x0, window.x0), std::max(hidden.y0, window.y0), std::min(hidden.x1, window.x1),
+                     std::min(hidden.y1, window.y1)};
+  if (h.x0 >= h.x1 || h.y0 >= h.y1) {
+    list.AddRectFilled(lo(window), hi(window), dim);
+    return;
+  }
+  list.AddRectFilled(lo(window), {window.x1, h.y0}, dim);
+  list.AddRectFilled({window.x0, h.y1}, hi(window), dim);
+  list.AddRectFilled({window.x0, h.y0}, {h.x0, h.y1}, dim);
+  list.AddRectFilled({h.x1, h.y0}, {window.x1, h.y1}, dim);
+}
+
+}  // namespace
+
 UiPainter::UiPainter(const UiFonts& fonts, const TextCatalogue& words, TextureCache& textures, float textScale)
     : fonts_(fonts),
       words_(words),
@@ -97,12 +117,14 @@ void UiPainter::paintCard(ImDrawList& list, const CanvasLayout& layout, const El
     return;
   }
   if (!e.plan.rectTransform || !e.plan.isCard) return;
-  list.AddRectFilled(lo(layout.window()), hi(layout.window()), IM_COL32(0, 0, 0, 130));
   const ScreenRect& card = e.plan.rect;
-  list.AddRectFilled(lo(card), hi(card), IM_COL32(22, 34, 56, 255), 14 * s);
-  list.AddRectFilled(lo(card), {card.x1, card.y0 + 70 * s}, IM_COL32(38, 60, 96, 255), 14 * s,
+  const float corner = 14 * s;
+  // The card is opaque: inside its rounded corners it hides the dimmed screen whole.
+  dimAround(list, layout.window(), inset(card, corner));
+  list.AddRectFilled(lo(card), hi(card), IM_COL32(22, 34, 56, 255), corner);
+  list.AddRectFilled(lo(card), {card.x1, card.y0 + 70 * s}, IM_COL32(38, 60, 96, 255), corner,
                      ImDrawFlags_RoundCornersTop);
-  list.AddRect(lo(card), hi(card), IM_COL32(240, 240, 240, 255), 14 * s, 0, 2);
+  list.AddRect(lo(card), hi(card), IM_COL32(240, 240, 240, 255), corner, 0, 2);
 }
 
 void UiPainter::paintBar(ImDrawList& list, const Element& e, const Image& bar) {
