@@ -6,6 +6,10 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
+#include <vector>
+
+#include "render/GlyphOutline.h"
 
 namespace vm {
 
@@ -16,9 +20,6 @@ constexpr const char* kIconFace = "/usr/share/fonts/truetype/font-awesome/fontaw
 
 /// Latin with its accents (German, Spanish), the general punctuation (dashes, the middle dot, quotes).
 constexpr ImWchar kTextRanges[] = {0x0020, 0x017F, 0x2010, 0x2027, 0x2190, 0x2193, 0};
-/// Font Awesome 4's private-use block.
-constexpr ImWchar kIconRanges[] = {0xF000, 0xF2E0, 0};
-
 /// Icons by what they stand for, as Font Awesome 4 numbers them.
 const std::map<std::string, unsigned>& iconCodes() {
   static const std::map<std::string, unsigned> codes = {
@@ -31,6 +32,20 @@ const std::map<std::string, unsigned>& iconCodes() {
       {"eye", 0xF06E},   {"map", 0xF279},
   };
   return codes;
+}
+
+/// The glyph ranges of the icons the game names, one range each: the atlas holds these few of Font Awesome's
+/// hundreds, which keeps it small.
+const ImWchar* iconRanges() {
+  static const std::vector<ImWchar> ranges = [] {
+    std::vector<ImWchar> out;
+    std::set<unsigned> codes;
+    for (const auto& [name, code] : iconCodes()) codes.insert(code);
+    for (const unsigned code : codes) out.insert(out.end(), {static_cast<ImWchar>(code), static_cast<ImWchar>(code)});
+    out.push_back(0);
+    return out;
+  }();
+  return ranges.data();
 }
 
 std::string utf8(unsigned code) {
@@ -48,14 +63,18 @@ std::string utf8(unsigned code) {
   return out;
 }
 
+/// The edge of outlined words stands off them by a twenty-second of their size.
+GlyphOutline edgeOf(float facePixels) { return GlyphOutline{facePixels / 22}; }
+
+/// The game's face with the icons merged in at `pixels`; ImGui's own where the game's is not installed.
 ImFont* face(ImFontAtlas& atlas, float pixels) {
-  if (!std::filesystem::exists(kTextFace)) return nullptr;
+  if (!std::filesystem::exists(kTextFace)) return atlas.AddFontDefault();
   ImFont* font = atlas.AddFontFromFileTTF(kTextFace, pixels, nullptr, kTextRanges);
   if (font && std::filesystem::exists(kIconFace)) {
     ImFontConfig merge;
     merge.MergeMode = true;
     merge.GlyphMinAdvanceX = pixels;  // icons sit in even cells, so a row of them lines up
-    atlas.AddFontFromFileTTF(kIconFace, pixels * 0.9f, &merge, kIconRanges);
+    atlas.AddFontFromFileTTF(kIconFace, pixels * 0.9f, &merge, iconRanges());
   }
   return font;
 }
@@ -65,13 +84,18 @@ ImFont* face(ImFontAtlas& atlas, float pixels) {
 bool UiFonts::fitTo(float pixelsPerUnit) {
   const int pixels = std::max(8, static_cast<int>(std::ceil(kHeadingUnits * pixelsPerUnit)));
   if (pixels == builtPixels_ && text_) return false;
+  const float logoPixels = std::ceil(kLogoUnits * pixelsPerUnit);
   atlas_.Clear();
   text_ = face(atlas_, static_cast<float>(pixels));
-  logo_ = face(atlas_, std::ceil(kLogoUnits * pixelsPerUnit));
-  if (!text_) text_ = logo_ = atlas_.AddFontDefault();
+  outlined_ = face(atlas_, static_cast<float>(pixels));
+  logo_ = face(atlas_, logoPixels);
   atlas_.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
   atlas_.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+  // The logo's edge is the widest: room for it beside every glyph.
+  atlas_.TexGlyphPadding = edgeOf(logoPixels).padding();
   atlas_.Build();
+  edgeOf(outlined_->FontSize).bake(atlas_, *outlined_);
+  edgeOf(logo_->FontSize).bake(atlas_, *logo_);
   builtPixels_ = pixels;
   return true;
 }

@@ -21,6 +21,26 @@
 
 namespace vm {
 
+namespace {
+
+/// Dims the window round `hidden`, a part of it that an opaque card paints over next: those pixels, often half the
+/// window, are not blended for nothing. The four bands share their edges, so no pixel is dimmed twice.
+void dimAround(ImDrawList& list, const ScreenRect& window, const ScreenRect& hidden) {
+  const ImU32 dim = IM_COL32(0, 0, 0, 130);
+  const ScreenRect h{std::max(hidden.x0, window.x0), std::max(hidden.y0, window.y0), std::min(hidden.x1, window.x1),
+                     std::min(hidden.y1, window.y1)};
+  if (h.x0 >= h.x1 || h.y0 >= h.y1) {
+    list.AddRectFilled(lo(window), hi(window), dim);
+    return;
+  }
+  list.AddRectFilled(lo(window), {window.x1, h.y0}, dim);
+  list.AddRectFilled({window.x0, h.y1}, hi(window), dim);
+  list.AddRectFilled({window.x0, h.y0}, {h.x0, h.y1}, dim);
+  list.AddRectFilled({h.x1, h.y0}, {window.x1, h.y1}, dim);
+}
+
+}  // namespace
+
 UiPainter::UiPainter(const UiFonts& fonts, const TextCatalogue& words, TextureCache& textures, float textScale)
     : fonts_(fonts),
       words_(words),
@@ -45,14 +65,9 @@ void UiPainter::text(ImDrawList& list, const ScreenRect& rect, const std::string
 }
 
 void UiPainter::paintWords(ImDrawList& list, const PlannedText& words, unsigned colour) const {
-  ImFont* font = words.logo ? fonts_.logo() : fonts_.text();
+  ImFont* font = words.logo ? fonts_.logo() : fonts_.outlined();
   if (!font) font = ImGui::GetFont();
-  const float d = std::max(1.0f, words.pixels / 22);
-  for (const auto& [line, at] : words.lines) {
-    for (const ImVec2 o : {ImVec2{-d, 0}, ImVec2{d, 0}, ImVec2{0, -d}, ImVec2{0, d}, ImVec2{d * 1.5f, d * 1.5f}})
-      list.AddText(font, words.pixels, {at.x0 + o.x, at.y0 + o.y}, IM_COL32(0, 0, 0, 190), line.c_str());
-    list.AddText(font, words.pixels, {at.x0, at.y0}, colour, line.c_str());
-  }
+  for (const auto& [line, at] : words.lines) list.AddText(font, words.pixels, {at.x0, at.y0}, colour, line.c_str());
 }
 
 void UiPainter::paint(Engine& engine, ImDrawList& list, const CanvasLayout& layout, float pointerX, float pointerY,
@@ -102,12 +117,14 @@ void UiPainter::paintCard(ImDrawList& list, const CanvasLayout& layout, const El
     return;
   }
   if (!e.plan.rectTransform || !e.plan.isCard) return;
-  list.AddRectFilled(lo(layout.window()), hi(layout.window()), IM_COL32(0, 0, 0, 130));
   const ScreenRect& card = e.plan.rect;
-  list.AddRectFilled(lo(card), hi(card), IM_COL32(22, 34, 56, 255), 14 * s);
-  list.AddRectFilled(lo(card), {card.x1, card.y0 + 70 * s}, IM_COL32(38, 60, 96, 255), 14 * s,
+  const float corner = 14 * s;
+  // The card is opaque: inside its rounded corners it hides the dimmed screen whole.
+  dimAround(list, layout.window(), inset(card, corner));
+  list.AddRectFilled(lo(card), hi(card), IM_COL32(22, 34, 56, 255), corner);
+  list.AddRectFilled(lo(card), {card.x1, card.y0 + 70 * s}, IM_COL32(38, 60, 96, 255), corner,
                      ImDrawFlags_RoundCornersTop);
-  list.AddRect(lo(card), hi(card), IM_COL32(240, 240, 240, 255), 14 * s, 0, 2);
+  list.AddRect(lo(card), hi(card), IM_COL32(240, 240, 240, 255), corner, 0, 2);
 }
 
 void UiPainter::paintBar(ImDrawList& list, const Element& e, const Image& bar) {
