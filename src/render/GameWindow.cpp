@@ -115,8 +115,7 @@ struct GameWindow::Parts {
 };
 
 GameWindow::GameWindow(Engine& engine, const DesktopOptions& options, const ControlsSettings& controls)
-    : engine_(engine),
-      parts_(std::make_unique<Parts>(engine, options, controls)) {}
+    : engine_(engine), parts_(std::make_unique<Parts>(engine, options, controls)) {}
 
 GameWindow::~GameWindow() = default;
 

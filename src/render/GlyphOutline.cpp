@@ -36,7 +36,8 @@ class Coverage {
     const float x0 = std::floor(x), y0 = std::floor(y);
     const float fx = x - x0, fy = y - y0;
     const int i = static_cast<int>(x0), j = static_cast<int>(y0);
-    return (at(i, j) * (1 - fx) + at(i + 1, j) * fx) * (1 - fy) + (at(i, j + 1) * (1 - fx) + at(i + 1, j + 1) * fx) * fy;
+    return (at(i, j) * (1 - fx) + at(i + 1, j) * fx) * (1 - fy) +
+           (at(i, j + 1) * (1 - fx) + at(i + 1, j + 1) * fx) * fy;
   }
 
  private:
@@ -63,8 +64,8 @@ void GlyphOutline::bake(ImFontAtlas& atlas, ImFont& font) const {
   std::vector<unsigned char> alpha(static_cast<std::size_t>(width) * height);
   for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = static_cast<unsigned char>(rgba[i] >> IM_COL32_A_SHIFT);
 
-  const std::array<ImVec2, 5> copies = {
-      ImVec2{-reach, 0}, ImVec2{reach, 0}, ImVec2{0, -reach}, ImVec2{0, reach}, ImVec2{reach * 1.5f, reach * 1.5f}};
+  const std::array<ImVec2, 5> copies = {ImVec2{-reach, 0}, ImVec2{reach, 0}, ImVec2{0, -reach}, ImVec2{0, reach},
+                                        ImVec2{reach * 1.5f, reach * 1.5f}};
   const int pad = atlas.TexGlyphPadding, lead = before(), trail = after();
   IM_ASSERT(pad >= padding());
   for (ImFontGlyph& glyph : font.Glyphs) {

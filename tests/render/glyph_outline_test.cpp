@@ -33,8 +33,8 @@ struct Canvas {
         const ImVec4 t = texel(x, y);  // rgb: brightness, w: coverage
         const float a = colour.w * t.w;
         ImVec4& p = pixels[static_cast<std::size_t>(cy) * kSize + cx];
-        p = {colour.x * t.x * a + p.x * (1 - a), colour.y * t.y * a + p.y * (1 - a),
-             colour.z * t.z * a + p.z * (1 - a), 1};
+        p = {colour.x * t.x * a + p.x * (1 - a), colour.y * t.y * a + p.y * (1 - a), colour.z * t.z * a + p.z * (1 - a),
+             1};
       }
     }
   }
@@ -137,9 +137,8 @@ TEST(UiGlyphOutline, OutlinedFacesMeasureAsThePlainOne) {
   test::UiTestContext ui("de", 1.5f, 1.2f);
   const UiFonts& fonts = ui.fonts;
   ASSERT_NE(fonts.outlined(), fonts.text());
-  for (const std::string& words :
-       {std::string("Mode 2 · Level 7"), std::string("Straßenüberführung"), std::string("00:01.96"),
-        UiFonts::icon("lock") + " 3"})
+  for (const std::string& words : {std::string("Mode 2 · Level 7"), std::string("Straßenüberführung"),
+                                   std::string("00:01.96"), UiFonts::icon("lock") + " 3"})
     for (const float pixels : {14.0f, 24.0f, 54.0f}) {
       const float plain = fonts.text()->CalcTextSizeA(pixels, FLT_MAX, 0, words.c_str()).x;
       EXPECT_EQ(fonts.outlined()->CalcTextSizeA(pixels, FLT_MAX, 0, words.c_str()).x, plain) << words;

@@ -142,9 +142,9 @@ TEST_F(GameWindow, RealTimePacingKeepsTheDrivenFramesToTheWallClock) {
 // Each frame goes on the screen while the next one runs, so the last one is shown and timed only as the
 // run ends: the report still counts every frame run.
 TEST_F(GameWindow, TheFrameReportCountsEveryFrameRunTheLastOneIncluded) {
-  const test::ProgramResult run =
-      test::runProgram(test::velmarshBinary(), {"--scene", "Loading", "--prefs", (dir / "prefs.sqlite3").string(),
-                                                "--frames", "30", "--fps-report"});
+  const test::ProgramResult run = test::runProgram(
+      test::velmarshBinary(),
+      {"--scene", "Loading", "--prefs", (dir / "prefs.sqlite3").string(), "--frames", "30", "--fps-report"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.rfind("[fps] frames 30: median ", 0), 0u) << run.out;
 }
