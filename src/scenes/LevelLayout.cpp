@@ -157,7 +157,7 @@ LevelSet loadLevelSet(const std::filesystem::path& folder) { return parseSlots(r
 
 const LevelSet& LevelSetCache::load(const std::filesystem::path& folder) {
   std::vector<SlotRead> reads = readSlots(folder);
-  if (reads_.empty() || reads != reads_) {
+  if (reads != reads_) {
     set_ = parseSlots(reads);
     reads_ = std::move(reads);
   }
